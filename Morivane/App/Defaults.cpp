@@ -1,0 +1,366 @@
+#include "App/Defaults.h"
+
+#include "App/Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace {
+
+// Data and dates have no JSON form of their own: they are written as an object
+// with one tagged member.
+const QString kDataTag = QStringLiteral("$data");
+const QString kDateTag = QStringLiteral("$date");
+
+QJsonValue toJson(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return value.toLongLong();
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return value.toULongLong() > quint64(std::numeric_limits<qint64>::max())
+                   ? QJsonValue(value.toDouble())
+                   : QJsonValue(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        return std::isfinite(d) ? QJsonValue(d) : QJsonValue();
+    }
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::QByteArray:
+        return QJsonObject{{kDataTag, QString::fromLatin1(value.toByteArray().toBase64())}};
+    case QMetaType::QDateTime:
+        return QJsonObject{{kDateTag, value.toDateTime().toUTC().toString(Qt::ISODateWithMs)}};
+    case QMetaType::QStringList: {
+        QJsonArray array;
+        for (const auto &s : value.toStringList())
+            array.append(s);
+        return array;
+    }
+    case QMetaType::QVariantList: {
+        QJsonArray array;
+        for (const auto &v : value.toList())
+            array.append(toJson(v));
+        return array;
+    }
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        QJsonObject object;
+        const auto map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            object.insert(it.key(), toJson(it.value()));
+        return object;
+    }
+    default:
+        return QJsonValue();
+    }
+}
+
+QVariant fromJson(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return value.toBool();
+    case QJsonValue::Double:
+        // Qt keeps integers apart from other numbers when it reads JSON
+        return value.toVariant();
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Array: {
+        QVariantList list;
+        for (const auto &v : value.toArray())
+            list.append(fromJson(v));
+        return list;
+    }
+    case QJsonValue::Object: {
+        const auto object = value.toObject();
+        if (object.size() == 1) {
+            const auto tagged = object.begin();
+            if (tagged.key() == kDataTag && tagged->isString())
+                return QByteArray::fromBase64(tagged->toString().toLatin1());
+            if (tagged.key() == kDateTag && tagged->isString()) {
+                const auto date = QDateTime::fromString(tagged->toString(), Qt::ISODateWithMs);
+                if (date.isValid())
+                    return date;
+            }
+        }
+        QVariantMap map;
+        for (auto it = object.begin(); it != object.end(); ++it)
+            map.insert(it.key(), fromJson(it.value()));
+        return map;
+    }
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return {};
+}
+
+bool parse(const QByteArray &bytes, QSettings::SettingsMap *map)
+{
+    if (bytes.trimmed().isEmpty())
+        return true; // an empty file is an empty store
+    QJsonParseError error;
+    const auto document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    const auto object = document.object();
+    if (map) {
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const auto v = fromJson(it.value());
+            if (v.isValid())
+                map->insert(it.key(), v);
+        }
+    }
+    return true;
+}
+
+bool readJson(QIODevice &device, QSettings::SettingsMap &map)
+{
+    return parse(device.readAll(), &map);
+}
+
+bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
+{
+    QJsonObject object;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const auto v = toJson(it.value());
+        if (!v.isNull() && !v.isUndefined())
+            object.insert(it.key(), v);
+    }
+    const auto bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    return device.write(bytes) == bytes.size();
+}
+
+QSettings::Format jsonFormat()
+{
+    static const QSettings::Format format =
+        QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson, Qt::CaseSensitive);
+    return format;
+}
+
+Defaults *g_standard = nullptr;
+
+} // namespace
+
+Defaults::Defaults(const QString &filePath, QObject *parent)
+    : QObject(parent)
+    , m_path(QFileInfo(filePath).absoluteFilePath())
+{
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    setAsideIfUnreadable();
+    m_settings = std::make_unique<QSettings>(m_path, jsonFormat());
+    m_settings->setAtomicSyncRequired(true);
+}
+
+Defaults::~Defaults()
+{
+    m_settings->sync();
+    if (g_standard == this)
+        g_standard = nullptr;
+}
+
+QString Defaults::standardPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Morivane/Morivane.json");
+}
+
+Defaults &Defaults::standard()
+{
+    if (!g_standard) {
+        static Defaults *user = nullptr; // lives until the end of the process
+        if (!user)
+            user = new Defaults(standardPath());
+        g_standard = user;
+    }
+    return *g_standard;
+}
+
+void Defaults::setStandard(Defaults *defaults)
+{
+    g_standard = defaults;
+}
+
+void Defaults::setAsideIfUnreadable()
+{
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    const bool readable = file.open(QIODevice::ReadOnly) && parse(file.readAll(), nullptr);
+    file.close();
+    if (readable)
+        return;
+    const auto stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const auto aside = m_path + QStringLiteral(".unreadable-") + stamp;
+    if (QFile::rename(m_path, aside)) {
+        m_movedAside = aside;
+        qCWarning(lcApp, "réglages illisibles, mis de côté : %s", qUtf8Printable(aside));
+    } else {
+        // Never write over a file we could not read: keep the settings in memory only.
+        qCWarning(lcApp, "réglages illisibles et impossibles à déplacer : %s", qUtf8Printable(m_path));
+        m_path = QString();
+    }
+}
+
+bool Defaults::contains(const QString &key) const
+{
+    return m_settings->contains(key);
+}
+
+QVariant Defaults::value(const QString &key) const
+{
+    return m_settings->value(key);
+}
+
+QStringList Defaults::keys() const
+{
+    return m_settings->allKeys();
+}
+
+std::optional<bool> Defaults::boolean(const QString &key) const
+{
+    const auto v = value(key);
+    if (v.typeId() != QMetaType::Bool)
+        return std::nullopt;
+    return v.toBool();
+}
+
+std::optional<qint64> Defaults::integer(const QString &key) const
+{
+    const auto v = value(key);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return v.toLongLong();
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return v.toLongLong();
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 9.0e18)
+            return std::nullopt;
+        return static_cast<qint64>(d);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<double> Defaults::number(const QString &key) const
+{
+    const auto v = value(key);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return v.toDouble();
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> Defaults::string(const QString &key) const
+{
+    const auto v = value(key);
+    if (v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return v.toString();
+}
+
+std::optional<QStringList> Defaults::stringList(const QString &key) const
+{
+    const auto v = value(key);
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList();
+    if (v.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    QStringList list;
+    for (const auto &item : v.toList()) {
+        if (item.typeId() != QMetaType::QString)
+            return std::nullopt;
+        list.append(item.toString());
+    }
+    return list;
+}
+
+std::optional<QByteArray> Defaults::data(const QString &key) const
+{
+    const auto v = value(key);
+    if (v.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return v.toByteArray();
+}
+
+std::optional<QVariantMap> Defaults::dictionary(const QString &key) const
+{
+    const auto v = value(key);
+    if (v.typeId() != QMetaType::QVariantMap && v.typeId() != QMetaType::QVariantHash)
+        return std::nullopt;
+    return v.toMap();
+}
+
+std::optional<QDateTime> Defaults::date(const QString &key) const
+{
+    const auto v = value(key);
+    if (v.typeId() != QMetaType::QDateTime)
+        return std::nullopt;
+    return v.toDateTime();
+}
+
+void Defaults::set(const QString &key, const QVariant &newValue)
+{
+    if (!newValue.isValid() || newValue.isNull()) {
+        remove(key);
+        return;
+    }
+    const auto old = m_settings->value(key);
+    if (old.isValid() && old.typeId() == newValue.typeId() && old == newValue)
+        return;
+    m_settings->setValue(key, newValue);
+    Q_EMIT changed(key);
+}
+
+void Defaults::remove(const QString &key)
+{
+    if (!m_settings->contains(key))
+        return;
+    m_settings->remove(key);
+    Q_EMIT changed(key);
+}
+
+void Defaults::sync()
+{
+    if (!m_path.isEmpty())
+        m_settings->sync();
+}

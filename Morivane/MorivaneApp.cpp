@@ -1,0 +1,45 @@
+#include "App/AppLanguage.h"
+#include "App/Defaults.h"
+#include "App/Log.h"
+
+#include "Platform/UnixSignals.h"
+#include "Version.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Morivane"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("corvalisstudio.com"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(Morivane::kVersion));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.corvalisstudio.Morivane"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Morivane"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption contentBase(QStringLiteral("content-base"),
+                                         QStringLiteral("Adresse du serveur de contenu pour cette session."),
+                                         QStringLiteral("url"));
+    parser.addOption(contentBase);
+    parser.process(app);
+
+    AppLanguage::updateTranslations();
+
+    qCInfo(lcApp, "Morivane %s (Qt %s), langue %s", Morivane::kVersion, qVersion(), qUtf8Printable(AppLanguage::code()));
+    if (parser.isSet(contentBase))
+        qCInfo(lcApp, "contenu : %s", qUtf8Printable(parser.value(contentBase)));
+
+    Platform::UnixSignals signals_;
+    QObject::connect(&signals_, &Platform::UnixSignals::terminationRequested, &app, [](int number) {
+        qCInfo(lcApp, "arrêt demandé (signal %d)", number);
+        QCoreApplication::quit();
+    });
+
+    const int status = app.exec();
+    Defaults::standard().sync();
+    qCInfo(lcApp, "au revoir");
+    return status;
+}

@@ -1,0 +1,14 @@
+#include "TestEnvironment.h"
+
+#include <QGuiApplication>
+
+#include <gmock/gmock.h>
+
+int main(int argc, char **argv)
+{
+    TestEnvironment::prepareProcess();
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleMock(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TestEnvironment::Listener);
+    return RUN_ALL_TESTS();
+}

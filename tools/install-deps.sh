@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and running Morivane need.
+# Idempotent: when everything is present it only asks dpkg and exits quietly.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config git
+  # Qt 6 and its runtime pieces
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+  qt6-declarative-dev qt6-declarative-dev-tools
+  qt6-multimedia-dev qt6-positioning-dev libqt6positioning6-plugins
+  qt6-svg-dev qt6-shadertools-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
+  qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-shapes
+  qml6-module-qtmultimedia qml6-module-qtcore
+  fonts-dejavu-core
+  # coroutines over Qt
+  qcoro-qt6-dev
+  # images, video and sound decoding
+  libheif-dev libheif-examples
+  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev ffmpeg
+  libpulse-dev
+  # hashing
+  libssl-dev openssl
+  # X11
+  libxcb1-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-image0-dev libxcb-icccm4-dev libx11-xcb-dev
+  xvfb xauth x11-xserver-utils x11-utils
+  # desktop buses and settings
+  dbus dbus-bin dbus-daemon dbus-x11
+  libglib2.0-bin gsettings-desktop-schemas xfconf libxfconf-0-3
+  python3 python3-dbus python3-gi python3-dbusmock
+  xdg-utils
+  # sound server for tests
+  pulseaudio pulseaudio-utils
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev curl
+)
+
+# one dpkg query for all: installed packages print "ii"; the rest are missing
+declare -A installed=()
+while read -r name status; do
+  if [ "$status" = "ii" ]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${packages[@]}" 2>/dev/null || true)
+
+missing=()
+for p in "${packages[@]}"; do
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
+done
+
+[ "${#missing[@]}" -eq 0 ] && exit 0
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "install-deps: run as root or install sudo" >&2; exit 1; }
+  sudo=(sudo)
+fi
+
+echo "install-deps: installing ${#missing[@]} packages: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "install-deps: done"
