@@ -1,10 +1,12 @@
 #include "App/AppLanguage.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLocale>
 #include <QTranslator>
 
 #include <memory>
+#include <vector>
 
 namespace AppLanguage {
 
@@ -44,18 +46,22 @@ QString percent(int value)
 
 void updateTranslations()
 {
-    static QTranslator *english = nullptr;
+    // one English file per subsystem, compiled in under ":/i18n"
+    static std::vector<std::unique_ptr<QTranslator>> english;
     const bool wanted = !isFrench();
-    if (wanted == (english != nullptr))
+    if (wanted == !english.empty())
         return;
     if (wanted) {
-        auto translator = std::make_unique<QTranslator>();
-        if (translator->load(QStringLiteral(":/i18n/morivane_en.qm")) && QCoreApplication::installTranslator(translator.get()))
-            english = translator.release();
+        const auto files = QDir(QStringLiteral(":/i18n")).entryList({QStringLiteral("*_en.qm")}, QDir::Files, QDir::Name);
+        for (const auto &file : files) {
+            auto translator = std::make_unique<QTranslator>();
+            if (translator->load(QStringLiteral(":/i18n/") + file) && QCoreApplication::installTranslator(translator.get()))
+                english.push_back(std::move(translator));
+        }
     } else {
-        QCoreApplication::removeTranslator(english);
-        delete english;
-        english = nullptr;
+        for (auto &translator : english)
+            QCoreApplication::removeTranslator(translator.get());
+        english.clear();
     }
 }
 
