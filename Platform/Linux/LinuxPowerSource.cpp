@@ -1,0 +1,275 @@
+#include "Platform/Linux/LinuxPowerSource.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+
+#include <algorithm>
+
+#include <QCoro/QCoroDBusPendingCall>
+
+namespace Platform {
+
+namespace {
+
+const QString kUPower = QStringLiteral("org.freedesktop.UPower");
+const QString kUPowerPath = QStringLiteral("/org/freedesktop/UPower");
+const QString kDisplayDevicePath = QStringLiteral("/org/freedesktop/UPower/devices/DisplayDevice");
+const QString kDeviceInterface = QStringLiteral("org.freedesktop.UPower.Device");
+
+const QString kProfiles = QStringLiteral("net.hadess.PowerProfiles");
+const QString kProfilesPath = QStringLiteral("/net/hadess/PowerProfiles");
+const QString kActiveProfile = QStringLiteral("ActiveProfile");
+const QString kPowerSaver = QStringLiteral("power-saver");
+
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+
+// The callers sample on the main thread: a daemon that hangs must not hold it long.
+constexpr int kCallTimeoutMs = 500;
+
+// UPower's device states.
+enum : uint { Unknown = 0, Charging = 1, Discharging = 2, Empty = 3, FullyCharged = 4, PendingCharge = 5, PendingDischarge = 6 };
+
+std::optional<QString> readText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(file.read(4096)).trimmed();
+}
+
+std::optional<qint64> readNumber(const QString &path)
+{
+    const auto text = readText(path);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const auto value = text->toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+// The charge in percent: the kernel's own figure, else energy or charge now
+// against full.
+std::optional<int> capacityOf(const QString &folder)
+{
+    if (const auto capacity = readNumber(folder + QStringLiteral("/capacity")))
+        return int(*capacity);
+    for (const auto &[now, full] : {std::pair{"energy_now", "energy_full"}, std::pair{"charge_now", "charge_full"}}) {
+        const auto n = readNumber(folder + QLatin1Char('/') + QLatin1String(now));
+        const auto f = readNumber(folder + QLatin1Char('/') + QLatin1String(full));
+        if (n && f && *f > 0)
+            return int((*n * 100 + *f / 2) / *f);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString LinuxPowerSource::defaultPowerSupplyRoot()
+{
+    return QStringLiteral("/sys/class/power_supply");
+}
+
+LinuxPowerSource::LinuxPowerSource(QDBusConnection systemBus, QString powerSupplyRoot, QObject *parent)
+    : PowerSource(parent)
+    , m_bus(std::move(systemBus))
+    , m_root(std::move(powerSupplyRoot))
+{
+    if (!m_bus.isConnected())
+        return;
+    // Bound to the name's owner by the bus library: no other peer can switch us.
+    m_bus.connect(kProfiles, kProfilesPath, kProperties, QStringLiteral("PropertiesChanged"), this,
+                  SLOT(profilePropertiesChanged(QString, QVariantMap, QStringList)));
+    m_profilesWatcher = new QDBusServiceWatcher(kProfiles, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(m_profilesWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &newOwner) {
+                if (newOwner.isEmpty()) {
+                    ++m_profileGeneration;
+                    setActiveProfile({});
+                } else {
+                    readActiveProfile();
+                }
+            });
+    readActiveProfile();
+}
+
+LinuxPowerSource::~LinuxPowerSource()
+{
+    if (m_bus.isConnected())
+        m_bus.disconnect(kProfiles, kProfilesPath, kProperties, QStringLiteral("PropertiesChanged"), this,
+                         SLOT(profilePropertiesChanged(QString, QVariantMap, QStringList)));
+}
+
+PowerReading LinuxPowerSource::read()
+{
+    if (auto reading = readUPower())
+        return *reading;
+    return readPowerSupplyClass();
+}
+
+std::optional<QVariantMap> LinuxPowerSource::properties(const QString &path, const QString &interface)
+{
+    auto message = QDBusMessage::createMethodCall(kUPower, path, kProperties, QStringLiteral("GetAll"));
+    message << interface;
+    const auto reply = m_bus.call(message, QDBus::Block, kCallTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    const auto argument = reply.arguments().constFirst();
+    if (!argument.canConvert<QDBusArgument>())
+        return std::nullopt;
+    return qdbus_cast<QVariantMap>(argument.value<QDBusArgument>());
+}
+
+std::optional<PowerReading> LinuxPowerSource::readUPower()
+{
+    if (!m_bus.isConnected())
+        return std::nullopt;
+    const auto daemon = properties(kUPowerPath, kUPower);
+    if (!daemon)
+        return std::nullopt;
+    const auto onBattery = daemon->value(QStringLiteral("OnBattery"));
+    if (onBattery.typeId() != QMetaType::Bool)
+        return std::nullopt;
+
+    PowerReading reading;
+    reading.onBattery = onBattery.toBool();
+
+    const auto device = properties(kDisplayDevicePath, kDeviceInterface);
+    if (!device) {
+        // an old daemon without a display device: the kernel lists the batteries
+        reading.sources = readPowerSupplyClass().sources;
+        return reading;
+    }
+    if (!device->value(QStringLiteral("IsPresent")).toBool())
+        return reading; // no battery and no UPS
+
+    PowerSourceInfo source;
+    const auto percentage = device->value(QStringLiteral("Percentage"));
+    if (percentage.typeId() == QMetaType::Double)
+        source.currentCapacity = qRound(percentage.toDouble());
+    const auto state = device->value(QStringLiteral("State"));
+    switch (state.typeId() == QMetaType::UInt ? state.toUInt() : uint(Unknown)) {
+    case Charging:
+        source.onMains = true;
+        source.isCharging = true;
+        break;
+    case FullyCharged:
+    case PendingCharge:
+        source.onMains = true;
+        source.isCharging = false;
+        break;
+    case Discharging:
+    case Empty:
+    case PendingDischarge:
+        source.onMains = false;
+        source.isCharging = false;
+        break;
+    default:
+        source.onMains = !reading.onBattery;
+        break;
+    }
+    reading.sources.append(source);
+    return reading;
+}
+
+PowerReading LinuxPowerSource::readPowerSupplyClass() const
+{
+    struct Battery
+    {
+        QString status;
+        std::optional<int> capacity;
+    };
+    QList<Battery> batteries;
+    bool lineKnown = false;
+    bool lineOnline = false;
+
+    const auto names = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const auto &name : names) {
+        const auto folder = m_root + QLatin1Char('/') + name;
+        const auto type = readText(folder + QStringLiteral("/type")).value_or(QString());
+        if (type == QLatin1String("Mains") || type == QLatin1String("USB") || type == QLatin1String("Wireless")) {
+            lineKnown = true;
+            if (readNumber(folder + QStringLiteral("/online")).value_or(0) > 0)
+                lineOnline = true;
+        } else if (type == QLatin1String("Battery") || type == QLatin1String("UPS")) {
+            // a mouse's or a headset's battery does not power the machine
+            if (readText(folder + QStringLiteral("/scope")) == QLatin1String("Device"))
+                continue;
+            if (readNumber(folder + QStringLiteral("/present")) == 0)
+                continue;
+            batteries.append({readText(folder + QStringLiteral("/status")).value_or(QString()), capacityOf(folder)});
+        }
+    }
+
+    PowerReading reading;
+    if (lineOnline) {
+        reading.onBattery = false;
+    } else {
+        const bool discharging = std::any_of(batteries.cbegin(), batteries.cend(), [](const Battery &b) {
+            return b.status == QLatin1String("Discharging");
+        });
+        reading.onBattery = discharging || (lineKnown && !batteries.isEmpty());
+    }
+    for (const auto &battery : batteries) {
+        PowerSourceInfo source;
+        source.currentCapacity = battery.capacity;
+        const auto &status = battery.status;
+        if (status == QLatin1String("Charging"))
+            source.isCharging = true;
+        else if (status == QLatin1String("Discharging") || status == QLatin1String("Not charging") || status == QLatin1String("Full"))
+            source.isCharging = false;
+        if (lineKnown)
+            source.onMains = lineOnline;
+        else if (status == QLatin1String("Charging") || status == QLatin1String("Not charging") || status == QLatin1String("Full"))
+            source.onMains = true;
+        else if (status == QLatin1String("Discharging"))
+            source.onMains = false;
+        reading.sources.append(source);
+    }
+    return reading;
+}
+
+void LinuxPowerSource::profilePropertiesChanged(const QString &interface, const QVariantMap &changed, const QStringList &invalidated)
+{
+    if (interface != kProfiles)
+        return;
+    if (const auto it = changed.constFind(kActiveProfile); it != changed.cend()) {
+        ++m_profileGeneration; // a read still under way would be older
+        setActiveProfile(it->toString());
+    } else if (invalidated.contains(kActiveProfile)) {
+        readActiveProfile();
+    }
+}
+
+QCoro::Task<> LinuxPowerSource::readActiveProfile()
+{
+    const auto generation = ++m_profileGeneration;
+    QPointer<LinuxPowerSource> self(this);
+    auto message = QDBusMessage::createMethodCall(kProfiles, kProfilesPath, kProperties, QStringLiteral("Get"));
+    message << kProfiles << kActiveProfile;
+    const QDBusPendingCall call = m_bus.asyncCall(message, 5000);
+    const QDBusMessage reply = co_await call;
+    if (!self || generation != m_profileGeneration)
+        co_return;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        setActiveProfile({});
+        co_return;
+    }
+    setActiveProfile(reply.arguments().constFirst().value<QDBusVariant>().variant().toString());
+}
+
+void LinuxPowerSource::setActiveProfile(const QString &profile)
+{
+    const bool low = profile == kPowerSaver;
+    if (low == m_lowPowerMode)
+        return;
+    m_lowPowerMode = low;
+    Q_EMIT lowPowerModeChanged();
+}
+
+} // namespace Platform
