@@ -2,6 +2,9 @@
 #include "App/Defaults.h"
 #include "App/Log.h"
 
+#include "Platform/Facility.h"
+#include "Platform/Linux/DBusNotifications.h"
+#include "Platform/Linux/LinuxPowerSource.h"
 #include "Platform/UnixSignals.h"
 #include "Version.h"
 
@@ -31,6 +34,11 @@ int main(int argc, char *argv[])
     qCInfo(lcApp, "Morivane %s (Qt %s), langue %s", Morivane::kVersion, qVersion(), qUtf8Printable(AppLanguage::code()));
     if (parser.isSet(contentBase))
         qCInfo(lcApp, "contenu : %s", qUtf8Printable(parser.value(contentBase)));
+
+    Platform::LinuxPowerSource power;
+    const Platform::ScopedFacility<Platform::PowerSource> powerFacility(&power);
+    Platform::DBusNotifications notifications;
+    const Platform::ScopedFacility<Platform::Notifications> notificationsFacility(&notifications);
 
     Platform::UnixSignals signals_;
     QObject::connect(&signals_, &Platform::UnixSignals::terminationRequested, &app, [](int number) {

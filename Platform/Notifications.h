@@ -9,8 +9,6 @@
 
 namespace Platform {
 
-enum class NotificationAuthorization { NotDetermined, Denied, Authorized, Provisional, Ephemeral };
-
 struct NotificationRequest
 {
     QString identifier;
@@ -27,10 +25,15 @@ class Notifications : public QObject
 {
     Q_OBJECT
 public:
+    // Whether notifications reach the user. A desktop without a permission
+    // prompt answers only authorized or denied.
+    enum class Authorization { NotDetermined, Denied, Authorized, Provisional, Ephemeral };
+    Q_ENUM(Authorization)
+
     using QObject::QObject;
     ~Notifications() override = default;
 
-    virtual QCoro::Task<NotificationAuthorization> authorization() = 0;
+    virtual QCoro::Task<Authorization> authorization() = 0;
     // Asks the user when the desktop has such a prompt; answers whether granted.
     virtual QCoro::Task<bool> requestAuthorization() = 0;
     // Delivers at once; false when the desktop refused the request.
@@ -38,5 +41,7 @@ public:
     // Opens the desktop's notification settings; false when none is known.
     virtual bool openSettings() = 0;
 };
+
+using NotificationAuthorization = Notifications::Authorization;
 
 } // namespace Platform

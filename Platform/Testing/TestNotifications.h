@@ -33,12 +33,13 @@ public:
     bool openSettings() override
     {
         ++m_settingsOpened;
-        return true;
+        return m_opensSettings;
     }
 
     void setAuthorization(NotificationAuthorization a) { m_authorization = a; }
     void setAnswerToRequest(NotificationAuthorization a) { m_answer = a; }
     void setAccepts(bool accepts) { m_accepts = accepts; }
+    void setOpensSettings(bool opens) { m_opensSettings = opens; }
 
     const QList<NotificationRequest> &delivered() const { return m_delivered; }
     int authorizationReads() const { return m_authorizationReads; }
@@ -49,6 +50,7 @@ private:
     NotificationAuthorization m_authorization = NotificationAuthorization::Authorized;
     NotificationAuthorization m_answer = NotificationAuthorization::Authorized;
     bool m_accepts = true;
+    bool m_opensSettings = true;
     QList<NotificationRequest> m_delivered;
     int m_authorizationReads = 0;
     int m_requests = 0;
