@@ -57,6 +57,7 @@ QList<QUrl> valuesByPath(const QMap<QString, QUrl> &map)
 
 QList<Weather> Piece::shownWeathers() const
 {
+    const auto keys = states.keys();
     QList<Weather> result;
     for (const auto weather : allWeathers) {
         if (weather == Weather::clair)
@@ -64,7 +65,6 @@ QList<Weather> Piece::shownWeathers() const
         const auto word = toRaw(weather);
         const auto prefix = word + QLatin1Char('-');
         const auto inner = QLatin1Char('-') + word + QLatin1Char('-');
-        const auto keys = states.keys();
         const bool shown = std::any_of(keys.cbegin(), keys.cend(), [&](const QString &key) {
             return key.startsWith(prefix) || key.contains(inner);
         });

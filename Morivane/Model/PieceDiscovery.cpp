@@ -148,8 +148,9 @@ bool Piece::matches(const QString &search) const
     QStringList haystack = words(title);
     haystack += words(key);
     haystack += words(category.title);
+    const auto pieceShelves = shelves();
     for (const auto shelf : allShelves) {
-        if (shelves().contains(shelf))
+        if (pieceShelves.contains(shelf))
             haystack += words(::title(shelf));
     }
     const auto pieceMoods = moods();
