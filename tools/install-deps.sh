@@ -24,6 +24,8 @@ packages=(
   libpulse-dev
   # hashing
   libssl-dev openssl
+  # time zones (the solar clock and seasons are read in named zones)
+  tzdata
   # X11
   libxcb1-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-image0-dev libxcb-icccm4-dev libx11-xcb-dev
   xvfb xauth x11-xserver-utils x11-utils

@@ -32,9 +32,4 @@ public:
     virtual std::optional<QString> positionOverride() const = 0;
     // None until the system has given a location.
     virtual std::optional<Coordinate> coordinate() const = 0;
-
-protected:
-    SkyContext() = default;
-    SkyContext(const SkyContext &) = default;
-    SkyContext &operator=(const SkyContext &) = default;
 };

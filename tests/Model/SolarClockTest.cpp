@@ -49,6 +49,7 @@ TEST(SolarClock, SunTimesToTheSecond)
     for (const auto &c : cases) {
         SCOPED_TRACE((c.day.toString() + QLatin1Char(' ') + QString::fromLatin1(c.zone)).toStdString());
         const QTimeZone zone(c.zone);
+        ASSERT_TRUE(zone.isValid());
         // any instant of the day gives that day's times
         for (const auto &time : {QTime(0, 0), QTime(12, 0), QTime(23, 59, 59)}) {
             const auto times = SolarClock::times(QDateTime(c.day, time, zone), c.latitude, c.longitude, zone);
