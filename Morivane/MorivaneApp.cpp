@@ -14,6 +14,13 @@
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
+    // First thing: a termination asked for during start-up still ends cleanly.
+    Platform::UnixSignals signals_;
+    QObject::connect(&signals_, &Platform::UnixSignals::terminationRequested, &app, [](int number) {
+        qCInfo(lcApp, "arrêt demandé (signal %d)", number);
+        QCoreApplication::quit();
+    });
+
     QCoreApplication::setApplicationName(QStringLiteral("Morivane"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("corvalisstudio.com"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(Morivane::kVersion));
@@ -39,12 +46,6 @@ int main(int argc, char *argv[])
     const Platform::ScopedFacility<Platform::PowerSource> powerFacility(&power);
     Platform::DBusNotifications notifications;
     const Platform::ScopedFacility<Platform::Notifications> notificationsFacility(&notifications);
-
-    Platform::UnixSignals signals_;
-    QObject::connect(&signals_, &Platform::UnixSignals::terminationRequested, &app, [](int number) {
-        qCInfo(lcApp, "arrêt demandé (signal %d)", number);
-        QCoreApplication::quit();
-    });
 
     const int status = app.exec();
     Defaults::standard().sync();
