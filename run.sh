@@ -21,7 +21,7 @@ cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 
 trap cleanup EXIT INT TERM
 
 portfile=$(mktemp)
-build/tools/sample-content/morivane-sample-server "$content" --port-file "$portfile" >/dev/null &
+setpriv --pdeathsig TERM build/tools/sample-content/morivane-sample-server "$content" --port-file "$portfile" >/dev/null &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$portfile" ] && break; sleep 0.1; done
 [ -s "$portfile" ] || { echo "run: the sample server did not start" >&2; exit 1; }
@@ -32,7 +32,7 @@ echo "run: sample content at $base"
 # A machine without a desktop session gets a virtual display.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   dispfile=$(mktemp)
-  Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp -noreset 5>"$dispfile" 2>/dev/null &
+  setpriv --pdeathsig TERM Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp -noreset 5>"$dispfile" 2>/dev/null &
   pids+=($!)
   for _ in $(seq 100); do [ -s "$dispfile" ] && break; sleep 0.1; done
   export DISPLAY=":$(head -n1 "$dispfile")"

@@ -19,8 +19,8 @@ export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CA
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 
 # -displayfd: other sessions may hold display numbers; -noreset: stay up when
-# the last client leaves.
-Xvfb -displayfd 5 -screen 0 3840x1080x24 -nolisten tcp -noreset +extension RANDR \
+# the last client leaves. It dies with this script even when the script is killed.
+setpriv --pdeathsig TERM Xvfb -displayfd 5 -screen 0 3840x1080x24 -nolisten tcp -noreset +extension RANDR \
   5>"$session/display" >"$session/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
