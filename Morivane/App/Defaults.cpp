@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -112,7 +113,8 @@ QVariant fromJson(const QJsonValue &value)
     return {};
 }
 
-bool parse(const QByteArray &bytes, QSettings::SettingsMap *map)
+// Reads a settings file; false when it is not a JSON object.
+bool parse(const QByteArray &bytes, QVariantMap *map)
 {
     if (bytes.trimmed().isEmpty())
         return true; // an empty file is an empty store
@@ -121,22 +123,15 @@ bool parse(const QByteArray &bytes, QSettings::SettingsMap *map)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return false;
     const auto object = document.object();
-    if (map) {
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            const auto v = fromJson(it.value());
-            if (v.isValid())
-                map->insert(it.key(), v);
-        }
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const auto v = fromJson(it.value());
+        if (v.isValid())
+            map->insert(it.key(), v);
     }
     return true;
 }
 
-bool readJson(QIODevice &device, QSettings::SettingsMap &map)
-{
-    return parse(device.readAll(), &map);
-}
-
-bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
+QByteArray serialise(const QVariantMap &map)
 {
     QJsonObject object;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
@@ -144,15 +139,7 @@ bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
         if (!v.isNull() && !v.isUndefined())
             object.insert(it.key(), v);
     }
-    const auto bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    return device.write(bytes) == bytes.size();
-}
-
-QSettings::Format jsonFormat()
-{
-    static const QSettings::Format format =
-        QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson, Qt::CaseSensitive);
-    return format;
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
 Defaults *g_standard = nullptr;
@@ -163,15 +150,15 @@ Defaults::Defaults(const QString &filePath, QObject *parent)
     : QObject(parent)
     , m_path(QFileInfo(filePath).absoluteFilePath())
 {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    setAsideIfUnreadable();
-    m_settings = std::make_unique<QSettings>(m_path, jsonFormat());
-    m_settings->setAtomicSyncRequired(true);
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(100); // a burst of changes is one write
+    connect(&m_saveTimer, &QTimer::timeout, this, &Defaults::sync);
+    load();
 }
 
 Defaults::~Defaults()
 {
-    m_settings->sync();
+    sync();
     if (g_standard == this)
         g_standard = nullptr;
 }
@@ -198,40 +185,45 @@ void Defaults::setStandard(Defaults *defaults)
     g_standard = defaults;
 }
 
-void Defaults::setAsideIfUnreadable()
+void Defaults::load()
 {
     QFile file(m_path);
     if (!file.exists())
         return;
-    const bool readable = file.open(QIODevice::ReadOnly) && parse(file.readAll(), nullptr);
-    file.close();
-    if (readable)
+    QVariantMap values;
+    if (file.open(QIODevice::ReadOnly) && parse(file.readAll(), &values)) {
+        m_values = std::move(values);
         return;
+    }
+    file.close();
     const auto stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     const auto aside = m_path + QStringLiteral(".unreadable-") + stamp;
     if (QFile::rename(m_path, aside)) {
         m_movedAside = aside;
         qCWarning(lcApp, "réglages illisibles, mis de côté : %s", qUtf8Printable(aside));
     } else {
-        // Never write over a file we could not read: keep the settings in memory only.
+        // Never write over a file we could not read: the settings stay in memory only.
         qCWarning(lcApp, "réglages illisibles et impossibles à déplacer : %s", qUtf8Printable(m_path));
-        m_path = QString();
+        m_path.clear();
     }
 }
 
 bool Defaults::contains(const QString &key) const
 {
-    return m_settings->contains(key);
+    QMutexLocker lock(&m_mutex);
+    return m_values.contains(key);
 }
 
 QVariant Defaults::value(const QString &key) const
 {
-    return m_settings->value(key);
+    QMutexLocker lock(&m_mutex);
+    return m_values.value(key);
 }
 
 QStringList Defaults::keys() const
 {
-    return m_settings->allKeys();
+    QMutexLocker lock(&m_mutex);
+    return m_values.keys();
 }
 
 std::optional<bool> Defaults::boolean(const QString &key) const
@@ -344,23 +336,55 @@ void Defaults::set(const QString &key, const QVariant &newValue)
         remove(key);
         return;
     }
-    const auto old = m_settings->value(key);
-    if (old.isValid() && old.typeId() == newValue.typeId() && old == newValue)
-        return;
-    m_settings->setValue(key, newValue);
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto old = m_values.value(key);
+        if (old.isValid() && old.typeId() == newValue.typeId() && old == newValue)
+            return;
+        m_values.insert(key, newValue);
+        m_dirty = true;
+    }
+    scheduleSave();
     Q_EMIT changed(key);
 }
 
 void Defaults::remove(const QString &key)
 {
-    if (!m_settings->contains(key))
-        return;
-    m_settings->remove(key);
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_values.remove(key) == 0)
+            return;
+        m_dirty = true;
+    }
+    scheduleSave();
     Q_EMIT changed(key);
 }
 
-void Defaults::sync()
+void Defaults::scheduleSave()
 {
-    if (!m_path.isEmpty())
-        m_settings->sync();
+    // the timer belongs to the store's thread
+    QMetaObject::invokeMethod(this, [this] {
+        if (!m_saveTimer.isActive())
+            m_saveTimer.start();
+    });
+}
+
+bool Defaults::sync()
+{
+    QByteArray bytes;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_dirty || m_path.isEmpty())
+            return !m_dirty;
+        bytes = serialise(m_values);
+        m_dirty = false;
+    }
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSaveFile file(m_path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    qCWarning(lcApp, "réglages non enregistrés : %s", qUtf8Printable(file.errorString()));
+    QMutexLocker lock(&m_mutex);
+    m_dirty = true; // try again at the next change or sync
+    return false;
 }

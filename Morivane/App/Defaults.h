@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMutex>
 #include <QObject>
-#include <QSettings>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 #include <QVariantMap>
 
-#include <memory>
 #include <optional>
 
 // The user's settings: one JSON file in which every value keeps its type
@@ -16,6 +16,11 @@
 // Readers answer nothing both when a key is absent and when it holds another
 // type; `contains` tells the two apart. Writes are atomic. A file that cannot
 // be read is moved aside, never overwritten, and the store starts empty.
+//
+// The store in memory is the truth while the application runs: the file is
+// read once and then only written (shortly after each change, and on
+// `sync`), so a file damaged behind our back never costs the settings we hold.
+// Safe to use from any thread; `changed` is emitted on the writer's thread.
 class Defaults : public QObject
 {
     Q_OBJECT
@@ -54,7 +59,8 @@ public:
     void remove(const QString &key);
 
     // Writes pending changes now (they are otherwise written shortly after).
-    void sync();
+    // False when the file could not be written.
+    bool sync();
 
     // Calls `f` on `context`'s thread each time `key` changes.
     template<typename F>
@@ -70,9 +76,13 @@ Q_SIGNALS:
     void changed(const QString &key);
 
 private:
-    void setAsideIfUnreadable();
+    void load();
+    void scheduleSave();
 
     QString m_path;
     QString m_movedAside;
-    std::unique_ptr<QSettings> m_settings;
+    mutable QMutex m_mutex;
+    QVariantMap m_values;
+    bool m_dirty = false;
+    QTimer m_saveTimer;
 };

@@ -1,5 +1,6 @@
 #include "App/Defaults.h"
 
+#include "Await.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -144,6 +145,29 @@ TEST(Defaults, UnreadableFilesAreSetAsideAndNeverOverwritten)
         EXPECT_EQ(again.boolean("fresh"), true);
         EXPECT_EQ(readFile(d.movedAsidePath()), c.bytes);
     }
+}
+
+TEST(Defaults, AFileDamagedWhileRunningCostsNoSetting)
+{
+    Defaults d(settingsPath());
+    d.set("favorites", QStringList{"a"});
+    ASSERT_TRUE(d.sync());
+    writeFile(settingsPath(), R"({"favor)");
+
+    d.set("bareDesktop", true);
+    ASSERT_TRUE(d.sync());
+    Defaults again(settingsPath());
+    EXPECT_TRUE(again.movedAsidePath().isEmpty());
+    EXPECT_EQ(again.stringList("favorites"), QStringList{"a"});
+    EXPECT_EQ(again.boolean("bareDesktop"), true);
+}
+
+TEST(Defaults, ChangesReachTheFileWithoutAnExplicitSync)
+{
+    Defaults d(settingsPath());
+    d.set("autoplay", false);
+    ASSERT_TRUE(waitUntil([] { return readFile(settingsPath()).contains("autoplay"); }));
+    EXPECT_EQ(Defaults(settingsPath()).boolean("autoplay"), false);
 }
 
 TEST(Defaults, AnEmptyFileIsAnEmptyStoreAndWritesAreAtomic)
