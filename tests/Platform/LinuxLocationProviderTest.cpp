@@ -1,0 +1,210 @@
+#include "Platform/Linux/LinuxLocationProvider.h"
+
+#include "Await.h"
+#include "ProcessSystemBus.h"
+#include "TestEnvironment.h"
+
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using Platform::LinuxLocationProvider;
+using Platform::LocationAuthorization;
+using namespace std::chrono_literals;
+
+namespace {
+
+const bool kBus = ProcessSystemBus::use();
+const QString kGeoClue = QStringLiteral("org.freedesktop.GeoClue2");
+
+// GeoClue stand-in on the process's system bus, for as long as the object lives.
+class GeoClue
+{
+public:
+    explicit GeoClue(const QString &mode)
+    {
+        auto *bus = ProcessSystemBus::bus();
+        const auto file = qEnvironmentVariable("MORIVANE_SOURCE_DIR") + QStringLiteral("/tests/Platform/mocks/geoclue2.py");
+        m_ready = bus && bus->startMock(file, kGeoClue, {{QStringLiteral("mode"), mode}});
+    }
+    ~GeoClue()
+    {
+        if (auto *bus = ProcessSystemBus::bus())
+            bus->stopMock(kGeoClue);
+    }
+    bool isReady() const { return m_ready; }
+
+    // "fix", "deny" or "silent", from now on.
+    bool setMode(const QString &mode)
+    {
+        auto message = QDBusMessage::createMethodCall(kGeoClue, QStringLiteral("/org/freedesktop/GeoClue2/Manager"),
+                                                      QStringLiteral("org.morivane.Test"), QStringLiteral("SetMode"));
+        message << mode;
+        return QDBusConnection::systemBus().call(message).type() == QDBusMessage::ReplyMessage;
+    }
+
+private:
+    bool m_ready = false;
+};
+
+// A stand-in settings program that writes the arguments it was given.
+QString fakeProgram(const QString &name, const QString &record)
+{
+    const auto bin = TestEnvironment::path(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    const auto path = bin + QLatin1Char('/') + name;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(record).toUtf8());
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return bin;
+}
+
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const QByteArray &value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+class LinuxLocationProviderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kBus);
+        ASSERT_TRUE(ProcessSystemBus::bus()) << "no private system bus";
+    }
+};
+
+} // namespace
+
+TEST_F(LinuxLocationProviderTest, WithoutGeoClueLocationIsRestrictedAndAFixFails)
+{
+    LinuxLocationProvider provider(1000ms);
+    EXPECT_EQ(provider.authorization(), LocationAuthorization::Restricted);
+
+    QSignalSpy located(&provider, &LinuxLocationProvider::located);
+    QSignalSpy failed(&provider, &LinuxLocationProvider::failed);
+    provider.requestLocation();
+    EXPECT_EQ(failed.count(), 0) << "the answer must come after the call returns";
+    ASSERT_TRUE(waitUntil([&] { return failed.count() == 1; }));
+    spin(100ms);
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(located.count(), 0);
+}
+
+TEST_F(LinuxLocationProviderTest, OneFixAnswersEveryRequestMadeWhileItWasPending)
+{
+    GeoClue geoclue(QStringLiteral("fix"));
+    ASSERT_TRUE(geoclue.isReady());
+    LinuxLocationProvider provider(5000ms);
+    EXPECT_EQ(provider.authorization(), LocationAuthorization::AuthorizedAlways);
+
+    QSignalSpy located(&provider, &LinuxLocationProvider::located);
+    QSignalSpy failed(&provider, &LinuxLocationProvider::failed);
+    provider.requestLocation();
+    provider.requestLocation();
+    ASSERT_TRUE(waitUntil([&] { return located.count() >= 1; }));
+    spin(300ms);
+    ASSERT_EQ(located.count(), 1);
+    EXPECT_EQ(failed.count(), 0);
+    EXPECT_DOUBLE_EQ(located.at(0).at(0).toDouble(), 48.85661);
+    EXPECT_DOUBLE_EQ(located.at(0).at(1).toDouble(), 2.35222);
+
+    // A later request is a new fix.
+    provider.requestLocation();
+    ASSERT_TRUE(waitUntil([&] { return located.count() == 2; }));
+}
+
+TEST_F(LinuxLocationProviderTest, RefusedAccessIsDeniedAndASilentServiceTimesOut)
+{
+    GeoClue geoclue(QStringLiteral("deny"));
+    ASSERT_TRUE(geoclue.isReady());
+    LinuxLocationProvider provider(1000ms);
+    QSignalSpy changed(&provider, &LinuxLocationProvider::authorizationChanged);
+    QSignalSpy located(&provider, &LinuxLocationProvider::located);
+    QSignalSpy failed(&provider, &LinuxLocationProvider::failed);
+
+    provider.requestLocation();
+    ASSERT_TRUE(waitUntil([&] { return failed.count() == 1; }));
+    EXPECT_EQ(provider.authorization(), LocationAuthorization::Denied);
+    EXPECT_EQ(changed.count(), 1);
+
+    // GeoClue takes the request and never answers: a failure within the
+    // bound, and the permission is not blamed.
+    ASSERT_TRUE(geoclue.setMode(QStringLiteral("silent")));
+    LinuxLocationProvider patient(1000ms);
+    QSignalSpy patientFailed(&patient, &LinuxLocationProvider::failed);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    patient.requestLocation();
+    ASSERT_TRUE(waitUntil([&] { return patientFailed.count() == 1; }, 8s));
+    EXPECT_GE(elapsed.elapsed(), 900);
+    spin(200ms);
+    EXPECT_EQ(patientFailed.count(), 1);
+    EXPECT_EQ(patient.authorization(), LocationAuthorization::AuthorizedAlways);
+    EXPECT_EQ(located.count(), 0);
+}
+
+TEST_F(LinuxLocationProviderTest, SettingsOpenWithAFixedCommandAndAccessIsCheckedOnReturn)
+{
+    const auto record = TestEnvironment::path(QStringLiteral("arguments.txt"));
+    const auto bin = fakeProgram(QStringLiteral("gnome-control-center"), record);
+    ScopedEnv path("PATH", (bin + QStringLiteral(":/usr/bin:/bin")).toUtf8());
+
+    {
+        ScopedEnv desktop("XDG_CURRENT_DESKTOP", "XFCE");
+        EXPECT_TRUE(LinuxLocationProvider::settingsCommand().isEmpty());
+    }
+    ScopedEnv desktop("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+    EXPECT_EQ(LinuxLocationProvider::settingsCommand(),
+              (QStringList{bin + QStringLiteral("/gnome-control-center"), QStringLiteral("location")}));
+
+    GeoClue geoclue(QStringLiteral("deny"));
+    ASSERT_TRUE(geoclue.isReady());
+    LinuxLocationProvider provider(2000ms);
+    QSignalSpy failed(&provider, &LinuxLocationProvider::failed);
+    QSignalSpy located(&provider, &LinuxLocationProvider::located);
+    provider.requestLocation();
+    ASSERT_TRUE(waitUntil([&] { return failed.count() == 1; }));
+    ASSERT_EQ(provider.authorization(), LocationAuthorization::Denied);
+
+    ASSERT_TRUE(provider.openSettings());
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(record); }));
+    QFile written(record);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("location\n"));
+
+    // The user allows it and comes back: the permission follows, without
+    // a coordinate being handed to anyone.
+    ASSERT_TRUE(geoclue.setMode(QStringLiteral("fix")));
+    QSignalSpy changed(&provider, &LinuxLocationProvider::authorizationChanged);
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    ASSERT_TRUE(waitUntil([&] { return changed.count() == 1; }));
+    EXPECT_EQ(provider.authorization(), LocationAuthorization::AuthorizedAlways);
+    spin(200ms);
+    EXPECT_EQ(located.count(), 0);
+}
