@@ -4,6 +4,7 @@
 #include "PrivateBus.h"
 
 #include <QDBusMessage>
+#include <QDBusVariant>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
