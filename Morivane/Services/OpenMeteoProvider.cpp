@@ -113,6 +113,29 @@ std::optional<OpenMeteoProvider::Current> OpenMeteoProvider::decode(const QByteA
     return result;
 }
 
+Weather OpenMeteoProvider::map(int code)
+{
+    if (code == 45 || code == 48)
+        return Weather::brume;
+    if ((code >= 51 && code <= 67) || (code >= 80 && code <= 82))
+        return Weather::pluie;
+    if ((code >= 71 && code <= 77) || code == 85 || code == 86)
+        return Weather::neige;
+    if (code >= 95 && code <= 99)
+        return Weather::orage;
+    return Weather::clair;
+}
+
+QCoro::Task<WeatherAnswer> OpenMeteoProvider::current(double latitude, double longitude)
+{
+    const auto fetched = co_await fetch(latitude, longitude);
+    if (!fetched.current)
+        co_return WeatherAnswer::failure(fetched.error);
+    co_return WeatherAnswer{WeatherReading{map(fetched.current->code), fetched.current->celsius,
+                                           QStringLiteral("WMO %1").arg(fetched.current->code)},
+                            {}};
+}
+
 QCoro::Task<OpenMeteoProvider::Fetched> OpenMeteoProvider::fetch(double latitude, double longitude)
 {
     const auto base = Defaults::standard().string(kBaseKey).value_or(defaultBase());

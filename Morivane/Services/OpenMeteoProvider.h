@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Services/WeatherProvider.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -15,7 +17,7 @@ class QNetworkAccessManager;
 // The Open-Meteo forecast service: the current weather code and temperature
 // at a coordinate. Its base address (scheme and host) is the setting
 // "weatherBaseURL"; the path and query are fixed.
-class OpenMeteoProvider
+class OpenMeteoProvider : public WeatherProvider
 {
 public:
     // The answer's "current" member.
@@ -32,9 +34,16 @@ public:
 
     // `timeout` bounds a request that gets no answer.
     explicit OpenMeteoProvider(std::chrono::milliseconds timeout = std::chrono::seconds(60));
-    ~OpenMeteoProvider();
+    ~OpenMeteoProvider() override;
     OpenMeteoProvider(const OpenMeteoProvider &) = delete;
     OpenMeteoProvider &operator=(const OpenMeteoProvider &) = delete;
+
+    // The weather kind of a WMO weather code.
+    static Weather map(int code);
+
+    // A reading with the mapped code; fails when the service cannot be
+    // reached or its answer has not the expected shape.
+    QCoro::Task<WeatherAnswer> current(double latitude, double longitude) override;
 
     // The request address for `base`; invalid when `base` is not an http or
     // https address with a host.

@@ -1,4 +1,5 @@
 #include "Services/OpenMeteoProvider.h"
+#include "Services/SystemWeatherProvider.h"
 
 #include "App/Defaults.h"
 
@@ -7,6 +8,8 @@
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -136,4 +139,49 @@ TEST_F(OpenMeteoProviderTest, OnlyAnHttpBaseAddressWithAHostIsUsed)
         EXPECT_FALSE(fetch().current);
     }
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(OpenMeteoProviderTest, ACurrentReadingCarriesTheMappedKindAndTheCode)
+{
+    answer(200, R"({"current":{"weather_code":61,"temperature_2m":null}})");
+    const auto answer = await(provider.current(48.85661, 2.35222));
+    ASSERT_TRUE(answer.reading) << answer.error.toStdString();
+    EXPECT_EQ(*answer.reading, (WeatherReading{Weather::pluie, std::nullopt, QStringLiteral("WMO 61")}));
+
+    this->answer(200, R"({"current":{"weather_code":61.5}})");
+    EXPECT_FALSE(await(provider.current(48.85661, 2.35222)).reading);
+}
+
+TEST(WeatherCodes, MapOnTheWholeRanges)
+{
+    const std::pair<std::vector<int>, Weather> table[] = {
+        {{0, 1, 2, 3, 50, 68, 69, 70, 78, 79, 83, 84, 87, 94, 100, -1}, Weather::clair},
+        {{45, 48}, Weather::brume},
+        {{51, 52, 67, 80, 81, 82}, Weather::pluie},
+        {{71, 74, 77, 85, 86}, Weather::neige},
+        {{95, 96, 99}, Weather::orage},
+    };
+    for (const auto &[codes, weather] : table)
+        for (const int code : codes)
+            EXPECT_EQ(OpenMeteoProvider::map(code), weather) << code;
+}
+
+TEST(WeatherCodes, SystemConditionsMapByName)
+{
+    EXPECT_FALSE(SystemWeatherProvider::isEntitled());
+    const std::pair<const char *, Weather> table[] = {
+        {"thunderstorms", Weather::orage}, {"isolatedThunderstorms", Weather::orage},
+        {"scatteredThunderstorms", Weather::orage}, {"strongStorms", Weather::orage},
+        {"tropicalStorm", Weather::orage}, {"hurricane", Weather::orage},
+        {"hail", Weather::pluie}, {"freezingDrizzle", Weather::pluie}, {"sunShowers", Weather::pluie},
+        {"haze", Weather::brume}, {"smoky", Weather::brume}, {"foggy", Weather::brume},
+        {"blowingSnow", Weather::neige}, {"wintryMix", Weather::neige}, {"sleet", Weather::neige},
+        {"partlyCloudy", Weather::clair}, {"windy", Weather::clair}, {"Rain", Weather::clair},
+    };
+    for (const auto &[name, weather] : table)
+        EXPECT_EQ(SystemWeatherProvider::map(QString::fromLatin1(name)), weather) << name;
+
+    SystemWeatherProvider system;
+    EXPECT_TRUE(system.isSystemService());
+    EXPECT_FALSE(await(system.current(1, 2)).reading);
 }
