@@ -4,7 +4,9 @@
 
 #include "Platform/Facility.h"
 #include "Platform/Linux/DBusNotifications.h"
+#include "Platform/Linux/LinuxLocationProvider.h"
 #include "Platform/Linux/LinuxPowerSource.h"
+#include "Platform/Linux/LinuxSleepMonitor.h"
 #include "Platform/UnixSignals.h"
 #include "Version.h"
 
@@ -46,6 +48,10 @@ int main(int argc, char *argv[])
     const Platform::ScopedFacility<Platform::PowerSource> powerFacility(&power);
     Platform::DBusNotifications notifications;
     const Platform::ScopedFacility<Platform::Notifications> notificationsFacility(&notifications);
+    Platform::LinuxLocationProvider location;
+    const Platform::ScopedFacility<Platform::LocationProvider> locationFacility(&location);
+    Platform::LinuxSleepMonitor sleepMonitor;
+    const Platform::ScopedFacility<Platform::SleepMonitor> sleepFacility(&sleepMonitor);
 
     const int status = app.exec();
     Defaults::standard().sync();

@@ -34,6 +34,8 @@ packages=(
   libglib2.0-bin gsettings-desktop-schemas xfconf libxfconf-0-3
   python3 python3-dbus python3-gi python3-dbusmock
   xdg-utils
+  # the location service behind Qt Positioning (the application runs without it)
+  geoclue-2.0
   # sound server for tests
   pulseaudio pulseaudio-utils
   # tests and benchmarks
