@@ -15,6 +15,7 @@
 
 int main(int argc, char *argv[])
 {
+    Log::installHandler();
     QGuiApplication app(argc, argv);
     // First thing: a termination asked for during start-up still ends cleanly.
     Platform::UnixSignals signals_;

@@ -8,3 +8,33 @@ Q_LOGGING_CATEGORY(lcRotation, "com.corvalisstudio.Morivane.rotation")
 Q_LOGGING_CATEGORY(lcSon, "com.corvalisstudio.Morivane.son")
 Q_LOGGING_CATEGORY(lcHotkeys, "com.corvalisstudio.Morivane.hotkeys")
 Q_LOGGING_CATEGORY(lcBridge, "com.corvalisstudio.Morivane.widget")
+
+#include <cstdio>
+
+namespace Log {
+
+namespace {
+void write(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    QByteArray line;
+    if (context.category && qstrcmp(context.category, "default") != 0)
+        line = QByteArray(context.category) + ": ";
+    switch (type) {
+    case QtWarningMsg: line += "avertissement : "; break;
+    case QtCriticalMsg: line += "erreur : "; break;
+    case QtFatalMsg: line += "fatal : "; break;
+    default: break;
+    }
+    line += message.toUtf8();
+    line += '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
+}
+} // namespace
+
+void installHandler()
+{
+    qInstallMessageHandler(write);
+}
+
+} // namespace Log

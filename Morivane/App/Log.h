@@ -11,3 +11,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcRotation) // automatic rotation
 Q_DECLARE_LOGGING_CATEGORY(lcSon)      // audio
 Q_DECLARE_LOGGING_CATEGORY(lcHotkeys)  // global hot keys
 Q_DECLARE_LOGGING_CATEGORY(lcBridge)   // widget and screen-saver files
+
+namespace Log {
+// Writes messages as "<category>: <message>" on standard error, with the
+// category's name read as UTF-8 ("météo"), which Qt's own handler does not do.
+void installHandler();
+} // namespace Log

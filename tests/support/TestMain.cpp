@@ -1,11 +1,14 @@
 #include "TestEnvironment.h"
 
+#include "App/Log.h"
+
 #include <QGuiApplication>
 
 #include <gmock/gmock.h>
 
 int main(int argc, char **argv)
 {
+    Log::installHandler();
     TestEnvironment::prepareProcess();
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
