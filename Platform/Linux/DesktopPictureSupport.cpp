@@ -1,0 +1,88 @@
+#include "DesktopPictureSupport.h"
+
+#include "PictureFile.h"
+
+#include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace Platform::DesktopPictureSupport {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("DesktopPictures", text);
+}
+
+QString displayKey(const DisplayInfo &display)
+{
+    if (display.uuid && !display.uuid->isEmpty())
+        return *display.uuid;
+    return QStringLiteral("name:") + display.name;
+}
+
+QRect deviceArea(const DisplayInfo &display)
+{
+    // Qt keeps a screen's top-left corner in device pixels and scales its size
+    const auto size = display.geometry.size() * display.devicePixelRatio;
+    return QRect(display.geometry.topLeft(), size);
+}
+
+QString freshPath(const QString &folder, const QString &stem, const QString &suffix)
+{
+    static QAtomicInteger<quint32> counter;
+    const auto stamp = QDateTime::currentMSecsSinceEpoch();
+    for (;;) {
+        const auto path = QStringLiteral("%1/%2-%3-%4.%5")
+                              .arg(folder, stem)
+                              .arg(stamp)
+                              .arg(counter.fetchAndAddRelaxed(1))
+                              .arg(suffix);
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+}
+
+std::optional<QString> fileForDesktop(const QString &source, const QString &current, const QString &folder,
+                                      QString *error)
+{
+    const auto stem = QFileInfo(source).completeBaseName();
+    if (PictureFile::isHeif(source)) {
+        const auto image = PictureFile::read(source, error);
+        if (image.isNull())
+            return std::nullopt;
+        const auto path = freshPath(folder, stem, QStringLiteral("jpg"));
+        if (!PictureFile::writeJpeg(image, path, error))
+            return std::nullopt;
+        return path;
+    }
+    if (!PictureFile::check(source, error))
+        return std::nullopt;
+    if (current.isEmpty() || QFileInfo(source).absoluteFilePath() != QFileInfo(current).absoluteFilePath())
+        return source;
+    // the same name again: a second name for the same file (a hard link where
+    // the file system allows, else a copy)
+    const auto path = freshPath(folder, stem, QFileInfo(source).suffix());
+    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(path).constData()) == 0
+        || QFile::copy(source, path))
+        return path;
+    if (error)
+        *error = tr("copie impossible dans %1").arg(folder);
+    return std::nullopt;
+}
+
+QStringList pictureFolders(const QString &desktopFolder)
+{
+    QStringList folders;
+    if (!desktopFolder.isEmpty())
+        folders.append(QStringLiteral("/usr/share/backgrounds/") + desktopFolder);
+    folders.append(QStringLiteral("/usr/share/backgrounds"));
+    folders.append(QStringLiteral("/usr/share/images/desktop-base"));
+    return folders;
+}
+
+} // namespace Platform::DesktopPictureSupport

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Platform/Displays.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the Linux desktop-picture backends share.
+namespace Platform::DesktopPictureSupport {
+
+QString tr(const char *text);
+
+// The key under which a backend remembers a display: its identity when the
+// monitor has one, else its name.
+QString displayKey(const DisplayInfo &display);
+
+// Where the display sits on the desktop in device pixels.
+QRect deviceArea(const DisplayInfo &display);
+
+// A file name in `folder` that has never been used: desktops ignore an
+// update that names the file they already show.
+QString freshPath(const QString &folder, const QString &stem, const QString &suffix);
+
+// The file to hand to a desktop that reads picture files itself: the file,
+// or a JPEG decoded from a HEIF file (which such desktops cannot read), or a
+// new name for the same file when `current` (what the desktop shows) is that
+// very file, so that the desktop does not ignore the update. Checks that the
+// picture decodes; nothing and a reason when it does not.
+std::optional<QString> fileForDesktop(const QString &source, const QString &current, const QString &folder,
+                                      QString *error);
+
+// The distribution's picture folders, the desktop's own first when it has one.
+QStringList pictureFolders(const QString &desktopFolder = {});
+
+} // namespace Platform::DesktopPictureSupport
