@@ -1,0 +1,219 @@
+#include "Linux/LinuxDisplays.h"
+#include "Linux/X11RootDesktopPictures.h"
+
+#include "RandrMonitors.h"
+#include "TestEnvironment.h"
+#include "TestPictures.h"
+
+#include "QtPrinting.h"
+
+#include <gtest/gtest.h>
+
+using namespace Platform;
+
+namespace {
+
+// Reads back what the X server shows on its root window.
+class RootWindow
+{
+public:
+    RootWindow()
+        : m_c(xcb_connect(nullptr, nullptr))
+    {
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+    }
+    ~RootWindow() { xcb_disconnect(m_c); }
+
+    QColor pixel(int x, int y) const
+    {
+        auto *reply = xcb_get_image_reply(m_c, xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, int16_t(x), int16_t(y), 1, 1, ~0u),
+                                          nullptr);
+        if (!reply)
+            return {};
+        quint32 value = 0;
+        std::memcpy(&value, xcb_get_image_data(reply), 4);
+        std::free(reply);
+        return QColor::fromRgb(value & 0xffffff);
+    }
+
+    // Colour at the corners and the middle of an area.
+    QList<QColor> samples(const QRect &r) const
+    {
+        return {pixel(r.left(), r.top()), pixel(r.right(), r.top()), pixel(r.left(), r.bottom()),
+                pixel(r.right(), r.bottom()), pixel(r.center().x(), r.center().y())};
+    }
+
+    xcb_pixmap_t property(const char *name) const
+    {
+        auto *atom = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, false, uint16_t(strlen(name)), name), nullptr);
+        auto *reply = xcb_get_property_reply(m_c, xcb_get_property(m_c, false, m_root, atom->atom, XCB_ATOM_PIXMAP, 0, 1), nullptr);
+        xcb_pixmap_t pixmap = XCB_NONE;
+        if (reply && xcb_get_property_value_length(reply) == 4)
+            pixmap = *static_cast<xcb_pixmap_t *>(xcb_get_property_value(reply));
+        std::free(reply);
+        std::free(atom);
+        return pixmap;
+    }
+
+    bool exists(xcb_pixmap_t pixmap) const
+    {
+        auto *reply = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, pixmap), nullptr);
+        std::free(reply);
+        return reply != nullptr;
+    }
+
+    // Another program takes the root window over with a pixmap of its own.
+    void replaceWithOwnPixmap()
+    {
+        const auto pixmap = xcb_generate_id(m_c);
+        xcb_create_pixmap(m_c, 24, pixmap, m_root, 8, 8);
+        auto *atom = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, false, 13, "_XROOTPMAP_ID"), nullptr);
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_root, atom->atom, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
+        std::free(atom);
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    }
+
+    // Leaves the root window as the session had it: no picture of ours kept alive.
+    void clear()
+    {
+        // the picture our backend kept alive goes with the client that holds it
+        if (const auto pixmap = property("ESETROOT_PMAP_ID"); pixmap != XCB_NONE && exists(pixmap))
+            xcb_kill_client(m_c, pixmap);
+        for (const char *name : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"}) {
+            auto *atom = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, false, uint16_t(strlen(name)), name), nullptr);
+            xcb_delete_property(m_c, m_root, atom->atom);
+            std::free(atom);
+        }
+        const uint32_t none = XCB_BACK_PIXMAP_NONE;
+        xcb_change_window_attributes(m_c, m_root, XCB_CW_BACK_PIXMAP, &none);
+        xcb_clear_area(m_c, false, m_root, 0, 0, 0, 0);
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    }
+
+private:
+    xcb_connection_t *m_c;
+    xcb_window_t m_root = 0;
+};
+
+class X11RootDesktopPicturesOnScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_randr.setMonitor(QStringLiteral("LEFT"), {0, 0, 1920, 1080}, QStringLiteral("screen"), true));
+        ASSERT_TRUE(m_randr.setMonitor(QStringLiteral("RIGHT"), {1920, 0, 1920, 1080}, {}));
+        ASSERT_TRUE(RandrMonitors::waitForScreens([] { return RandrMonitors::screenNames().size() == 2; }));
+        const auto list = m_displays.displays();
+        ASSERT_EQ(list.size(), 2);
+        m_left = list.at(0);
+        m_right = list.at(1);
+        ASSERT_EQ(m_right.geometry, QRect(1920, 0, 1920, 1080));
+    }
+    void TearDown() override { m_root.clear(); }
+
+    static bool all(const QList<QColor> &colours, QColor expected)
+    {
+        return std::all_of(colours.cbegin(), colours.cend(), [&](const QColor &c) { return TestPictures::near(c, expected); });
+    }
+    static QString names(const QList<QColor> &colours)
+    {
+        QStringList out;
+        for (const auto &c : colours)
+            out.append(c.name());
+        return out.join(u' ');
+    }
+
+    RandrMonitors m_randr;
+    RootWindow m_root;
+    LinuxDisplays m_displays;
+    DisplayInfo m_left;
+    DisplayInfo m_right;
+};
+
+// Bands at the edges of each picture that filling a 16:9 display must cut away.
+QString tallPicture()
+{
+    return TestPictures::save(TestPictures::bands({400, 300}, Qt::Vertical, Qt::red, Qt::green, Qt::blue, 30),
+                              TestEnvironment::path(QStringLiteral("quatre-tiers.png")));
+}
+QString widePicture()
+{
+    return TestPictures::heic(TestPictures::bands({800, 224}, Qt::Horizontal, Qt::magenta, Qt::yellow, Qt::cyan, 100),
+                              TestEnvironment::path(QStringLiteral("panorama.heic")));
+}
+
+} // namespace
+
+TEST_F(X11RootDesktopPicturesOnScreen, EachDisplayShowsItsOwnPictureFilledAndCropped)
+{
+    const auto tall = QUrl::fromLocalFile(tallPicture());
+    const auto wide = QUrl::fromLocalFile(widePicture());
+    ASSERT_FALSE(wide.toLocalFile().isEmpty());
+    X11RootDesktopPictures pictures;
+    QString error;
+
+    ASSERT_TRUE(pictures.setPicture(tall, m_left, &error)) << qPrintable(error);
+    const auto first = m_root.property("_XROOTPMAP_ID");
+    EXPECT_NE(first, XCB_NONE);
+    EXPECT_EQ(m_root.property("ESETROOT_PMAP_ID"), first);
+    EXPECT_TRUE(all(m_root.samples(m_left.geometry), Qt::green)) << qPrintable(names(m_root.samples(m_left.geometry)));
+
+    ASSERT_TRUE(pictures.setPicture(wide, m_right, &error)) << qPrintable(error);
+    EXPECT_TRUE(all(m_root.samples(m_right.geometry), Qt::yellow)) << qPrintable(names(m_root.samples(m_right.geometry)));
+    EXPECT_TRUE(all(m_root.samples(m_left.geometry), Qt::green)) << "the left display keeps its picture";
+
+    // our picture outlives our connection; the one it replaced is freed
+    const auto second = m_root.property("_XROOTPMAP_ID");
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(m_root.exists(second));
+    EXPECT_FALSE(m_root.exists(first)) << "the replaced root picture is never freed";
+
+    EXPECT_EQ(pictures.currentPicture(m_left), tall);
+    EXPECT_EQ(pictures.currentPicture(m_right), wide);
+    // after a restart the remembered pictures still answer
+    X11RootDesktopPictures restarted;
+    EXPECT_EQ(restarted.currentPicture(m_left), tall);
+
+    // the display moved: what it showed there is no longer what it shows
+    auto moved = m_right;
+    moved.geometry = QRect(1920, 0, 1280, 1024);
+    EXPECT_EQ(pictures.currentPicture(moved), std::nullopt);
+
+    // another program sets the root picture: ours is no longer on screen
+    m_root.replaceWithOwnPixmap();
+    EXPECT_EQ(pictures.currentPicture(m_left), std::nullopt);
+    EXPECT_EQ(pictures.currentPicture(m_right), std::nullopt);
+}
+
+TEST_F(X11RootDesktopPicturesOnScreen, APictureThatCannotBeShownFailsAndLeavesTheDisplayAsItWas)
+{
+    const auto tall = QUrl::fromLocalFile(tallPicture());
+    X11RootDesktopPictures pictures;
+    QString error;
+    ASSERT_TRUE(pictures.setPicture(tall, m_left, &error)) << qPrintable(error);
+    const auto shown = m_root.property("_XROOTPMAP_ID");
+    const auto rightBefore = m_root.samples(m_right.geometry);
+
+    struct Case
+    {
+        const char *what;
+        QUrl file;
+    };
+    const Case cases[] = {
+        {"missing", QUrl::fromLocalFile(TestEnvironment::path(QStringLiteral("gone.png")))},
+        {"corrupt", QUrl::fromLocalFile(TestPictures::corrupt(TestEnvironment::path(QStringLiteral("broken.jpg"))))},
+        {"corrupt HEIC", QUrl::fromLocalFile(TestPictures::corrupt(TestEnvironment::path(QStringLiteral("broken.heic"))))},
+    };
+    for (const auto &c : cases) {
+        for (const auto &display : {m_left, m_right}) {
+            error.clear();
+            EXPECT_FALSE(pictures.setPicture(c.file, display, &error)) << c.what;
+            EXPECT_FALSE(error.isEmpty()) << c.what;
+        }
+        EXPECT_EQ(m_root.property("_XROOTPMAP_ID"), shown) << c.what;
+        EXPECT_TRUE(all(m_root.samples(m_left.geometry), Qt::green)) << c.what;
+        EXPECT_EQ(m_root.samples(m_right.geometry), rightBefore) << c.what;
+        EXPECT_EQ(pictures.currentPicture(m_left), tall) << c.what;
+        EXPECT_EQ(pictures.currentPicture(m_right), std::nullopt) << c.what;
+    }
+}

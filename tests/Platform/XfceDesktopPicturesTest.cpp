@@ -1,0 +1,133 @@
+#include "Linux/XfceDesktopPictures.h"
+
+#include "PrivateBus.h"
+#include "TestEnvironment.h"
+#include "TestPictures.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "QtPrinting.h"
+
+#include <gtest/gtest.h>
+
+using namespace Platform;
+
+namespace {
+
+// The real xfconfd, started by the test's own bus on first use, keeping its
+// files in the test's folder; read back with the real xfconf-query.
+class XfceDesktopPicturesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_bus.isConnected());
+        m_left.name = QStringLiteral("LEFT");
+        m_left.geometry = QRect(0, 0, 1920, 1080);
+        m_right.name = QStringLiteral("RIGHT");
+        m_right.geometry = QRect(1920, 0, 1920, 1080);
+    }
+
+    std::optional<QString> query(const QString &channel, const QString &property)
+    {
+        QProcess p;
+        p.setProcessEnvironment(m_bus.environment());
+        p.start(QStringLiteral("xfconf-query"), {QStringLiteral("-c"), channel, QStringLiteral("-p"), property});
+        if (!p.waitForFinished(15000) || p.exitCode() != 0)
+            return std::nullopt;
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    void userSets(const QString &channel, const QString &property, const QString &type, const QString &value)
+    {
+        QProcess p;
+        p.setProcessEnvironment(m_bus.environment());
+        p.start(QStringLiteral("xfconf-query"), {QStringLiteral("-c"), channel, QStringLiteral("-p"), property,
+                                                 QStringLiteral("-n"), QStringLiteral("-t"), type, QStringLiteral("-s"), value});
+        ASSERT_TRUE(p.waitForFinished(15000) && p.exitCode() == 0) << qPrintable(p.readAllStandardError());
+    }
+    static QString lastImage(const QString &monitor, int workspace)
+    {
+        return QStringLiteral("/backdrop/screen0/monitor%1/workspace%2/last-image").arg(monitor).arg(workspace);
+    }
+    static QUrl url(const QString &path) { return QUrl::fromLocalFile(path); }
+
+    PrivateBus m_bus;
+    DisplayInfo m_left;
+    DisplayInfo m_right;
+};
+
+const QString kDesktop = QStringLiteral("xfce4-desktop");
+
+} // namespace
+
+TEST_F(XfceDesktopPicturesTest, SetsEveryWorkspaceOfThatMonitorOnly)
+{
+    // three workspaces in the window manager, settings so far for the first only
+    userSets(QStringLiteral("xfwm4"), QStringLiteral("/general/workspace_count"), QStringLiteral("int"), QStringLiteral("3"));
+    const auto theirs = TestPictures::save(TestPictures::solid(Qt::green), TestEnvironment::path(QStringLiteral("theirs.png")));
+    userSets(kDesktop, lastImage(QStringLiteral("RIGHT"), 0), QStringLiteral("string"), theirs);
+
+    XfceDesktopPictures pictures(m_bus.connection());
+    EXPECT_EQ(pictures.currentPicture(m_right), url(theirs));
+    EXPECT_EQ(pictures.currentPicture(m_left), std::nullopt);
+
+    const auto still = TestPictures::save(TestPictures::solid(Qt::red), TestEnvironment::path(QStringLiteral("matin d'été.jpg")));
+    QString error;
+    ASSERT_TRUE(pictures.setPicture(url(still), m_left, &error)) << qPrintable(error);
+    for (int workspace = 0; workspace < 3; ++workspace) {
+        EXPECT_EQ(query(kDesktop, lastImage(QStringLiteral("LEFT"), workspace)), still) << workspace;
+        EXPECT_EQ(query(kDesktop, QStringLiteral("/backdrop/screen0/monitorLEFT/workspace%1/image-style").arg(workspace)),
+                  QStringLiteral("5"))
+            << workspace;
+    }
+    EXPECT_EQ(query(kDesktop, lastImage(QStringLiteral("RIGHT"), 0)), theirs);
+    EXPECT_EQ(pictures.currentPicture(m_left), url(still));
+    EXPECT_EQ(pictures.currentPicture(m_right), url(theirs));
+
+    // a HEIC reaches the desktop decoded, and is answered as the HEIC
+    const auto heic = TestPictures::heic(TestPictures::solid(Qt::blue), TestEnvironment::path(QStringLiteral("nuit.heic")));
+    ASSERT_FALSE(heic.isEmpty());
+    ASSERT_TRUE(pictures.setPicture(url(heic), m_right, &error)) << qPrintable(error);
+    const auto decoded = query(kDesktop, lastImage(QStringLiteral("RIGHT"), 2)).value_or(QString());
+    EXPECT_TRUE(decoded.endsWith(QLatin1String(".jpg"))) << qPrintable(decoded);
+    EXPECT_TRUE(TestPictures::near(QImage(decoded).pixelColor(5, 5), Qt::blue));
+    EXPECT_EQ(pictures.currentPicture(m_right), url(heic));
+    EXPECT_EQ(pictures.currentPicture(m_left), url(still));
+
+    // the user changes the picture in the desktop's settings
+    userSets(kDesktop, lastImage(QStringLiteral("RIGHT"), 0), QStringLiteral("string"), theirs);
+    EXPECT_EQ(pictures.currentPicture(m_right), url(theirs));
+    // in single-workspace mode the desktop shows the chosen workspace's picture
+    userSets(kDesktop, QStringLiteral("/backdrop/single-workspace-mode"), QStringLiteral("bool"), QStringLiteral("true"));
+    userSets(kDesktop, QStringLiteral("/backdrop/single-workspace-number"), QStringLiteral("int"), QStringLiteral("1"));
+    EXPECT_EQ(pictures.currentPicture(m_right), url(heic));
+}
+
+TEST_F(XfceDesktopPicturesTest, APictureThatCannotBeShownFailsAndLeavesTheDesktopAsItWas)
+{
+    const auto theirs = TestPictures::save(TestPictures::solid(Qt::green), TestEnvironment::path(QStringLiteral("theirs.png")));
+    userSets(kDesktop, lastImage(QStringLiteral("LEFT"), 0), QStringLiteral("string"), theirs);
+    XfceDesktopPictures pictures(m_bus.connection());
+    for (const auto &file : {url(TestEnvironment::path(QStringLiteral("gone.png"))),
+                             url(TestPictures::corrupt(TestEnvironment::path(QStringLiteral("broken.jpg")))),
+                             url(TestPictures::corrupt(TestEnvironment::path(QStringLiteral("broken.heic"))))}) {
+        QString error;
+        EXPECT_FALSE(pictures.setPicture(file, m_left, &error)) << qPrintable(file.toString());
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(query(kDesktop, lastImage(QStringLiteral("LEFT"), 0)), theirs);
+        EXPECT_EQ(pictures.currentPicture(m_left), url(theirs));
+    }
+}
+
+TEST(XfceDesktopPictures, NoXfconfOnTheBusIsAFailureWithAReason)
+{
+    DisplayInfo display;
+    display.name = QStringLiteral("DP-1");
+    const auto still = TestPictures::save(TestPictures::solid(Qt::red), TestEnvironment::path(QStringLiteral("a.png")));
+    XfceDesktopPictures pictures(QDBusConnection(QStringLiteral("no such connection")));
+    QString error;
+    EXPECT_FALSE(pictures.setPicture(QUrl::fromLocalFile(still), display, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(pictures.currentPicture(display), std::nullopt);
+}
