@@ -4,6 +4,7 @@
 
 #include "Platform/Facility.h"
 #include "Platform/Linux/DBusNotifications.h"
+#include "Platform/Linux/LinuxDesktopFacilities.h"
 #include "Platform/Linux/LinuxLocationProvider.h"
 #include "Platform/Linux/LinuxPowerSource.h"
 #include "Platform/Linux/LinuxSleepMonitor.h"
@@ -53,6 +54,9 @@ int main(int argc, char *argv[])
     const Platform::ScopedFacility<Platform::LocationProvider> locationFacility(&location);
     Platform::LinuxSleepMonitor sleepMonitor;
     const Platform::ScopedFacility<Platform::SleepMonitor> sleepFacility(&sleepMonitor);
+
+    Platform::LinuxDesktopFacilities desktop;
+    qCInfo(lcFond, "images de bureau : %s", qUtf8Printable(desktop.desktopName()));
 
     const int status = app.exec();
     Defaults::standard().sync();

@@ -10,8 +10,10 @@
 namespace Platform {
 
 // One connected display as the system describes it. `number` is the system's
-// number for the output (RandR on X11); `uuid` is a stable identifier derived
-// from the monitor's own facts, absent when the monitor reports none.
+// number for the output (the RandR output on X11; none on Wayland); `uuid` is
+// a name-based identifier made from the monitor's own EDID facts (the
+// connector joins them when the monitor has no serial number), so that it
+// survives restarts and re-plugging; absent when the monitor reports nothing.
 struct DisplayInfo
 {
     QString name;                   // connector or monitor name, shown to the user
@@ -27,7 +29,8 @@ struct DisplayInfo
 };
 
 // The connected displays in the system's order (the primary display first),
-// and a signal whenever that list or a display's geometry changes.
+// and a signal whenever that list or a display's geometry changes. Read on
+// the main thread.
 class Displays : public QObject
 {
     Q_OBJECT

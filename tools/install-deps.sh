@@ -15,6 +15,8 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-shapes
   qml6-module-qtmultimedia qml6-module-qtcore
+  # WebP and TIFF pictures (GNOME's own desktop pictures are WebP)
+  qt6-image-formats-plugins
   fonts-dejavu-core
   # coroutines over Qt
   qcoro-qt6-dev
@@ -32,6 +34,8 @@ packages=(
   # desktop buses and settings
   dbus dbus-bin dbus-daemon dbus-x11
   libglib2.0-bin gsettings-desktop-schemas xfconf libxfconf-0-3
+  # the desktop-picture settings of Cinnamon and MATE (their schemas only)
+  cinnamon-desktop-data mate-desktop-common
   python3 python3-dbus python3-gi python3-dbusmock
   xdg-utils
   # the location service behind Qt Positioning (the application runs without it)

@@ -2,7 +2,6 @@
 
 #include "DesktopPictureSupport.h"
 #include "GSettingsDesktopPictures.h"
-#include "LinuxDisplays.h"
 #include "PlasmaDesktopPictures.h"
 #include "X11RootDesktopPictures.h"
 #include "XfceDesktopPictures.h"
@@ -110,12 +109,6 @@ std::unique_ptr<DesktopPictures> create(Desktop desktop, std::function<QList<Dis
     case Desktop::None: break;
     }
     return std::make_unique<Unsupported>();
-}
-
-std::unique_ptr<DesktopPictures> createForSession(const LinuxDisplays &displays)
-{
-    const auto desktop = choose(currentSession());
-    return create(desktop, [&displays] { return displays.snapshot(); });
 }
 
 } // namespace Platform::LinuxDesktopPictures

@@ -9,8 +9,6 @@
 
 namespace Platform {
 
-class LinuxDisplays;
-
 // Chooses how desktop pictures are set on this session: from the desktop it
 // names ($XDG_CURRENT_DESKTOP) and what answers on the session bus, else the
 // X11 root window when there is an X display.
@@ -35,9 +33,6 @@ Session currentSession(const QDBusConnection &bus = QDBusConnection::sessionBus(
 
 std::unique_ptr<DesktopPictures> create(Desktop desktop, std::function<QList<DisplayInfo>()> layout,
                                         const QDBusConnection &bus = QDBusConnection::sessionBus());
-
-// The backend for this session, its displays read from `displays`.
-std::unique_ptr<DesktopPictures> createForSession(const LinuxDisplays &displays);
 
 } // namespace LinuxDesktopPictures
 

@@ -1,9 +1,13 @@
 #include "Linux/PictureFile.h"
 
+#include "App/AppLanguage.h"
+
 #include "TestEnvironment.h"
 #include "TestPictures.h"
 
 #include "QtPrinting.h"
+
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -71,4 +75,16 @@ TEST(PictureFile, DecodesTheHeicPrimaryImageAndNamesWhatIsWrong)
         EXPECT_FALSE(PictureFile::check(c.path, &error)) << c.what;
         EXPECT_FALSE(error.isEmpty()) << c.what;
     }
+}
+
+TEST(PictureFile, ReasonsAreInTheInterfaceLanguage)
+{
+    const auto missing = TestEnvironment::path(QStringLiteral("nowhere.jpg"));
+    QString error;
+    PictureFile::read(missing, &error);
+    EXPECT_EQ(error, QStringLiteral("fichier introuvable"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    AppLanguage::updateTranslations();
+    PictureFile::read(missing, &error);
+    EXPECT_EQ(error, QStringLiteral("file not found"));
 }
