@@ -1,8 +1,7 @@
 #include "Linux/DisplayIdentity.h"
 #include "Linux/Edid.h"
 #include "TestEdid.h"
-
-#include "QtPrinting.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 

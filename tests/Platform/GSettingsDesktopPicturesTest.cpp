@@ -2,13 +2,12 @@
 
 #include "TestEnvironment.h"
 #include "TestPictures.h"
+#include "QtPrinters.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-
-#include "QtPrinting.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,9 @@
 #include "RandrMonitors.h"
 #include "Services/WallpaperService.h"
 #include "TestEdid.h"
+#include "QtPrinters.h"
 
 #include <QSignalSpy>
-
-#include "QtPrinting.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,7 @@
 
 #include "TestEnvironment.h"
 #include "TestPictures.h"
-
-#include "QtPrinting.h"
+#include "QtPrinters.h"
 
 #include <QLocale>
 

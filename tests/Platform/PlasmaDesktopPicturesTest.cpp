@@ -5,11 +5,10 @@
 #include "PrivateBus.h"
 #include "TestEnvironment.h"
 #include "TestPictures.h"
+#include "QtPrinters.h"
 
 #include <QStandardPaths>
 #include <QtConcurrent>
-
-#include "QtPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +35,8 @@ class PlasmaDesktopPicturesTest : public ::testing::TestWithParam<Flavor>
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_bus.isConnected());
+        ASSERT_TRUE(m_bus.isRunning());
+        m_client = m_bus.connect(QStringLiteral("client"));
         m_shellBus = m_bus.connect(QStringLiteral("plasmashell"));
         // Plasma numbers the right-hand screen first
         m_record.screens = {QRect(1920, 0, 1920, 1080), QRect(0, 0, 1920, 1080)};
@@ -73,6 +73,7 @@ protected:
 
     const QString kNext = QStringLiteral("file:///usr/share/wallpapers/Next/contents/images/1920x1080.png");
     PrivateBus m_bus;
+    QDBusConnection m_client{QString()};
     QDBusConnection m_shellBus{QString()};
     PlasmaShellRecord m_record;
     std::unique_ptr<PlasmaShellStandInBase> m_shell;
@@ -84,7 +85,7 @@ protected:
 
 TEST_P(PlasmaDesktopPicturesTest, SetsTheImageOfPlasmasScreenForThatDisplayAndReadsItBack)
 {
-    PlasmaDesktopPictures pictures(m_bus.connection());
+    PlasmaDesktopPictures pictures(m_client);
     EXPECT_EQ(current(pictures, m_left), QUrl(kNext));
 
     const auto still = TestPictures::save(TestPictures::solid(Qt::red), TestEnvironment::path(QStringLiteral("aube d'hiver.png")));
@@ -119,7 +120,7 @@ TEST_P(PlasmaDesktopPicturesTest, SetsTheImageOfPlasmasScreenForThatDisplayAndRe
 
 TEST_P(PlasmaDesktopPicturesTest, APictureThatCannotBeShownFailsAndPlasmaIsNotAsked)
 {
-    PlasmaDesktopPictures pictures(m_bus.connection());
+    PlasmaDesktopPictures pictures(m_client);
     for (const auto &file : {url(TestEnvironment::path(QStringLiteral("gone.png"))),
                              url(TestPictures::corrupt(TestEnvironment::path(QStringLiteral("broken.jpg"))))}) {
         QString error;

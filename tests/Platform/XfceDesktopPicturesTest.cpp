@@ -1,38 +1,77 @@
 #include "Linux/XfceDesktopPictures.h"
 
+#include "Await.h"
 #include "PrivateBus.h"
 #include "TestEnvironment.h"
 #include "TestPictures.h"
+#include "QtPrinters.h"
 
+#include <QDBusConnectionInterface>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "QtPrinting.h"
-
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/prctl.h>
 
 using namespace Platform;
 
 namespace {
 
-// The real xfconfd, started by the test's own bus on first use, keeping its
-// files in the test's folder; read back with the real xfconf-query.
+// The real xfconfd on the test's own bus, keeping its files in the test's
+// folder; read back with the real xfconf-query.
 class XfceDesktopPicturesTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_bus.isConnected());
+        ASSERT_TRUE(m_bus.isRunning());
+        const auto xfconfd = serviceProgram(QStringLiteral("org.xfce.Xfconf"));
+        ASSERT_FALSE(xfconfd.isEmpty());
+        m_xfconfd.setProcessEnvironment(environment());
+        m_xfconfd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_xfconfd.start(xfconfd, {});
+        m_client = m_bus.connect(QStringLiteral("client"));
+        ASSERT_TRUE(waitUntil([&] {
+            return m_client.interface()->isServiceRegistered(QStringLiteral("org.xfce.Xfconf")).value();
+        })) << "xfconfd did not come up";
         m_left.name = QStringLiteral("LEFT");
         m_left.geometry = QRect(0, 0, 1920, 1080);
         m_right.name = QStringLiteral("RIGHT");
         m_right.geometry = QRect(1920, 0, 1920, 1080);
     }
 
+    void TearDown() override
+    {
+        m_xfconfd.terminate();
+        m_xfconfd.waitForFinished(5000);
+    }
+
+    // The program the session bus would start for a service.
+    static QString serviceProgram(const QString &service)
+    {
+        QFile file(QStringLiteral("/usr/share/dbus-1/services/%1.service").arg(service));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        for (const auto &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("Exec=")))
+                return line.mid(5).trimmed();
+        }
+        return {};
+    }
+    QProcessEnvironment environment() const
+    {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
+        return env;
+    }
+
     std::optional<QString> query(const QString &channel, const QString &property)
     {
         QProcess p;
-        p.setProcessEnvironment(m_bus.environment());
+        p.setProcessEnvironment(environment());
         p.start(QStringLiteral("xfconf-query"), {QStringLiteral("-c"), channel, QStringLiteral("-p"), property});
         if (!p.waitForFinished(15000) || p.exitCode() != 0)
             return std::nullopt;
@@ -41,7 +80,7 @@ protected:
     void userSets(const QString &channel, const QString &property, const QString &type, const QString &value)
     {
         QProcess p;
-        p.setProcessEnvironment(m_bus.environment());
+        p.setProcessEnvironment(environment());
         p.start(QStringLiteral("xfconf-query"), {QStringLiteral("-c"), channel, QStringLiteral("-p"), property,
                                                  QStringLiteral("-n"), QStringLiteral("-t"), type, QStringLiteral("-s"), value});
         ASSERT_TRUE(p.waitForFinished(15000) && p.exitCode() == 0) << qPrintable(p.readAllStandardError());
@@ -53,6 +92,8 @@ protected:
     static QUrl url(const QString &path) { return QUrl::fromLocalFile(path); }
 
     PrivateBus m_bus;
+    QProcess m_xfconfd;
+    QDBusConnection m_client{QString()};
     DisplayInfo m_left;
     DisplayInfo m_right;
 };
@@ -68,7 +109,7 @@ TEST_F(XfceDesktopPicturesTest, SetsEveryWorkspaceOfThatMonitorOnly)
     const auto theirs = TestPictures::save(TestPictures::solid(Qt::green), TestEnvironment::path(QStringLiteral("theirs.png")));
     userSets(kDesktop, lastImage(QStringLiteral("RIGHT"), 0), QStringLiteral("string"), theirs);
 
-    XfceDesktopPictures pictures(m_bus.connection());
+    XfceDesktopPictures pictures(m_client);
     EXPECT_EQ(pictures.currentPicture(m_right), url(theirs));
     EXPECT_EQ(pictures.currentPicture(m_left), std::nullopt);
 
@@ -108,7 +149,7 @@ TEST_F(XfceDesktopPicturesTest, APictureThatCannotBeShownFailsAndLeavesTheDeskto
 {
     const auto theirs = TestPictures::save(TestPictures::solid(Qt::green), TestEnvironment::path(QStringLiteral("theirs.png")));
     userSets(kDesktop, lastImage(QStringLiteral("LEFT"), 0), QStringLiteral("string"), theirs);
-    XfceDesktopPictures pictures(m_bus.connection());
+    XfceDesktopPictures pictures(m_client);
     for (const auto &file : {url(TestEnvironment::path(QStringLiteral("gone.png"))),
                              url(TestPictures::corrupt(TestEnvironment::path(QStringLiteral("broken.jpg")))),
                              url(TestPictures::corrupt(TestEnvironment::path(QStringLiteral("broken.heic"))))}) {

@@ -4,11 +4,10 @@
 #include "Platform/Testing/TestDesktopPictures.h"
 #include "Platform/Testing/TestDisplays.h"
 #include "TestEnvironment.h"
+#include "QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
-
-#include "QtPrinting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 
@@ -20,4 +21,9 @@ inline void PrintTo(const QUrl &value, std::ostream *out)
 inline void PrintTo(const QDateTime &value, std::ostream *out)
 {
     *out << value.toString(Qt::ISODateWithMs).toStdString();
+}
+
+inline void PrintTo(const QRect &value, std::ostream *out)
+{
+    *out << value.x() << ',' << value.y() << ' ' << value.width() << 'x' << value.height();
 }
