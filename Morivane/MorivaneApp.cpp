@@ -1,6 +1,7 @@
 #include "App/AppLanguage.h"
 #include "App/Defaults.h"
 #include "App/Log.h"
+#include "Services/ContentAddress.h"
 
 #include "Platform/Facility.h"
 #include "Platform/Linux/DBusNotifications.h"
@@ -43,8 +44,12 @@ int main(int argc, char *argv[])
     AppLanguage::updateTranslations();
 
     qCInfo(lcApp, "Morivane %s (Qt %s), langue %s", Morivane::kVersion, qVersion(), qUtf8Printable(AppLanguage::code()));
-    if (parser.isSet(contentBase))
-        qCInfo(lcApp, "contenu : %s", qUtf8Printable(parser.value(contentBase)));
+    if (parser.isSet(contentBase)) {
+        if (ContentAddress::setSessionBase(parser.value(contentBase)))
+            qCInfo(lcApp, "contenu : %s", qUtf8Printable(ContentAddress::base()));
+        else
+            qCWarning(lcApp, "adresse de contenu ignorée (http ou https attendu) : %s", qUtf8Printable(parser.value(contentBase)));
+    }
 
     Platform::LinuxPowerSource power;
     const Platform::ScopedFacility<Platform::PowerSource> powerFacility(&power);
