@@ -6,6 +6,7 @@
 #include "Platform/Facility.h"
 #include "Platform/Linux/DBusNotifications.h"
 #include "Platform/Linux/LinuxDesktopFacilities.h"
+#include "Platform/Linux/LinuxFileManager.h"
 #include "Platform/Linux/LinuxLocationProvider.h"
 #include "Platform/Linux/LinuxPowerSource.h"
 #include "Platform/Linux/LinuxSleepMonitor.h"
@@ -59,6 +60,8 @@ int main(int argc, char *argv[])
     const Platform::ScopedFacility<Platform::LocationProvider> locationFacility(&location);
     Platform::LinuxSleepMonitor sleepMonitor;
     const Platform::ScopedFacility<Platform::SleepMonitor> sleepFacility(&sleepMonitor);
+    Platform::LinuxFileManager fileManager;
+    const Platform::ScopedFacility<Platform::FileManager> fileManagerFacility(&fileManager);
 
     Platform::LinuxDesktopFacilities desktop;
     qCInfo(lcFond, "images de bureau : %s", qUtf8Printable(desktop.desktopName()));

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+namespace Platform {
+
+// The desktop's file manager.
+class FileManager
+{
+public:
+    virtual ~FileManager() = default;
+
+    // Opens a file manager window that shows the file or folder at `path`,
+    // selected in its parent folder where the file manager can do that.
+    // Answers whether a file manager was asked to show it.
+    virtual QCoro::Task<bool> reveal(QString path) = 0;
+};
+
+} // namespace Platform
