@@ -207,7 +207,8 @@ void LoopbackHttpServer::answer(QTcpSocket *socket, const Request &request)
 
     QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + reason(r.status) + "\r\n";
     head += "Content-Type: " + r.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    if (r.behaviour != Behaviour::NoLength)
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     for (const auto &[name, value] : r.headers)
         head += name + ": " + value + "\r\n";
     head += "Connection: close\r\n\r\n";

@@ -34,6 +34,7 @@ public:
         Normal,
         CloseMidBody, // send the headers and half of the body, then close
         NeverAnswer,  // read the request and keep silent
+        NoLength,     // send the body without Content-Length, ending it by closing
     };
 
     struct Reply

@@ -1,0 +1,443 @@
+#include "Services/Downloader.h"
+
+#include "App/Log.h"
+#include "Services/ByteCount.h"
+#include "Services/CacheManager.h"
+#include "Services/HashingFileWriter.h"
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+#include <openssl/evp.h>
+
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 kBlock = 1024 * 1024;
+// What the network layer may hold for us before it stops reading the socket.
+constexpr qint64 kReadBuffer = 4 * 1024 * 1024;
+constexpr qint64 kErrorPageLimit = 256 * 1024;
+
+QString fileNameOf(const QUrl &file)
+{
+    return QFileInfo(file.toLocalFile()).fileName();
+}
+
+Downloader::Failure::Kind kindOf(QNetworkReply::NetworkError error)
+{
+    using Kind = Downloader::Failure::Kind;
+    switch (error) {
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: // the transfer time-out aborts this way
+        return Kind::TimedOut;
+    case QNetworkReply::RemoteHostClosedError:
+        return Kind::Interrupted;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return Kind::Unreachable;
+    default:
+        return Kind::Network;
+    }
+}
+
+bool isSuccess(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+} // namespace
+
+QString Downloader::Failure::message() const
+{
+    switch (m_kind) {
+    case Kind::Http:
+        return Downloader::tr("Téléchargement de %1 refusé (HTTP %2).").arg(m_fileName, QString::number(m_status));
+    case Kind::Checksum:
+        return Downloader::tr("Fichier %1 corrompu à l'arrivée (empreinte différente) : réessaie.").arg(m_fileName);
+    case Kind::TimedOut:
+        return Downloader::tr("Téléchargement de %1 interrompu : le serveur ne répond plus. Réessaie plus tard.").arg(m_fileName);
+    case Kind::Interrupted:
+        return Downloader::tr("Téléchargement de %1 interrompu avant la fin : réessaie.").arg(m_fileName);
+    case Kind::Unreachable:
+        return Downloader::tr("Téléchargement de %1 impossible : serveur injoignable. Vérifie ta connexion.").arg(m_fileName);
+    case Kind::Network:
+        return Downloader::tr("Téléchargement de %1 impossible (erreur réseau) : réessaie.").arg(m_fileName);
+    case Kind::TooLarge:
+        return Downloader::tr("Téléchargement de %1 interrompu : le fichier dépasse la taille attendue.").arg(m_fileName);
+    case Kind::Storage:
+        return Downloader::tr("Impossible d'enregistrer %1 dans le cache : vérifie l'espace disque.").arg(m_fileName);
+    case Kind::Cancelled:
+        return Downloader::tr("Téléchargement de %1 annulé.").arg(m_fileName);
+    }
+    return {};
+}
+
+size_t qHash(const Downloader::Entry &entry, size_t seed)
+{
+    return qHashMulti(seed, entry.remote, entry.bytes, entry.sha256);
+}
+
+Downloader::Downloader(QObject *parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager)
+{
+    m_network->setAutoDeleteReplies(false);
+}
+
+Downloader::~Downloader()
+{
+    // The transfers end here. Their waiters hear of it from the event loop,
+    // once this object is gone, so the replies must outlive it until then.
+    m_closing = true;
+    const auto replies = m_network->findChildren<QNetworkReply *>();
+    for (auto *reply : replies)
+        reply->abort();
+    m_network->deleteLater();
+}
+
+std::optional<QString> Downloader::cacheDirectory()
+{
+    return CacheManager::folder(QStringLiteral("catalog"));
+}
+
+QString Downloader::sha256(const QString &filePath)
+{
+    const int fd = ::open(QFile::encodeName(filePath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    EVP_MD_CTX *context = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
+    QByteArray block(kBlock, Qt::Uninitialized);
+    for (;;) {
+        const auto n = ::read(fd, block.data(), size_t(block.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break; // end, or a failed read: the digest covers what was read
+        EVP_DigestUpdate(context, block.constData(), size_t(n));
+    }
+    ::close(fd);
+    unsigned char sum[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(context, sum, &length);
+    EVP_MD_CTX_free(context);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(sum), int(length)).toHex());
+}
+
+void Downloader::registerEntries(const Manifest &entries)
+{
+    bool changed = false;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        auto existing = m_manifest.find(it.key());
+        if (existing == m_manifest.end()) {
+            m_manifest.insert(it.key(), it.value());
+            changed = true;
+        } else if (!(*existing == it.value())) {
+            *existing = it.value();
+            changed = true;
+        }
+    }
+    if (changed)
+        Q_EMIT manifestChanged();
+}
+
+void Downloader::replaceSceneManifest(const Manifest &entries)
+{
+    Manifest next = entries;
+    for (auto it = m_manifest.cbegin(); it != m_manifest.cend(); ++it) {
+        if (it.key().path().contains(QLatin1String("/audio/")) && !next.contains(it.key()))
+            next.insert(it.key(), it.value());
+    }
+    if (next == m_manifest)
+        return;
+    m_manifest = std::move(next);
+    Q_EMIT manifestChanged();
+}
+
+bool Downloader::isRemote(const QUrl &file) const
+{
+    return m_manifest.contains(file);
+}
+
+bool Downloader::isCached(const QUrl &file) const
+{
+    const QFileInfo info(file.toLocalFile());
+    if (!info.isFile())
+        return false;
+    const auto it = m_manifest.constFind(file);
+    if (it == m_manifest.cend() || it->bytes <= 0)
+        return true;
+    return info.size() == it->bytes;
+}
+
+QList<QUrl> Downloader::missing(const QList<QUrl> &among) const
+{
+    QList<QUrl> result;
+    for (const auto &file : among) {
+        if (isRemote(file) && !isCached(file))
+            result << file;
+    }
+    return result;
+}
+
+qint64 Downloader::bytesMissing(const QList<QUrl> &among) const
+{
+    qint64 total = 0;
+    for (const auto &file : missing(among))
+        total = ByteCount::add(total, m_manifest.value(file).bytes);
+    return total;
+}
+
+QVariant Downloader::progressValue() const
+{
+    return m_progress ? QVariant(*m_progress) : QVariant();
+}
+
+void Downloader::setProgress(std::optional<double> progress)
+{
+    if (m_progress == progress)
+        return;
+    m_progress = progress;
+    Q_EMIT progressChanged();
+}
+
+void Downloader::setLabel(std::optional<QString> label)
+{
+    if (m_label == label)
+        return;
+    m_label = std::move(label);
+    Q_EMIT labelChanged();
+}
+
+QCoro::Task<Downloader::Result> Downloader::ensure(QList<QUrl> files)
+{
+    const auto todo = missing(files);
+    if (todo.isEmpty())
+        co_return std::nullopt;
+
+    qint64 total = 0;
+    for (const auto &file : todo)
+        total = ByteCount::add(total, m_manifest.value(file).bytes);
+    qint64 done = 0;
+
+    QPointer<Downloader> self(this);
+    ++m_active;
+    setProgress(0.0);
+    Result failure;
+    for (const auto &file : todo) {
+        if (isCached(file))
+            continue; // another ensure brought it meanwhile
+        const auto it = m_manifest.constFind(file);
+        if (it == m_manifest.cend())
+            continue;
+        const Entry entry = *it;
+        setLabel(fileNameOf(file));
+        auto flight = start(file, entry);
+        const auto result = co_await flight;
+        if (!self || m_closing)
+            co_return result ? result : Failure::of(Failure::Kind::Cancelled, fileNameOf(file));
+        if (result) {
+            failure = result;
+            break;
+        }
+        done = ByteCount::add(done, entry.bytes);
+        setProgress(total > 0 ? std::min(1.0, double(done) / double(total)) : 1.0);
+    }
+    if (--m_active == 0) {
+        setProgress(std::nullopt);
+        setLabel(std::nullopt);
+    }
+    co_return failure;
+}
+
+QFuture<Downloader::Result> Downloader::start(const QUrl &file, const Entry &entry)
+{
+    if (const auto it = m_inFlight.constFind(file); it != m_inFlight.cend())
+        return it->result;
+    auto promise = std::make_shared<QPromise<Result>>();
+    promise->start();
+    const Flight flight{++m_nextFlight, promise->future()};
+    m_inFlight.insert(file, flight);
+    run(file, entry, flight.id, promise); // runs on by itself
+    return flight.result;
+}
+
+QCoro::Task<> Downloader::run(QUrl file, Entry entry, quint64 id, std::shared_ptr<QPromise<Result>> promise)
+{
+    QPointer<Downloader> self(this);
+    Result result;
+    try {
+        result = co_await fetch(entry, file);
+    } catch (const std::exception &e) {
+        qCWarning(lcCatalog, "téléchargement de %s : %s", qUtf8Printable(fileNameOf(file)), e.what());
+        result = Failure::of(Failure::Kind::Network, fileNameOf(file));
+    }
+    if (self && !m_closing) {
+        if (const auto it = m_inFlight.constFind(file); it != m_inFlight.cend() && it->id == id)
+            m_inFlight.erase(it);
+    }
+    promise->addResult(result);
+    promise->finish();
+}
+
+QCoro::Task<Downloader::Result> Downloader::fetch(Entry entry, QUrl file)
+{
+    if (isCached(file))
+        co_return std::nullopt;
+
+    const QString destination = file.toLocalFile();
+    const QString name = QFileInfo(destination).fileName();
+    const QString folder = QFileInfo(destination).absolutePath();
+    const auto storageFailure = Failure::of(Failure::Kind::Storage, name);
+    if (!QDir().mkpath(folder)) {
+        qCWarning(lcCatalog, "dossier %s impossible à créer", qUtf8Printable(folder));
+        co_return storageFailure;
+    }
+    // Only one transfer per file runs at a time: what an earlier run left is stale.
+    for (const auto &leftover : HashingFileWriter::leftovers(folder, name))
+        QFile::remove(leftover);
+    HashingFileWriter writer;
+    if (!writer.open(folder, name))
+        co_return storageFailure;
+
+    QPointer<Downloader> self(this);
+    QNetworkRequest request(entry.remote);
+    request.setTransferTimeout(int(m_timeout.count()));
+    QPointer<QNetworkReply> reply = m_network->get(request);
+    reply->setReadBufferSize(kReadBuffer);
+
+    Result failure;
+    qint64 received = 0;
+    // Ends the transfer from the event loop: Qt does not expect a reply to
+    // be aborted from inside its own signals.
+    const auto abortSoon = [&] {
+        QMetaObject::invokeMethod(reply, [reply] {
+            if (reply && reply->isRunning() && reply->error() == QNetworkReply::NoError)
+                reply->abort();
+        }, Qt::QueuedConnection);
+    };
+    // An error page is read to its end and dropped, so that the reply ends
+    // by itself; only a long one is cut short.
+    qint64 errorPage = 0;
+    const auto stop = [&](Failure why) {
+        if (failure)
+            return;
+        failure = why;
+        if (why.kind() != Failure::Kind::Http)
+            abortSoon();
+    };
+    // Moves what the network holds into the writer, as long as it has room.
+    const auto pull = [&] {
+        while (reply) {
+            if (failure) {
+                if (failure->kind() == Failure::Kind::Http && reply->bytesAvailable() > 0) {
+                    errorPage += reply->skip(reply->bytesAvailable());
+                    if (errorPage > kErrorPageLimit)
+                        abortSoon();
+                }
+                return;
+            }
+            if (writer.hasFailed()) {
+                stop(storageFailure);
+                return;
+            }
+            const qint64 available = reply->bytesAvailable();
+            if (available <= 0 || !writer.canAccept())
+                return;
+            QByteArray block = reply->read(std::min(available, kBlock));
+            received += block.size();
+            if (entry.bytes > 0 && received > entry.bytes) {
+                stop(Failure::of(Failure::Kind::TooLarge, name));
+                return;
+            }
+            writer.append(std::move(block));
+        }
+    };
+    const auto checkHead = [&] {
+        const auto status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid() && status.toInt() >= 400) {
+            stop(Failure::http(status.toInt(), name));
+            return;
+        }
+        const auto length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (entry.bytes > 0 && length.isValid() && length.toLongLong() > entry.bytes && (!status.isValid() || isSuccess(status.toInt())))
+            stop(Failure::of(Failure::Kind::TooLarge, name));
+    };
+    {
+        QObject connections; // the connections end with this block
+        connect(reply, &QNetworkReply::metaDataChanged, &connections, checkHead);
+        connect(reply, &QNetworkReply::readyRead, &connections, pull);
+        connect(&writer, &HashingFileWriter::readyForMore, &connections, pull);
+        if (!reply->isFinished())
+            co_await qCoro(reply.data(), &QNetworkReply::finished);
+        if (!self || m_closing) {
+            co_await writer.discard();
+            co_return Failure::of(Failure::Kind::Cancelled, name);
+        }
+        // The network is done; what it still holds goes to the writer as room frees up.
+        while (!failure && reply->bytesAvailable() > 0) {
+            pull();
+            if (!failure && reply->bytesAvailable() > 0) {
+                co_await qCoro(&writer, &HashingFileWriter::readyForMore);
+                if (!self || m_closing) {
+                    co_await writer.discard();
+                    co_return Failure::of(Failure::Kind::Cancelled, name);
+                }
+            }
+        }
+    }
+
+    const auto status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!failure && status.isValid() && !isSuccess(status.toInt()))
+        failure = Failure::http(status.toInt(), name);
+    if (!failure && reply->error() != QNetworkReply::NoError) {
+        qCWarning(lcCatalog, "téléchargement de %s : %s", qUtf8Printable(name), qUtf8Printable(reply->errorString()));
+        failure = Failure::of(kindOf(reply->error()), name);
+    }
+    reply->deleteLater();
+    if (failure) {
+        co_await writer.discard();
+        co_return failure;
+    }
+
+    const auto digest = co_await writer.finish();
+    if (!self || m_closing) {
+        QFile::remove(writer.path());
+        co_return Failure::of(Failure::Kind::Cancelled, name);
+    }
+    if (!digest) {
+        QFile::remove(writer.path());
+        co_return storageFailure;
+    }
+    if (*digest != entry.sha256) {
+        qCWarning(lcCatalog, "empreinte de %s différente : %s au lieu de %s", qUtf8Printable(name),
+                  qUtf8Printable(*digest), qUtf8Printable(entry.sha256));
+        QFile::remove(writer.path());
+        co_return Failure::of(Failure::Kind::Checksum, name);
+    }
+    // One step replaces whatever stands there: a reader sees the old file or the new one.
+    if (std::rename(QFile::encodeName(writer.path()).constData(), QFile::encodeName(destination).constData()) != 0) {
+        qCWarning(lcCatalog, "mise en place de %s impossible : %s", qUtf8Printable(destination),
+                  qUtf8Printable(qt_error_string(errno)));
+        QFile::remove(writer.path());
+        co_return storageFailure;
+    }
+    co_return std::nullopt;
+}

@@ -1,0 +1,440 @@
+#include "Services/Downloader.h"
+
+#include "Services/ContentAddress.h"
+
+#include "Await.h"
+#include "LoopbackHttpServer.h"
+#include "TestEnvironment.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace {
+
+QString hexDigest(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+QByteArray noise(qsizetype size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(seed);
+    for (auto &b : bytes)
+        b = char(generator.generate());
+    return bytes;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file in a folder tree, hidden ones included, relative to it.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList names;
+    QDir dir(folder);
+    for (const auto &info : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (info.isDir()) {
+            for (const auto &inner : filesUnder(info.filePath()))
+                names << info.fileName() + QLatin1Char('/') + inner;
+        } else {
+            names << info.fileName();
+        }
+    }
+    return names;
+}
+
+// A content server on loopback and a downloader whose cache is the test's.
+class DownloaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.start());
+        served = TestEnvironment::path("served");
+        QDir().mkpath(served);
+        server.serveFolder(served, QStringLiteral("/v2/"));
+        const auto cache = Downloader::cacheDirectory();
+        ASSERT_TRUE(cache.has_value());
+        media = *cache + QStringLiteral("/files");
+    }
+
+    QUrl local(const QString &name) const { return QUrl::fromLocalFile(media + QLatin1Char('/') + name); }
+    QString remotePath(const QString &name) const { return QStringLiteral("/v2/files/") + name; }
+
+    // Publishes `bytes` on the server and enters it in the manifest.
+    QUrl publish(const QString &name, const QByteArray &bytes)
+    {
+        writeFile(served + QStringLiteral("/files/") + name, bytes);
+        const auto file = local(name);
+        downloader.registerEntries({{file, entryFor(name, bytes)}});
+        return file;
+    }
+
+    Downloader::Entry entryFor(const QString &name, const QByteArray &bytes) const
+    {
+        const QUrl base(server.baseUrl().toString() + QStringLiteral("/v2"));
+        return {ContentAddress::appending(base, QStringLiteral("files/") + name), bytes.size(), hexDigest(bytes)};
+    }
+
+    Downloader::Result ensure(const QList<QUrl> &files)
+    {
+        return await(downloader.ensure(files));
+    }
+
+    LoopbackHttpServer server;
+    Downloader downloader;
+    QString served;
+    QString media;
+};
+
+} // namespace
+
+TEST(DownloaderDigest, StreamsAFileThroughSha256)
+{
+    const auto big = noise(2 * 1024 * 1024 + 12345, 7); // several 1 MiB blocks and a tail
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString digest;
+    } cases[] = {
+        {"empty", QByteArray(), QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855")},
+        {"abc", QByteArray("abc"), QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad")},
+        {"big", big, hexDigest(big)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = TestEnvironment::path(QString::fromLatin1(c.name));
+        writeFile(path, c.bytes);
+        EXPECT_EQ(Downloader::sha256(path), c.digest);
+    }
+    EXPECT_EQ(Downloader::sha256(TestEnvironment::path("absent")), QString());
+}
+
+TEST_F(DownloaderTest, FetchesVerifiesAndPlacesFilesWithProgressByWholeFiles)
+{
+    const auto small = noise(100, 1), large = noise(300, 2);
+    const auto a = publish(QStringLiteral("a.jpg"), small);
+    const auto b = publish(QStringLiteral("sub dir/b?x#y.jpg"), large); // characters a path keeps
+
+    QList<QVariant> progress;
+    QStringList labels;
+    QObject::connect(&downloader, &Downloader::progressChanged, [&] { progress << downloader.property("progress"); });
+    QObject::connect(&downloader, &Downloader::labelChanged, [&] { labels << downloader.label().value_or(QStringLiteral("<none>")); });
+
+    EXPECT_EQ(downloader.bytesMissing({a, b}), 400);
+    EXPECT_EQ(ensure({a, b}), std::nullopt);
+    EXPECT_EQ(readFile(a.toLocalFile()), small);
+    EXPECT_EQ(readFile(b.toLocalFile()), large);
+    EXPECT_EQ(progress, (QList<QVariant>{0.0, 0.25, 1.0, QVariant()}));
+    EXPECT_EQ(labels, (QStringList{"a.jpg", "b?x#y.jpg", "<none>"}));
+    EXPECT_EQ(server.count(QStringLiteral("/v2/files/sub dir/b?x#y.jpg")), 1);
+    EXPECT_EQ(filesUnder(media), (QStringList{"a.jpg", "sub dir/b?x#y.jpg"})) << "no temporary file is left";
+
+    // everything is here now: nothing is fetched and nothing is published
+    progress.clear();
+    server.clearRequests();
+    EXPECT_EQ(ensure({a, b}), std::nullopt);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(progress.isEmpty());
+}
+
+TEST_F(DownloaderTest, ATotalOfZeroBytesJumpsToDoneAfterTheFirstFile)
+{
+    const auto a = publish(QStringLiteral("a.jpg"), "one");
+    const auto b = publish(QStringLiteral("b.jpg"), "two");
+    auto entries = downloader.manifest();
+    entries[a].bytes = 0;
+    entries[b].bytes = -1;
+    downloader.registerEntries(entries);
+
+    QList<QVariant> progress;
+    QObject::connect(&downloader, &Downloader::progressChanged, [&] { progress << downloader.property("progress"); });
+    EXPECT_EQ(ensure({a, b}), std::nullopt);
+    EXPECT_EQ(progress, (QList<QVariant>{0.0, 1.0, QVariant()}));
+}
+
+TEST_F(DownloaderTest, FilesWithoutAnEntryPassThroughUntouched)
+{
+    const auto own = QUrl::fromLocalFile(TestEnvironment::path("mine.jpg"));
+    QSignalSpy progress(&downloader, &Downloader::progressChanged);
+    QSignalSpy label(&downloader, &Downloader::labelChanged);
+    EXPECT_EQ(ensure({own, local(QStringLiteral("unknown.jpg"))}), std::nullopt);
+    EXPECT_EQ(progress.count(), 0);
+    EXPECT_EQ(label.count(), 0);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(DownloaderTest, TheSizeDecidesWhatIsCached)
+{
+    const auto content = noise(300, 3);
+    const auto right = publish(QStringLiteral("right.jpg"), content);
+    const auto wrong = publish(QStringLiteral("wrong.jpg"), content);
+    const auto unsized = publish(QStringLiteral("unsized.jpg"), content);
+    const auto absent = publish(QStringLiteral("absent.jpg"), content);
+    auto entries = downloader.manifest();
+    entries[unsized].bytes = 0;
+    downloader.registerEntries(entries);
+
+    const auto otherContentSameSize = noise(300, 4);
+    writeFile(right.toLocalFile(), otherContentSameSize);
+    writeFile(wrong.toLocalFile(), "short");
+    writeFile(unsized.toLocalFile(), "anything");
+
+    EXPECT_TRUE(downloader.isCached(right)) << "the digest is only checked on arrival";
+    EXPECT_FALSE(downloader.isCached(wrong));
+    EXPECT_TRUE(downloader.isCached(unsized));
+    EXPECT_FALSE(downloader.isCached(absent));
+    EXPECT_TRUE(downloader.isCached(QUrl::fromLocalFile(served + QStringLiteral("/files/right.jpg")))) << "no entry: present is enough";
+    EXPECT_EQ(downloader.missing({right, wrong, unsized, absent, wrong}), (QList<QUrl>{wrong, absent, wrong}));
+    EXPECT_EQ(downloader.bytesMissing({wrong, right, wrong}), 600) << "a file listed twice counts twice";
+
+    EXPECT_EQ(ensure({right, wrong, unsized}), std::nullopt);
+    EXPECT_EQ(readFile(right.toLocalFile()), otherContentSameSize);
+    EXPECT_EQ(readFile(wrong.toLocalFile()), content) << "the stale copy is replaced";
+    EXPECT_EQ(readFile(unsized.toLocalFile()), "anything");
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.count(remotePath(QStringLiteral("wrong.jpg"))), 1);
+}
+
+TEST_F(DownloaderTest, TwoEnsuresSharingAFileFetchItOnce)
+{
+    const auto shared = publish(QStringLiteral("shared.mp4"), noise(5000, 5));
+    const auto own = publish(QStringLiteral("own.jpg"), noise(10, 6));
+    auto first = downloader.ensure({shared});
+    auto second = downloader.ensure({own, shared});
+    EXPECT_EQ(await(std::move(first)), std::nullopt);
+    EXPECT_EQ(await(std::move(second)), std::nullopt);
+    EXPECT_EQ(server.count(remotePath(QStringLiteral("shared.mp4"))), 1);
+    EXPECT_TRUE(downloader.isCached(shared));
+    EXPECT_TRUE(downloader.isCached(own));
+    EXPECT_EQ(downloader.progress(), std::nullopt);
+    EXPECT_EQ(downloader.label(), std::nullopt);
+}
+
+TEST_F(DownloaderTest, ALargeFileStreamsToDiskIntact)
+{
+    // larger than every buffer on the way, so that reading pauses and resumes
+    const auto content = noise(40 * 1024 * 1024 + 321, 8);
+    const auto file = publish(QStringLiteral("loop-4k.mp4"), content);
+    EXPECT_EQ(ensure({file}), std::nullopt);
+    EXPECT_TRUE(readFile(file.toLocalFile()) == content);
+}
+
+TEST_F(DownloaderTest, RefusedAndCorruptDownloadsLeaveNothingBehind)
+{
+    const auto file = publish(QStringLiteral("x.jpg"), noise(100, 9));
+    // a long error page is not read to its end
+    server.reply(remotePath(QStringLiteral("x.jpg")), {404, QByteArray(2 * 1024 * 1024, 'e'), "text/html"});
+    auto failure = ensure({file});
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->kind(), Downloader::Failure::Kind::Http);
+    EXPECT_EQ(failure->message(), QStringLiteral("Téléchargement de x.jpg refusé (HTTP 404)."));
+    EXPECT_TRUE(filesUnder(media).isEmpty());
+
+    // the server now sends other bytes than the manifest's digest names
+    server.clearRoutes();
+    auto entries = downloader.manifest();
+    entries[file].sha256 = hexDigest("something else");
+    downloader.registerEntries(entries);
+    failure = ensure({file});
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->kind(), Downloader::Failure::Kind::Checksum);
+    EXPECT_EQ(failure->message(), QStringLiteral("Fichier x.jpg corrompu à l'arrivée (empreinte différente) : réessaie."));
+    EXPECT_TRUE(filesUnder(media).isEmpty());
+    EXPECT_EQ(downloader.progress(), std::nullopt);
+    EXPECT_EQ(downloader.label(), std::nullopt);
+
+    // a stale copy stays as it was
+    writeFile(file.toLocalFile(), "stale");
+    EXPECT_TRUE(ensure({file}).has_value());
+    EXPECT_EQ(filesUnder(media), QStringList{"x.jpg"});
+    EXPECT_EQ(readFile(file.toLocalFile()), "stale");
+}
+
+TEST_F(DownloaderTest, AnEnsureStopsAtTheFirstFailureAndKeepsWhatItFetched)
+{
+    const auto good = publish(QStringLiteral("good.jpg"), "good");
+    const auto bad = publish(QStringLiteral("bad.jpg"), "bad");
+    const auto later = publish(QStringLiteral("later.jpg"), "later");
+    server.reply(remotePath(QStringLiteral("bad.jpg")), {500});
+    const auto failure = ensure({good, bad, later});
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->message(), QStringLiteral("Téléchargement de bad.jpg refusé (HTTP 500)."));
+    EXPECT_TRUE(downloader.isCached(good));
+    EXPECT_EQ(server.count(remotePath(QStringLiteral("later.jpg"))), 0);
+}
+
+TEST_F(DownloaderTest, BrokenTransfersFailCleanlyAndTheNextOneWorks)
+{
+    using Behaviour = LoopbackHttpServer::Behaviour;
+    using Kind = Downloader::Failure::Kind;
+    downloader.setTimeout(std::chrono::milliseconds(400));
+    const auto content = noise(64 * 1024, 10);
+    const auto bigger = noise(3 * 1024 * 1024, 11);
+    const struct
+    {
+        const char *name;
+        LoopbackHttpServer::Reply reply;
+        Kind kind;
+        QString message;
+    } cases[] = {
+        {"closed mid-body", {200, content, "image/jpeg", Behaviour::CloseMidBody}, Kind::Interrupted,
+         QStringLiteral("Téléchargement de x.jpg interrompu avant la fin : réessaie.")},
+        {"silent server", {200, content, "image/jpeg", Behaviour::NeverAnswer}, Kind::TimedOut,
+         QStringLiteral("Téléchargement de x.jpg interrompu : le serveur ne répond plus. Réessaie plus tard.")},
+        {"announced longer", {200, bigger, "image/jpeg"}, Kind::TooLarge,
+         QStringLiteral("Téléchargement de x.jpg interrompu : le fichier dépasse la taille attendue.")},
+        {"grows past the size", {200, bigger, "image/jpeg", Behaviour::NoLength}, Kind::TooLarge,
+         QStringLiteral("Téléchargement de x.jpg interrompu : le fichier dépasse la taille attendue.")},
+    };
+    const auto file = publish(QStringLiteral("x.jpg"), content);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reply(remotePath(QStringLiteral("x.jpg")), c.reply);
+        const auto failure = ensure({file});
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->kind(), c.kind);
+        EXPECT_EQ(failure->message(), c.message);
+        EXPECT_TRUE(filesUnder(media).isEmpty()) << filesUnder(media).join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(downloader.progress(), std::nullopt);
+    }
+    // the same file served properly now arrives
+    server.clearRoutes();
+    EXPECT_EQ(ensure({file}), std::nullopt);
+    EXPECT_EQ(readFile(file.toLocalFile()), content);
+}
+
+TEST_F(DownloaderTest, AnUnreachableServerSaysSo)
+{
+    const auto file = local(QStringLiteral("x.jpg"));
+    quint16 port = 0;
+    {
+        QTcpServer probe; // a port that nobody listens on once it closes
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    const QUrl address(QStringLiteral("http://127.0.0.1:%1/x.jpg").arg(port));
+    downloader.registerEntries({{file, {address, 3, hexDigest("abc")}}});
+    const auto failure = ensure({file});
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->kind(), Downloader::Failure::Kind::Unreachable);
+    EXPECT_EQ(failure->message(), QStringLiteral("Téléchargement de x.jpg impossible : serveur injoignable. Vérifie ta connexion."));
+}
+
+TEST_F(DownloaderTest, AFileThatCannotBePutInPlaceFailsAndIsCleanedUp)
+{
+    const auto file = publish(QStringLiteral("x.jpg"), noise(100, 12));
+    // something that a file cannot replace stands at the destination
+    writeFile(file.toLocalFile() + QStringLiteral("/inside"), "a folder's file");
+    const auto failure = ensure({file});
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->kind(), Downloader::Failure::Kind::Storage);
+    EXPECT_EQ(failure->message(), QStringLiteral("Impossible d'enregistrer x.jpg dans le cache : vérifie l'espace disque."));
+    EXPECT_EQ(filesUnder(media), QStringList{"x.jpg/inside"}) << "the temporary file is gone";
+}
+
+TEST_F(DownloaderTest, AFullDiskFailsTheDownloadAndLeavesNoPartialFile)
+{
+    const auto content = noise(6 * 1024 * 1024, 13);
+    const auto file = publish(QStringLiteral("loop-4k.mp4"), content);
+    // files of this process may not grow past 1 MiB, as on a full disk
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 1024 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const auto failure = ensure({file});
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->kind(), Downloader::Failure::Kind::Storage);
+    EXPECT_TRUE(filesUnder(media).isEmpty());
+    EXPECT_EQ(ensure({file}), std::nullopt) << "room again: the next attempt succeeds";
+}
+
+TEST_F(DownloaderTest, LeftoversOfAnInterruptedRunAreCleared)
+{
+    // names that a pattern would misread
+    const auto file = publish(QStringLiteral("*%1[a].jpg"), "fresh");
+    writeFile(media + QStringLiteral("/.*%1[a].jpg.0badf00d.part"), "half");
+    writeFile(media + QStringLiteral("/.other.jpg.0badf00d.part"), "not mine");
+    writeFile(media + QStringLiteral("/.x%1[a].jpg.0badf00d.part"), "not mine either");
+    EXPECT_EQ(ensure({file}), std::nullopt);
+    EXPECT_EQ(readFile(file.toLocalFile()), "fresh");
+    EXPECT_EQ(filesUnder(media), (QStringList{"*%1[a].jpg", ".other.jpg.0badf00d.part", ".x%1[a].jpg.0badf00d.part"}));
+}
+
+TEST_F(DownloaderTest, WaitersAreReleasedWhenTheDownloaderGoesAway)
+{
+    auto owned = std::make_unique<Downloader>();
+    const auto file = local(QStringLiteral("x.jpg"));
+    server.reply(remotePath(QStringLiteral("x.jpg")), {200, "abc", "image/jpeg", LoopbackHttpServer::Behaviour::NeverAnswer});
+    owned->registerEntries({{file, entryFor(QStringLiteral("x.jpg"), "abc")}});
+    std::optional<Downloader::Result> result;
+    const QList<QUrl> files{file};
+    const auto wait = [&]() -> QCoro::Task<> {
+        auto outcome = co_await owned->ensure(files);
+        result = std::move(outcome);
+    };
+    auto task = wait();
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1; }));
+    owned.reset();
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(result->has_value());
+    EXPECT_EQ((*result)->kind(), Downloader::Failure::Kind::Cancelled);
+    EXPECT_TRUE(waitUntil([&] { return filesUnder(media).isEmpty(); }));
+}
+
+TEST(DownloaderManifest, RegisteringMergesAndAFreshCatalogueKeepsOnlyTheSounds)
+{
+    Downloader downloader;
+    const auto url = [](const char *path) { return QUrl::fromLocalFile(QString::fromLatin1(path)); };
+    const auto entry = [](const char *remote, qint64 bytes) {
+        return Downloader::Entry{QUrl(QString::fromLatin1(remote)), bytes, QString(64, QLatin1Char('a'))};
+    };
+    QSignalSpy changed(&downloader, &Downloader::manifestChanged);
+    downloader.registerEntries({{url("/c/catalog/files/a.jpg"), entry("https://h/a", 1)},
+                                {url("/c/catalog/audio/rain.m4a"), entry("https://h/rain", 2)},
+                                {url("/c/catalog/audio/wind.m4a"), entry("https://h/wind", 3)},
+                                {url("/c/catalog/audiobook.jpg"), entry("https://h/book", 4)}});
+    downloader.registerEntries({{url("/c/catalog/files/a.jpg"), entry("https://h/a2", 10)}});
+    EXPECT_EQ(downloader.manifest().value(url("/c/catalog/files/a.jpg")).bytes, 10);
+    EXPECT_EQ(changed.count(), 2);
+    downloader.registerEntries({{url("/c/catalog/files/a.jpg"), entry("https://h/a2", 10)}});
+    EXPECT_EQ(changed.count(), 2) << "no change, no signal";
+
+    downloader.replaceSceneManifest({{url("/c/catalog/files/b.jpg"), entry("https://h/b", 5)},
+                                     {url("/c/catalog/audio/wind.m4a"), entry("https://h/wind2", 6)}});
+    const Downloader::Manifest expected = {{url("/c/catalog/files/b.jpg"), entry("https://h/b", 5)},
+                                           {url("/c/catalog/audio/rain.m4a"), entry("https://h/rain", 2)},
+                                           {url("/c/catalog/audio/wind.m4a"), entry("https://h/wind2", 6)}};
+    EXPECT_EQ(downloader.manifest(), expected);
+    EXPECT_TRUE(downloader.isRemote(url("/c/catalog/audio/rain.m4a")));
+    EXPECT_FALSE(downloader.isRemote(url("/c/catalog/files/a.jpg")));
+}
