@@ -267,7 +267,8 @@ std::optional<QString> WeatherService::temperatureText() const
     double value = *m_celsius;
     if (locale.measurementSystem() == QLocale::ImperialUSSystem)
         value = value * 9.0 / 5.0 + 32.0;
-    return locale.toString(qRound(value)) + QChar(0x00B0);
+    // Rounded as a double: any reading fits, and "+ 0.0" makes −0 read 0.
+    return locale.toString(std::round(value) + 0.0, 'f', 0) + QChar(0x00B0);
 }
 
 QString WeatherService::skyLine() const

@@ -478,6 +478,13 @@ TEST_F(WeatherServiceTest, TheSkyLineReadsInTheLocalesUnit)
     await(service->refresh(clock.now()));
     EXPECT_EQ(service->skyLine(), QStringLiteral("Dégagé · 0°"));
 
+    // A reading beyond any integer from a broken service still reads as itself.
+    body = reading(0, 3e9);
+    await(service->refresh(clock.now()));
+    auto digits = *service->temperatureText();
+    digits.removeIf([](QChar c) { return !c.isDigit(); });
+    EXPECT_EQ(digits, QStringLiteral("3000000000")) << service->temperatureText()->toStdString();
+
     body = reading(0, 20.0);
     await(service->refresh(clock.now()));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
