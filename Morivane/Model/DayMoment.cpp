@@ -17,11 +17,7 @@ QString toRaw(DayMoment moment)
 template <>
 std::optional<DayMoment> fromRaw<DayMoment>(QStringView raw)
 {
-    for (const auto moment : allDayMoments) {
-        if (raw == toRaw(moment))
-            return moment;
-    }
-    return std::nullopt;
+    return caseWithRaw(allDayMoments, raw);
 }
 
 size_t qHash(DayMoment moment, size_t seed) noexcept

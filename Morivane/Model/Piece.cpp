@@ -81,11 +81,7 @@ QString toRaw(Piece::Shelf shelf)
 template <>
 std::optional<Piece::Shelf> fromRaw<Piece::Shelf>(QStringView raw)
 {
-    for (const auto shelf : Piece::allShelves) {
-        if (raw == toRaw(shelf))
-            return shelf;
-    }
-    return std::nullopt;
+    return caseWithRaw(Piece::allShelves, raw);
 }
 
 size_t qHash(Piece::Shelf shelf, size_t seed) noexcept

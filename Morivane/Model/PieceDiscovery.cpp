@@ -190,11 +190,7 @@ QString toRaw(Piece::Mood mood)
 template <>
 std::optional<Piece::Mood> fromRaw<Piece::Mood>(QStringView raw)
 {
-    for (const auto mood : Piece::allMoods) {
-        if (raw == toRaw(mood))
-            return mood;
-    }
-    return std::nullopt;
+    return caseWithRaw(Piece::allMoods, raw);
 }
 
 size_t qHash(Piece::Mood mood, size_t seed) noexcept
@@ -230,11 +226,7 @@ QString toRaw(Piece::DominantColor color)
 template <>
 std::optional<Piece::DominantColor> fromRaw<Piece::DominantColor>(QStringView raw)
 {
-    for (const auto color : Piece::allDominantColors) {
-        if (raw == toRaw(color))
-            return color;
-    }
-    return std::nullopt;
+    return caseWithRaw(Piece::allDominantColors, raw);
 }
 
 size_t qHash(Piece::DominantColor color, size_t seed) noexcept

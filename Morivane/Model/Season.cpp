@@ -17,11 +17,7 @@ QString toRaw(Season season)
 template <>
 std::optional<Season> fromRaw<Season>(QStringView raw)
 {
-    for (const auto season : allSeasons) {
-        if (raw == toRaw(season))
-            return season;
-    }
-    return std::nullopt;
+    return caseWithRaw(allSeasons, raw);
 }
 
 size_t qHash(Season season, size_t seed) noexcept

@@ -18,11 +18,7 @@ QString toRaw(Weather weather)
 template <>
 std::optional<Weather> fromRaw<Weather>(QStringView raw)
 {
-    for (const auto weather : allWeathers) {
-        if (raw == toRaw(weather))
-            return weather;
-    }
-    return std::nullopt;
+    return caseWithRaw(allWeathers, raw);
 }
 
 size_t qHash(Weather weather, size_t seed) noexcept
