@@ -76,10 +76,6 @@
         <translation>setting %1 refused (%2)</translation>
     </message>
     <message>
-        <source>un diaporama ne peut pas partager le bureau avec d'autres images</source>
-        <translation>a slideshow cannot share the desktop with other pictures</translation>
-    </message>
-    <message>
         <source>xfconf a refusé le réglage %1 (%2)</source>
         <translation>xfconf refused the setting %1 (%2)</translation>
     </message>

@@ -3,6 +3,7 @@
 #include "DesktopPictureSupport.h"
 #include "PictureFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -35,6 +36,50 @@ bool slideshowReadable(const QString &path)
         return false;
     QXmlStreamReader xml(&file);
     return xml.readNextStartElement() && xml.name() == QLatin1String("background");
+}
+
+// The picture a slideshow shows first: the file of its first still, the
+// largest where it offers several sizes. Empty when it names none.
+QString slideshowStill(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    if (!xml.readNextStartElement() || xml.name() != QLatin1String("background"))
+        return {};
+    QString still;
+    while (still.isEmpty() && xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("static")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        while (still.isEmpty() && xml.readNextStartElement()) {
+            if (xml.name() != QLatin1String("file")) {
+                xml.skipCurrentElement();
+                continue;
+            }
+            // a file name, or one file name per size
+            qint64 largest = -1;
+            while (xml.readNext() != QXmlStreamReader::EndElement && !xml.atEnd()) {
+                if (xml.isCharacters() && !xml.isWhitespace() && largest < 0) {
+                    still = xml.text().trimmed().toString();
+                } else if (xml.isStartElement()) {
+                    const auto attributes = xml.attributes();
+                    const auto area = attributes.value(QStringLiteral("width")).toLongLong()
+                        * attributes.value(QStringLiteral("height")).toLongLong();
+                    const auto name = xml.readElementText().trimmed();
+                    if (area > largest && !name.isEmpty()) {
+                        largest = area;
+                        still = name;
+                    }
+                }
+            }
+        }
+    }
+    if (still.isEmpty())
+        return {};
+    return QFileInfo(QFileInfo(path).absoluteDir(), still).absoluteFilePath();
 }
 } // namespace
 
@@ -297,8 +342,6 @@ bool GSettingsDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &d
             path = *prepared;
         }
     } else {
-        if (slideshow)
-            return fail(tr("un diaporama ne peut pas partager le bureau avec d'autres images"));
         options = QStringLiteral("spanned");
         QRect bounds;
         for (const auto &d : displays)
@@ -310,8 +353,12 @@ bool GSettingsDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &d
             for (qsizetype i = 0; i < displays.size(); ++i) {
                 const auto area = deviceArea(displays.at(i));
                 const bool target = displayKey(displays.at(i)) == key;
-                QString pictureError;
-                const auto picture = PictureFile::readFilled(assigned.at(i).toLocalFile(), area.size(), &pictureError);
+                // a slideshow takes part with its still
+                auto drawn = assigned.at(i).toLocalFile();
+                QString pictureError = tr("diaporama illisible");
+                if (isSlideshow(drawn))
+                    drawn = slideshowStill(drawn);
+                const auto picture = drawn.isEmpty() ? QImage() : PictureFile::readFilled(drawn, area.size(), &pictureError);
                 if (picture.isNull() && target)
                     return fail(pictureError);
                 // another display's picture that cannot be read any more stays black

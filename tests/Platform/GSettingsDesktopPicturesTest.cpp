@@ -201,6 +201,65 @@ TEST_F(GSettingsDesktopPicturesTest, EachDesktopKeepsThePictureUnderItsOwnKeys)
     }
 }
 
+// Distributions give GNOME an XML slideshow as its picture (several sizes of
+// one still, or stills timed through the day); the user's earlier picture
+// must come back on each display in turn, and never as black.
+TEST_F(GSettingsDesktopPicturesTest, ASlideshowSharesTheDesktopThroughItsStillAndComesBackOnEachDisplay)
+{
+    const auto small = picture(QStringLiteral("theme-640.png"), Qt::yellow);
+    const auto large = picture(QStringLiteral("theme-1920.png"), Qt::green);
+    const auto slideshow = TestEnvironment::path(QStringLiteral("theme.xml"));
+    {
+        QFile xml(slideshow);
+        ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+        xml.write(QStringLiteral("<background><static><duration>8640000.0</duration><file>"
+                                 "<size width=\"640\" height=\"360\">%1</size>"
+                                 "<size width=\"1920\" height=\"1080\">%2</size>"
+                                 "</file></static></background>\n")
+                      .arg(small, large)
+                      .toUtf8());
+    }
+    userSets(kBackground, QStringLiteral("picture-uri"), url(slideshow).toString());
+    const auto a = picture(QStringLiteral("a.png"), Qt::red);
+    GSettingsDesktopPictures pictures(Flavor::Gnome, layout());
+    const auto left = m_layout.at(0);
+    const auto right = m_layout.at(1);
+    QString error;
+
+    // one display takes the scene: the other keeps the slideshow's largest still
+    ASSERT_TRUE(pictures.setPicture(url(a), left, &error)) << qPrintable(error);
+    QImage shown(QUrl(get(kBackground, QStringLiteral("picture-uri"))).toLocalFile());
+    ASSERT_EQ(shown.size(), QSize(640, 180));
+    EXPECT_TRUE(TestPictures::near(shown.pixelColor(160, 90), Qt::red));
+    EXPECT_TRUE(TestPictures::near(shown.pixelColor(480, 90), Qt::green)) << qPrintable(shown.pixelColor(480, 90).name());
+    EXPECT_EQ(pictures.currentPicture(right), url(slideshow));
+    ASSERT_TRUE(pictures.setPicture(url(a), right, &error)) << qPrintable(error);
+
+    // the earlier picture back, one display after the other
+    ASSERT_TRUE(pictures.setPicture(url(slideshow), left, &error)) << qPrintable(error);
+    shown = QImage(QUrl(get(kBackground, QStringLiteral("picture-uri"))).toLocalFile());
+    ASSERT_EQ(shown.size(), QSize(640, 180));
+    EXPECT_TRUE(TestPictures::near(shown.pixelColor(160, 90), Qt::green));
+    EXPECT_TRUE(TestPictures::near(shown.pixelColor(480, 90), Qt::red));
+    EXPECT_EQ(pictures.currentPicture(left), url(slideshow));
+    ASSERT_TRUE(pictures.setPicture(url(slideshow), right, &error)) << qPrintable(error);
+    EXPECT_EQ(get(kBackground, QStringLiteral("picture-uri")), url(slideshow).toString(QUrl::FullyEncoded));
+    EXPECT_EQ(get(kBackground, QStringLiteral("picture-options")), QStringLiteral("zoom"));
+    EXPECT_EQ(pictures.currentPicture(right), url(slideshow));
+
+    // a slideshow without a still to draw cannot share the desktop
+    const auto empty = TestEnvironment::path(QStringLiteral("empty.xml"));
+    {
+        QFile xml(empty);
+        ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+        xml.write("<background><starttime><year>2024</year></starttime></background>\n");
+    }
+    ASSERT_TRUE(pictures.setPicture(url(a), right, &error)) << qPrintable(error);
+    error.clear();
+    EXPECT_FALSE(pictures.setPicture(url(empty), left, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
 TEST_F(GSettingsDesktopPicturesTest, APictureThatCannotBeShownFailsAndLeavesTheDesktopAsItWas)
 {
     const auto before = picture(QStringLiteral("before.png"), Qt::green);
