@@ -60,6 +60,10 @@
         <translation>unreadable picture (%1)</translation>
     </message>
     <message>
+        <source>image trop grande</source>
+        <translation>picture too large</translation>
+    </message>
+    <message>
         <source>l'affichage X11 a refusé l'image</source>
         <translation>the X11 display refused the picture</translation>
     </message>

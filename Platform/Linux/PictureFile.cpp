@@ -46,6 +46,13 @@ QImage readHeif(const QString &path, QString *error)
     if (status.code != heif_error_Ok)
         return fail(status);
     std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle, heif_image_handle_release);
+    // the same bound as Qt's own readers: a decoded picture's bytes
+    const qint64 pixels = qint64(heif_image_handle_get_width(handle.get())) * heif_image_handle_get_height(handle.get());
+    if (const int limitMiB = QImageReader::allocationLimit(); limitMiB > 0 && pixels * 4 > qint64(limitMiB) << 20) {
+        if (error)
+            *error = tr("image trop grande");
+        return {};
+    }
     heif_image *rawImage = nullptr;
     status = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr);
     if (status.code != heif_error_Ok)

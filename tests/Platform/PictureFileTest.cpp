@@ -6,6 +6,7 @@
 #include "TestPictures.h"
 #include "QtPrinters.h"
 
+#include <QImageReader>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,35 @@ TEST(PictureFile, DecodesTheHeicPrimaryImageAndNamesWhatIsWrong)
         EXPECT_TRUE(PictureFile::read(c.path, &error).isNull()) << c.what;
         EXPECT_FALSE(PictureFile::check(c.path, &error)) << c.what;
         EXPECT_FALSE(error.isEmpty()) << c.what;
+    }
+}
+
+// A picture too large to decode in the memory the application allows for one
+// image is refused, whatever its format, rather than exhausting the memory.
+TEST(PictureFile, APictureBeyondTheImageMemoryLimitIsRefused)
+{
+    const auto big = TestPictures::solid(Qt::red, {1024, 512}); // 2 MiB once decoded
+    const QString files[] = {
+        TestPictures::heic(big, TestEnvironment::path(QStringLiteral("grande.heic"))),
+        TestPictures::save(big, TestEnvironment::path(QStringLiteral("grande.png"))),
+    };
+    for (const auto &file : files)
+        ASSERT_FALSE(file.isEmpty());
+    const int previous = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1); // MiB
+    for (const auto &file : files) {
+        QString error;
+        EXPECT_TRUE(PictureFile::read(file, &error).isNull()) << qPrintable(file);
+        EXPECT_FALSE(error.isEmpty()) << qPrintable(file);
+    }
+    // a HEIC is decoded whole before it is scaled to fill a display
+    QString error;
+    EXPECT_TRUE(PictureFile::readFilled(files[0], {64, 32}, &error).isNull());
+    EXPECT_FALSE(error.isEmpty());
+    QImageReader::setAllocationLimit(previous);
+    for (const auto &file : files) {
+        error.clear();
+        EXPECT_EQ(PictureFile::read(file, &error).size(), big.size()) << qPrintable(error);
     }
 }
 
