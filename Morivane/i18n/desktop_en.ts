@@ -28,8 +28,8 @@
         <translation>this version of Plasma cannot set the picture of one screen</translation>
     </message>
     <message>
-        <source>copie impossible dans %1</source>
-        <translation>could not copy into %1</translation>
+        <source>copie impossible</source>
+        <translation>could not copy</translation>
     </message>
     <message>
         <source>diaporama illisible</source>

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace Platform::DesktopPictureSupport {
@@ -65,13 +66,16 @@ std::optional<QString> fileForDesktop(const QString &source, const QString &curr
     if (current.isEmpty() || QFileInfo(source).absoluteFilePath() != QFileInfo(current).absoluteFilePath())
         return source;
     // the same name again: a second name for the same file (a hard link where
-    // the file system allows, else a copy)
+    // the file system allows, else a copy); a link is followed to its picture,
+    // which it may name relative to where the link sits
     const auto path = freshPath(folder, stem, QFileInfo(source).suffix());
-    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(path).constData()) == 0
+    if (::linkat(AT_FDCWD, QFile::encodeName(source).constData(), AT_FDCWD, QFile::encodeName(path).constData(),
+                 AT_SYMLINK_FOLLOW)
+            == 0
         || QFile::copy(source, path))
         return path;
     if (error)
-        *error = tr("copie impossible dans %1").arg(folder);
+        *error = tr("copie impossible");
     return std::nullopt;
 }
 

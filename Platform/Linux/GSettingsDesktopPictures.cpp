@@ -333,7 +333,7 @@ bool GSettingsDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &d
             if (QFileInfo(source).absoluteFilePath() == QFileInfo(shownPath).absoluteFilePath()) {
                 path = DesktopPictureSupport::freshPath(folder, QFileInfo(source).completeBaseName(), QStringLiteral("xml"));
                 if (!QFile::copy(source, path))
-                    return fail(tr("copie impossible dans %1").arg(folder));
+                    return fail(tr("copie impossible"));
             }
         } else {
             const auto prepared = DesktopPictureSupport::fileForDesktop(source, shownPath, folder, &reason);
