@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -14,9 +15,12 @@ int g_pipe[2] = {-1, -1};
 
 void onSignal(int number)
 {
+    // the interrupted code may be about to read errno
+    const int savedErrno = errno;
     const unsigned char byte = static_cast<unsigned char>(number);
     // write() is async-signal-safe; a full pipe only drops a repeated signal
     [[maybe_unused]] const auto written = ::write(g_pipe[1], &byte, 1);
+    errno = savedErrno;
 }
 } // namespace
 
