@@ -4,10 +4,12 @@
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
+#include <QDBusMessage>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,6 +19,23 @@ namespace Platform::DesktopPictureSupport {
 QString tr(const char *text)
 {
     return QCoreApplication::translate("DesktopPictures", text);
+}
+
+bool refuse(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+bool isLocalFile(const QUrl &file, QString *error)
+{
+    return file.isLocalFile() || refuse(error, tr("adresse qui n'est pas un fichier local"));
+}
+
+QString replyError(const QDBusMessage &reply)
+{
+    return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
 }
 
 QString displayKey(const DisplayInfo &display)

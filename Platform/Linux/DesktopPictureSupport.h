@@ -8,10 +8,22 @@
 
 #include <optional>
 
+class QDBusMessage;
+class QUrl;
+
 // What the Linux desktop-picture backends share.
 namespace Platform::DesktopPictureSupport {
 
 QString tr(const char *text);
+
+// How a backend refuses: the reason in `error`, when asked for, and false.
+bool refuse(QString *error, const QString &reason);
+
+// Whether `file` names a local file; false and the reason otherwise.
+bool isLocalFile(const QUrl &file, QString *error);
+
+// The text of a refused D-Bus call: the peer's message, else the error's name.
+QString replyError(const QDBusMessage &reply);
 
 // The key under which a backend remembers a display: its identity when the
 // monitor has one, else its name.

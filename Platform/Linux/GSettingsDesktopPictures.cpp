@@ -17,6 +17,7 @@ namespace Platform {
 
 using DesktopPictureSupport::deviceArea;
 using DesktopPictureSupport::displayKey;
+using DesktopPictureSupport::refuse;
 using DesktopPictureSupport::tr;
 
 namespace {
@@ -285,19 +286,14 @@ std::optional<QUrl> GSettingsDesktopPictures::currentPicture(const DisplayInfo &
 bool GSettingsDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &display, QString *error)
 {
     QMutexLocker lock(&m_mutex);
-    const auto fail = [&](const QString &reason) {
-        if (error)
-            *error = reason;
+    if (!DesktopPictureSupport::isLocalFile(file, error))
         return false;
-    };
-    if (!file.isLocalFile())
-        return fail(tr("adresse qui n'est pas un fichier local"));
     const auto source = file.toLocalFile();
     const bool slideshow = isSlideshow(source);
     if (slideshow && !QFileInfo::exists(source))
-        return fail(tr("fichier introuvable"));
+        return refuse(error, tr("fichier introuvable"));
     if (slideshow && !slideshowReadable(source))
-        return fail(tr("diaporama illisible"));
+        return refuse(error, tr("diaporama illisible"));
 
     QString reason;
     const auto shown = shownValue();
@@ -333,12 +329,12 @@ bool GSettingsDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &d
             if (QFileInfo(source).absoluteFilePath() == QFileInfo(shownPath).absoluteFilePath()) {
                 path = DesktopPictureSupport::freshPath(folder, QFileInfo(source).completeBaseName(), QStringLiteral("xml"));
                 if (!QFile::copy(source, path))
-                    return fail(tr("copie impossible"));
+                    return refuse(error, tr("copie impossible"));
             }
         } else {
             const auto prepared = DesktopPictureSupport::fileForDesktop(source, shownPath, folder, &reason);
             if (!prepared)
-                return fail(reason);
+                return refuse(error, reason);
             path = *prepared;
         }
     } else {
@@ -360,7 +356,7 @@ bool GSettingsDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &d
                     drawn = slideshowStill(drawn);
                 const auto picture = drawn.isEmpty() ? QImage() : PictureFile::readFilled(drawn, area.size(), &pictureError);
                 if (picture.isNull() && target)
-                    return fail(pictureError);
+                    return refuse(error, pictureError);
                 // another display's picture that cannot be read any more stays black
                 if (!picture.isNull())
                     painter.drawImage(area.topLeft() - bounds.topLeft(), picture);
@@ -368,7 +364,7 @@ bool GSettingsDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &d
         }
         path = DesktopPictureSupport::freshPath(folder, QStringLiteral("span"), QStringLiteral("jpg"));
         if (!PictureFile::writeJpeg(canvas, path, &reason))
-            return fail(reason);
+            return refuse(error, reason);
     }
 
     const auto value = valueFor(path);
@@ -381,7 +377,7 @@ bool GSettingsDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &d
             set(m_profile.schema, kOptions, *previousOptions, nullptr);
         if (path.startsWith(folder + QLatin1Char('/')))
             QFile::remove(path);
-        return fail(reason);
+        return refuse(error, reason);
     }
     if (!m_profile.lockSchema.isEmpty()) {
         // the lock screen follows; it failing does not undo the desktop

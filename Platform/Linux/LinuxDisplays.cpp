@@ -2,6 +2,7 @@
 
 #include "DisplayIdentity.h"
 #include "Edid.h"
+#include "XcbReply.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -19,13 +20,6 @@ namespace Platform {
 
 namespace {
 
-struct FreeDeleter
-{
-    void operator()(void *p) const { std::free(p); }
-};
-template<typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
 // What RandR tells about the output behind one of Qt's screens.
 struct OutputFacts
 {
@@ -36,7 +30,7 @@ struct OutputFacts
 
 QString atomName(xcb_connection_t *c, xcb_atom_t atom)
 {
-    Reply<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr));
+    XcbReply<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr));
     if (!reply)
         return {};
     return QString::fromUtf8(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
@@ -44,7 +38,7 @@ QString atomName(xcb_connection_t *c, xcb_atom_t atom)
 
 QString outputName(xcb_connection_t *c, xcb_randr_output_t output)
 {
-    Reply<xcb_randr_get_output_info_reply_t> info(
+    XcbReply<xcb_randr_get_output_info_reply_t> info(
         xcb_randr_get_output_info_reply(c, xcb_randr_get_output_info(c, output, XCB_CURRENT_TIME), nullptr));
     if (!info)
         return {};
@@ -56,7 +50,7 @@ QByteArray outputEdid(xcb_connection_t *c, xcb_randr_output_t output, xcb_atom_t
 {
     if (edidAtom == XCB_ATOM_NONE)
         return {};
-    Reply<xcb_randr_get_output_property_reply_t> reply(xcb_randr_get_output_property_reply(
+    XcbReply<xcb_randr_get_output_property_reply_t> reply(xcb_randr_get_output_property_reply(
         c, xcb_randr_get_output_property(c, output, edidAtom, XCB_ATOM_ANY, 0, 256, false, false), nullptr));
     if (!reply || reply->format != 8)
         return {};
@@ -73,13 +67,13 @@ QHash<QString, OutputFacts> readRandr(xcb_connection_t *c)
     const auto *extension = xcb_get_extension_data(c, &xcb_randr_id);
     if (!extension || !extension->present)
         return result;
-    Reply<xcb_randr_query_version_reply_t> version(
+    XcbReply<xcb_randr_query_version_reply_t> version(
         xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 5), nullptr));
     if (!version)
         return result;
     const bool hasMonitors = version->major_version > 1 || version->minor_version >= 5;
 
-    Reply<xcb_intern_atom_reply_t> edidAtom(xcb_intern_atom_reply(c, xcb_intern_atom(c, true, 4, "EDID"), nullptr));
+    XcbReply<xcb_intern_atom_reply_t> edidAtom(xcb_intern_atom_reply(c, xcb_intern_atom(c, true, 4, "EDID"), nullptr));
     const xcb_atom_t edid = edidAtom ? edidAtom->atom : xcb_atom_t(XCB_ATOM_NONE);
 
     const auto facts = [&](xcb_randr_output_t output, const QString &name) {
@@ -89,7 +83,7 @@ QHash<QString, OutputFacts> readRandr(xcb_connection_t *c)
     for (auto roots = xcb_setup_roots_iterator(xcb_get_setup(c)); roots.rem; xcb_screen_next(&roots)) {
         const auto root = roots.data->root;
         // every connected output under its own name
-        Reply<xcb_randr_get_screen_resources_current_reply_t> resources(xcb_randr_get_screen_resources_current_reply(
+        XcbReply<xcb_randr_get_screen_resources_current_reply_t> resources(xcb_randr_get_screen_resources_current_reply(
             c, xcb_randr_get_screen_resources_current(c, root), nullptr));
         if (resources) {
             const auto *outputs = xcb_randr_get_screen_resources_current_outputs(resources.get());
@@ -103,7 +97,7 @@ QHash<QString, OutputFacts> readRandr(xcb_connection_t *c)
         if (!hasMonitors)
             continue;
         // monitors (what Qt makes its screens of) under theirs, with their first output
-        Reply<xcb_randr_get_monitors_reply_t> monitors(
+        XcbReply<xcb_randr_get_monitors_reply_t> monitors(
             xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, root, true), nullptr));
         if (!monitors)
             continue;

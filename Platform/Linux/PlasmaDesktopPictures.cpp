@@ -14,6 +14,8 @@
 namespace Platform {
 
 using DesktopPictureSupport::displayKey;
+using DesktopPictureSupport::refuse;
+using DesktopPictureSupport::replyError;
 using DesktopPictureSupport::tr;
 
 namespace {
@@ -28,11 +30,6 @@ constexpr int kPreserveAspectCrop = 2; // the image wallpaper's fill mode: scale
 const QString kScreensScript = QStringLiteral(
     "var r = []; for (var i = 0; i < screenCount; ++i) { var g = screenGeometry(i); "
     "r.push([i, g.x, g.y, g.width, g.height]); } print(JSON.stringify(r));");
-
-QString replyError(const QDBusMessage &reply)
-{
-    return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
-}
 
 QVariantMap toMap(const QVariant &value)
 {
@@ -201,26 +198,21 @@ std::optional<QUrl> PlasmaDesktopPictures::currentPicture(const DisplayInfo &dis
 bool PlasmaDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &display, QString *error)
 {
     QMutexLocker lock(&m_mutex);
-    const auto fail = [&](const QString &reason) {
-        if (error)
-            *error = reason;
+    if (!DesktopPictureSupport::isLocalFile(file, error))
         return false;
-    };
-    if (!file.isLocalFile())
-        return fail(tr("adresse qui n'est pas un fichier local"));
     QString reason;
     const auto api = introspect(&reason);
     if (!api)
-        return fail(reason);
+        return refuse(error, reason);
     const auto screen = plasmaScreen(display, &reason);
     if (!screen)
-        return fail(reason);
+        return refuse(error, reason);
     const auto shown = image(*api, *screen);
     const auto shownPath = shown ? imageUrl(*shown).toLocalFile() : QString();
     const auto folder = m_memory.pictureFolder();
     const auto path = DesktopPictureSupport::fileForDesktop(file.toLocalFile(), shownPath, folder, &reason);
     if (!path)
-        return fail(reason);
+        return refuse(error, reason);
 
     const auto imageText = QUrl::fromLocalFile(*path).toString(QUrl::FullyEncoded);
     auto call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("setWallpaper"));
@@ -233,7 +225,7 @@ bool PlasmaDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &disp
     if (reply.type() != QDBusMessage::ReplyMessage) {
         if (path->startsWith(folder + QLatin1Char('/')))
             QFile::remove(*path);
-        return fail(tr("Plasma a refusé l'image (%1)").arg(replyError(reply)));
+        return refuse(error, tr("Plasma a refusé l'image (%1)").arg(replyError(reply)));
     }
     m_memory.setEntry(displayKey(display), {file, imageText, {}});
     m_memory.save();

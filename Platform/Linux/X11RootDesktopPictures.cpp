@@ -2,6 +2,7 @@
 
 #include "DesktopPictureSupport.h"
 #include "PictureFile.h"
+#include "XcbReply.h"
 
 #include <QImage>
 #include <QtEndian>
@@ -15,16 +16,10 @@
 
 namespace Platform {
 
+using DesktopPictureSupport::refuse;
 using DesktopPictureSupport::tr;
 
 namespace {
-
-struct FreeDeleter
-{
-    void operator()(void *p) const { std::free(p); }
-};
-template<typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
 
 struct Connection
 {
@@ -46,14 +41,14 @@ struct Connection
 
     xcb_atom_t atom(const char *name) const
     {
-        Reply<xcb_intern_atom_reply_t> reply(
+        XcbReply<xcb_intern_atom_reply_t> reply(
             xcb_intern_atom_reply(c, xcb_intern_atom(c, false, uint16_t(strlen(name)), name), nullptr));
         return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
 
     xcb_pixmap_t pixmapProperty(xcb_atom_t property) const
     {
-        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
             c, xcb_get_property(c, false, screen->root, property, XCB_ATOM_PIXMAP, 0, 1), nullptr));
         if (!reply || reply->type != XCB_ATOM_PIXMAP || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
             return XCB_NONE;
@@ -145,7 +140,7 @@ std::optional<QUrl> X11RootDesktopPictures::currentPicture(const DisplayInfo &di
     const auto shown = x.pixmapProperty(x.atom("_XROOTPMAP_ID"));
     if (shown == XCB_NONE || QString::number(shown) != entry->shown)
         return std::nullopt;
-    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, shown), nullptr));
+    XcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, shown), nullptr));
     if (!geometry || !QRect(0, 0, geometry->width, geometry->height).contains(entry->area))
         return std::nullopt;
     return entry->file;
@@ -154,30 +149,25 @@ std::optional<QUrl> X11RootDesktopPictures::currentPicture(const DisplayInfo &di
 bool X11RootDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &display, QString *error)
 {
     QMutexLocker lock(&m_mutex);
-    const auto fail = [&](const QString &reason) {
-        if (error)
-            *error = reason;
+    if (!DesktopPictureSupport::isLocalFile(file, error))
         return false;
-    };
-    if (!file.isLocalFile())
-        return fail(tr("adresse qui n'est pas un fichier local"));
 
     Connection x(m_displayName);
     if (!x.ok())
-        return fail(tr("affichage X11 injoignable"));
+        return refuse(error, tr("affichage X11 injoignable"));
     if (!usableFormat(x))
-        return fail(tr("format de pixels de l'affichage non pris en charge"));
+        return refuse(error, tr("format de pixels de l'affichage non pris en charge"));
 
     const QRect root(0, 0, x.screen->width_in_pixels, x.screen->height_in_pixels);
     const auto area = DesktopPictureSupport::deviceArea(display);
     const auto visible = area.intersected(root);
     if (visible.isEmpty())
-        return fail(tr("écran hors du bureau"));
+        return refuse(error, tr("écran hors du bureau"));
 
     QString reason;
     auto picture = PictureFile::readFilled(file.toLocalFile(), area.size(), &reason);
     if (picture.isNull())
-        return fail(reason);
+        return refuse(error, reason);
     if (visible != area)
         picture = picture.copy(visible.translated(-area.topLeft()));
 
@@ -198,7 +188,7 @@ bool X11RootDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &dis
     bool copied = false;
     bool previousExists = false;
     if (previous != XCB_NONE) {
-        Reply<xcb_get_geometry_reply_t> old(xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, previous), nullptr));
+        XcbReply<xcb_get_geometry_reply_t> old(xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, previous), nullptr));
         previousExists = bool(old);
         if (old && old->depth == x.screen->root_depth) {
             xcb_copy_area(x.c, previous, pixmap, gc, 0, 0, 0, 0, std::min<uint16_t>(old->width, all.width),
@@ -210,7 +200,7 @@ bool X11RootDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &dis
     xcb_free_gc(x.c, gc);
     if (!x.sync()) {
         xcb_free_pixmap(x.c, pixmap);
-        return fail(tr("l'affichage X11 a refusé l'image"));
+        return refuse(error, tr("l'affichage X11 a refusé l'image"));
     }
 
     xcb_change_property(x.c, XCB_PROP_MODE_REPLACE, x.screen->root, rootAtom, XCB_ATOM_PIXMAP, 32, 1, &pixmap);

@@ -13,6 +13,8 @@
 namespace Platform {
 
 using DesktopPictureSupport::displayKey;
+using DesktopPictureSupport::refuse;
+using DesktopPictureSupport::replyError;
 using DesktopPictureSupport::tr;
 
 namespace {
@@ -26,11 +28,6 @@ constexpr int kZoomed = 5; // image-style: scaled to fill, cropped
 QString monitorBase(const DisplayInfo &display)
 {
     return QStringLiteral("/backdrop/screen0/monitor") + display.name;
-}
-
-QString replyError(const QDBusMessage &reply)
-{
-    return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
 }
 } // namespace
 
@@ -122,13 +119,8 @@ std::optional<QUrl> XfceDesktopPictures::currentPicture(const DisplayInfo &displ
 bool XfceDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &display, QString *error)
 {
     QMutexLocker lock(&m_mutex);
-    const auto fail = [&](const QString &reason) {
-        if (error)
-            *error = reason;
+    if (!DesktopPictureSupport::isLocalFile(file, error))
         return false;
-    };
-    if (!file.isLocalFile())
-        return fail(tr("adresse qui n'est pas un fichier local"));
 
     const auto base = monitorBase(display);
     const auto shown = property(kChannel, QStringLiteral("%1/workspace%2/last-image").arg(base).arg(shownWorkspace()));
@@ -137,7 +129,7 @@ bool XfceDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &displa
     const auto path = DesktopPictureSupport::fileForDesktop(file.toLocalFile(), shown ? shown->toString() : QString(),
                                                             folder, &reason);
     if (!path)
-        return fail(reason);
+        return refuse(error, reason);
 
     int done = 0;
     for (const int workspace : workspaces(base)) {
@@ -148,7 +140,7 @@ bool XfceDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &displa
             // a picture made for the desktop goes only when no workspace shows it
             if (done == 0 && path->startsWith(folder + QLatin1Char('/')))
                 QFile::remove(*path);
-            return fail(reason);
+            return refuse(error, reason);
         }
         ++done;
     }
