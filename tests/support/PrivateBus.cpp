@@ -11,7 +11,16 @@
 #include <QProcessEnvironment>
 #include <QUuid>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
+
+// What this process starts dies with it, even when a test crashes.
+void diesWithUs(QProcess &process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
 
 bool nameAnswers(QDBusConnection bus, const QString &name)
 {
@@ -48,6 +57,7 @@ PrivateBus::PrivateBus()
 
     m_daemon = std::make_unique<QProcess>();
     m_daemon->setStandardErrorFile(QProcess::nullDevice());
+    diesWithUs(*m_daemon);
     m_daemon->start(QStringLiteral("dbus-daemon"),
                     {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     if (!m_daemon->waitForStarted(5000))
@@ -87,6 +97,7 @@ bool PrivateBus::startMock(const QString &templateName, const QString &busName, 
     process->setProcessEnvironment(environment);
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
+    diesWithUs(*process);
     QStringList arguments = {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
                              QStringLiteral("--template"), templateName};
     if (!parameters.isEmpty())
