@@ -51,7 +51,7 @@ inline QString corrupt(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {};
-    file.write(QByteArray("\xff\xd8\xff\xe0 this is no JPEG at all", 31).repeated(20));
+    file.write(QByteArrayLiteral("\xff\xd8\xff\xe0 this is no JPEG at all").repeated(20));
     return path;
 }
 
