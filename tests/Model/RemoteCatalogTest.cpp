@@ -1,0 +1,287 @@
+#include "Model/RemoteCatalog.h"
+
+#include "App/AppLanguage.h"
+#include "CatalogFixtures.h"
+#include "ModelPrinters.h"
+#include "TestEnvironment.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+using namespace CatalogFixtures;
+
+namespace {
+
+const QString kBase = QStringLiteral("http://contenu.test/v2");
+
+QString cacheFolder()
+{
+    return TestEnvironment::path(QStringLiteral("cache/catalog"));
+}
+
+QUrl cached(const QString &relative)
+{
+    return QUrl::fromLocalFile(cacheFolder() + QLatin1Char('/') + relative);
+}
+
+RemoteCatalog::Parsed parseOk(const QByteArray &bytes, const QString &base = kBase)
+{
+    auto parsed = RemoteCatalog::parse(bytes, base, cacheFolder());
+    EXPECT_TRUE(parsed.ok()) << parsed.error().toStdString();
+    return parsed ? std::move(parsed).value() : RemoteCatalog::Parsed{};
+}
+
+QJsonObject withLoop(const QString &path)
+{
+    return files({{QStringLiteral("still"), file(QStringLiteral("s.jpg"))}, {QStringLiteral("loop"), file(path)}});
+}
+
+} // namespace
+
+TEST(RemoteCatalog, BuildsEachPieceFromLocalFilesAndTheManifestFromTheirRemoteTwins)
+{
+    const QJsonObject full{
+        {QStringLiteral("kind"), QStringLiteral("series")},
+        {QStringLiteral("files"),
+         QJsonObject{{QStringLiteral("still"), file(QStringLiteral("scenes/c/still.jpg"), 500, 's')},
+                     {QStringLiteral("loop"), file(QStringLiteral("scenes/c/loop.mp4"))},
+                     {QStringLiteral("thumb"), file(QStringLiteral("scenes/c/thumb.jpg"))},
+                     {QStringLiteral("apercu"), file(QStringLiteral("scenes/c/apercu.jpg"))}}},
+        {QStringLiteral("moments"),
+         QJsonArray{moment(QStringLiteral("nuit"), 0.9, QStringLiteral("scenes/c/nuit.jpg"), true),
+                    moment(QStringLiteral("aube"), 0.23, QStringLiteral("scenes/c/aube.jpg")),
+                    moment(QStringLiteral("jour"), 0.5, QStringLiteral("/etc/jour.jpg"))}},
+        {QStringLiteral("states"), QJsonObject{{QStringLiteral("pluie-jour"), file(QStringLiteral("scenes/c/pluie.jpg"))},
+                                               {QStringLiteral("neige-jour"), file(QStringLiteral("../neige.jpg"))}}},
+        {QStringLiteral("loopStates"), QJsonObject{{QStringLiteral("neige-nuit"), file(QStringLiteral("scenes/c/neige.mp4"))}}},
+        {QStringLiteral("seasonMoments"),
+         QJsonObject{{QStringLiteral("hiver"), QJsonArray{moment(QStringLiteral("aube"), 0.3, QStringLiteral("scenes/c/hiver.jpg"))}},
+                     {QStringLiteral("ete"), QJsonArray{moment(QStringLiteral("aube"), 0.2, QStringLiteral("../../ete.jpg"))}}}},
+        {QStringLiteral("ambiance"), QJsonObject{{QStringLiteral("indoor"), true},
+                                                 {QStringLiteral("sounds"), QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("feu")},
+                                                                                                   {QStringLiteral("volume"), 0.5}}}}}},
+        {QStringLiteral("inconnu"), 42},
+    };
+    const auto parsed = parseOk(catalogue(QJsonArray{entry(QStringLiteral("c"), QStringLiteral("forets"), full),
+                                                     entry(QStringLiteral("plain"))},
+                                          QStringLiteral("1.2")));
+
+    Piece expected;
+    expected.id = QStringLiteral("c");
+    expected.category = *Category::named(u"forets");
+    expected.key = QStringLiteral("c");
+    expected.title = QStringLiteral("Titre c");
+    expected.still = cached(QStringLiteral("scenes/c/still.jpg"));
+    expected.loop = cached(QStringLiteral("scenes/c/loop.mp4"));
+    expected.thumb = cached(QStringLiteral("scenes/c/thumb.jpg"));
+    // file order kept; the refused frame alone is left out
+    expected.moments = {{cached(QStringLiteral("scenes/c/nuit.jpg")), QStringLiteral("nuit"), 0.9, true},
+                        {cached(QStringLiteral("scenes/c/aube.jpg")), QStringLiteral("aube"), 0.23, false}};
+    expected.states = {{QStringLiteral("pluie-jour"), cached(QStringLiteral("scenes/c/pluie.jpg"))}};
+    expected.loopStates = {{QStringLiteral("neige-nuit"), cached(QStringLiteral("scenes/c/neige.mp4"))}};
+    expected.seasonMoments = {{QStringLiteral("hiver"), {{cached(QStringLiteral("scenes/c/hiver.jpg")), QStringLiteral("aube"), 0.3, false}}}};
+    AmbianceSpec ambiance;
+    ambiance.indoor = true;
+    ambiance.sounds = AmbianceSpec::Levels{{QStringLiteral("feu"), 0.5}};
+    expected.ambiance = ambiance;
+
+    ASSERT_EQ(parsed.pieces.size(), 2);
+    EXPECT_EQ(parsed.pieces[0], expected);
+    EXPECT_EQ(parsed.pieces[1].id, QStringLiteral("plain"));
+    EXPECT_EQ(parsed.minAppVersion, QStringLiteral("1.2"));
+
+    // every accepted file of every kept piece, nothing else ("apercu" is no role of a piece)
+    QSet<QString> names;
+    for (auto it = parsed.manifest.cbegin(); it != parsed.manifest.cend(); ++it) {
+        EXPECT_EQ(it->remote.toString(), kBase + QStringLiteral("/") + it.key().toLocalFile().mid(cacheFolder().size() + 1));
+        names.insert(it.key().toLocalFile().mid(cacheFolder().size() + 1));
+    }
+    EXPECT_EQ(names, (QSet<QString>{"scenes/c/still.jpg", "scenes/c/loop.mp4", "scenes/c/thumb.jpg", "scenes/c/nuit.jpg",
+                                    "scenes/c/aube.jpg", "scenes/c/pluie.jpg", "scenes/c/neige.mp4", "scenes/c/hiver.jpg",
+                                    "scenes/plain/still.jpg"}));
+    EXPECT_EQ(parsed.manifest.value(expected.still),
+              (Downloader::Entry{QUrl(kBase + QStringLiteral("/scenes/c/still.jpg")), 500, digest('s')}));
+}
+
+TEST(RemoteCatalog, DropsEntriesWithAnUnknownCategoryOrNoUsableStillAndListsNoneOfTheirFiles)
+{
+    const auto loopOnly = files({{QStringLiteral("loop"), file(QStringLiteral("x/loop.mp4"))}});
+    const auto climbingStill = files({{QStringLiteral("still"), file(QStringLiteral("../still.jpg"))},
+                                      {QStringLiteral("loop"), file(QStringLiteral("y/loop.mp4"))}});
+    const auto parsed = parseOk(catalogue(QJsonArray{
+        entry(QStringLiteral("a")),
+        entry(QStringLiteral("plage"), QStringLiteral("plages")),
+        entry(QStringLiteral("mien"), QStringLiteral("mes-fonds")),
+        entry(QStringLiteral("sans-fixe"), QStringLiteral("cosy"), loopOnly),
+        entry(QStringLiteral("hors-cache"), QStringLiteral("cosy"), climbingStill),
+        entry(QStringLiteral("a")), // duplicate identifiers are kept as they are
+    }));
+    QStringList ids;
+    for (const auto &piece : parsed.pieces)
+        ids << piece.id;
+    EXPECT_EQ(ids, (QStringList{"a", "a"}));
+    EXPECT_EQ(parsed.manifest.keys(), QList<QUrl>{cached(QStringLiteral("scenes/a/still.jpg"))});
+
+    const auto empty = parseOk(catalogue(QJsonArray{}));
+    EXPECT_TRUE(empty.pieces.isEmpty());
+    EXPECT_TRUE(empty.manifest.isEmpty());
+    EXPECT_EQ(empty.minAppVersion, std::nullopt);
+}
+
+TEST(RemoteCatalog, KeepsMediaInsideTheCacheAndTheirRemotePathAsWritten)
+{
+    struct Case
+    {
+        const char *path;
+        const char *local;  // nullptr: refused
+        const char *remote; // path after the base
+    };
+    const Case cases[] = {
+        {"/abs/loop.mp4", nullptr, nullptr},
+        {"../loop.mp4", nullptr, nullptr},
+        {"scenes/../../loop.mp4", nullptr, nullptr},
+        {"", nullptr, nullptr},
+        {".", nullptr, nullptr},
+        {"scenes/..", nullptr, nullptr},
+        {"files/../x.jpg", "x.jpg", "/files/../x.jpg"},
+        {"./a/loop.mp4", "a/loop.mp4", "/./a/loop.mp4"},
+        {"a b?c#d%.mp4", "a b?c#d%.mp4", "/a%20b%3Fc%23d%25.mp4"},
+    };
+    for (const auto &c : cases) {
+        const auto path = QString::fromUtf8(c.path);
+        const auto parsed = parseOk(catalogue(QJsonArray{entry(QStringLiteral("p"), QStringLiteral("cosy"), withLoop(path))}));
+        ASSERT_EQ(parsed.pieces.size(), 1) << c.path; // a refused loop leaves the piece without one
+        const auto &piece = parsed.pieces[0];
+        if (!c.local) {
+            EXPECT_EQ(piece.loop, std::nullopt) << c.path;
+            EXPECT_EQ(parsed.manifest.size(), 1) << c.path;
+            continue;
+        }
+        const auto local = cached(QString::fromUtf8(c.local));
+        EXPECT_EQ(piece.loop, local) << c.path;
+        ASSERT_TRUE(parsed.manifest.contains(local)) << c.path;
+        const auto remote = parsed.manifest.value(local).remote;
+        EXPECT_EQ(remote.toString(QUrl::FullyEncoded), kBase + QString::fromUtf8(c.remote)) << c.path;
+        EXPECT_FALSE(remote.hasQuery()) << c.path;
+        EXPECT_FALSE(remote.hasFragment()) << c.path;
+    }
+}
+
+TEST(RemoteCatalog, BaseAddressWithOrWithoutFinalSlashGivesTheSameManifestAndABadOneNone)
+{
+    const auto bytes = catalogue({QStringLiteral("a"), QStringLiteral("b")});
+    const auto plain = parseOk(bytes, kBase);
+    const auto slashed = parseOk(bytes, kBase + QLatin1Char('/'));
+    EXPECT_EQ(plain.manifest, slashed.manifest);
+    EXPECT_EQ(plain.manifest.value(cached(QStringLiteral("scenes/a/still.jpg"))).remote,
+              QUrl(QStringLiteral("http://contenu.test/v2/scenes/a/still.jpg")));
+
+    for (const auto *base : {"", "pas une adresse", "/v2", "file:///var/cache"}) {
+        const auto parsed = parseOk(bytes, QString::fromUtf8(base));
+        EXPECT_EQ(parsed.pieces.size(), 2) << base;
+        EXPECT_TRUE(parsed.manifest.isEmpty()) << base;
+    }
+}
+
+TEST(RemoteCatalog, ALocalFileListedTwiceKeepsTheLaterSizeAndDigest)
+{
+    const auto shared = [](qint64 bytes, char digestChar) {
+        return files({{QStringLiteral("still"), file(QStringLiteral("shared/still.jpg"), bytes, digestChar)}});
+    };
+    const auto parsed = parseOk(catalogue(QJsonArray{entry(QStringLiteral("a"), QStringLiteral("cosy"), shared(10, 'a')),
+                                                     entry(QStringLiteral("b"), QStringLiteral("cosy"), shared(20, 'b'))}));
+    ASSERT_EQ(parsed.manifest.size(), 1);
+    const auto entry = parsed.manifest.value(cached(QStringLiteral("shared/still.jpg")));
+    EXPECT_EQ(entry.bytes, 20);
+    EXPECT_EQ(entry.sha256, digest('b'));
+}
+
+TEST(RemoteCatalog, AnythingThatBreaksTheFormatFailsTheWholeFile)
+{
+    const auto good = entry(QStringLiteral("ok"));
+    const auto with = [](const char *key, const QJsonValue &value) {
+        auto e = entry(QStringLiteral("bad"));
+        e.insert(QString::fromLatin1(key), value);
+        return e;
+    };
+    const auto without = [](const char *key) {
+        auto e = entry(QStringLiteral("bad"));
+        e.remove(QString::fromLatin1(key));
+        return e;
+    };
+    auto darkless = moment(QStringLiteral("aube"), 0.2, QStringLiteral("aube.jpg"));
+    darkless.remove(QStringLiteral("dark"));
+    auto digestless = file(QStringLiteral("s.jpg"));
+    digestless.remove(QStringLiteral("sha256"));
+    const auto root = [](const QJsonObject &object) { return QJsonDocument(object).toJson(); };
+    const auto fullGood = catalogue(QJsonArray{good});
+
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"entry without kind", catalogue(QJsonArray{good, without("kind")})},
+        {"moment without dark", catalogue(QJsonArray{good, with("moments", QJsonArray{darkless})})},
+        {"ambiance with a text for a Boolean", catalogue(QJsonArray{good, with("ambiance", QJsonObject{{QStringLiteral("indoor"), QStringLiteral("yes")}})})},
+        {"file without digest", catalogue(QJsonArray{good, with("files", QJsonObject{{QStringLiteral("still"), digestless}})})},
+        {"other role that is no file", catalogue(QJsonArray{good, with("files", QJsonObject{{QStringLiteral("still"), file(QStringLiteral("s.jpg"))}, {QStringLiteral("x"), 1}})})},
+        {"title that is not text", catalogue(QJsonArray{good, with("title", QJsonObject{{QStringLiteral("fr"), 3}})})},
+        {"states as a list", catalogue(QJsonArray{good, with("states", QJsonArray{})})},
+        {"size with a fraction", catalogue(QJsonArray{good, with("files", QJsonObject{{QStringLiteral("still"), file(QStringLiteral("s.jpg"))}, {QStringLiteral("loop"), QJsonObject{{QStringLiteral("path"), QStringLiteral("l.mp4")}, {QStringLiteral("bytes"), 1.5}, {QStringLiteral("sha256"), digest('a')}}}})})},
+        {"identifier that is null", catalogue(QJsonArray{good, with("id", QJsonValue::Null)})},
+        {"version as text", root({{QStringLiteral("version"), QStringLiteral("2")}, {QStringLiteral("pieces"), QJsonArray{}}})},
+        {"no pieces", root({{QStringLiteral("version"), 2}})},
+        {"pieces as an object", root({{QStringLiteral("version"), 2}, {QStringLiteral("pieces"), QJsonObject{}}})},
+        {"minimum version as a number", root({{QStringLiteral("version"), 2}, {QStringLiteral("pieces"), QJsonArray{}}, {QStringLiteral("minAppVersion"), 110}})},
+        {"a list at the top", QByteArray("[]")},
+        {"no bytes", QByteArray()},
+        {"truncated", fullGood.left(fullGood.size() / 2)},
+        {"not UTF-8", QByteArray("{\"version\":2,\"pieces\":[],\"minAppVersion\":\"\xff\xfe\"}")},
+    };
+    for (const auto &[name, bytes] : cases) {
+        const auto parsed = RemoteCatalog::parse(bytes, kBase, cacheFolder());
+        EXPECT_FALSE(parsed.ok()) << name;
+        EXPECT_FALSE(parsed.error().isEmpty()) << name;
+    }
+    EXPECT_EQ(RemoteCatalog::parse(catalogue(QJsonArray{good, without("kind")}), kBase, cacheFolder()).error(),
+              QStringLiteral("fichier du catalogue illisible (« pieces[1].kind » manque)."));
+
+    // null stands for an absent optional value; unknown keys are ignored
+    const auto lenient = root({{QStringLiteral("version"), 2.0}, {QStringLiteral("minAppVersion"), QJsonValue::Null},
+                               {QStringLiteral("autre"), QJsonArray{}},
+                               {QStringLiteral("pieces"), QJsonArray{with("moments", QJsonValue::Null)}}});
+    EXPECT_EQ(parseOk(lenient).pieces.size(), 1);
+}
+
+TEST(RemoteCatalog, TitleFollowsTheInterfaceLanguageThenEnglishThenFrenchThenTheKey)
+{
+    struct Case
+    {
+        QJsonObject title;
+        const char *french;
+        const char *english;
+    };
+    const Case cases[] = {
+        {{{QStringLiteral("fr"), QStringLiteral("Lac")}, {QStringLiteral("en"), QStringLiteral("Lake")}}, "Lac", "Lake"},
+        {{{QStringLiteral("en"), QStringLiteral("Lake")}}, "Lake", "Lake"},
+        {{{QStringLiteral("fr"), QStringLiteral("Lac")}}, "Lac", "Lac"},
+        {{{QStringLiteral("de"), QStringLiteral("See")}}, "lac-alpin", "lac-alpin"},
+        {{}, "lac-alpin", "lac-alpin"},
+    };
+    const auto titles = [&] {
+        QStringList out;
+        for (const auto &c : cases) {
+            const auto parsed = parseOk(catalogue(QJsonArray{entry(QStringLiteral("lac-alpin"), QStringLiteral("montagnes"),
+                                                                   {{QStringLiteral("title"), c.title}})}));
+            out << (parsed.pieces.isEmpty() ? QString() : parsed.pieces[0].title);
+        }
+        return out;
+    };
+    QStringList french, english;
+    for (const auto &c : cases) {
+        french << QString::fromUtf8(c.french);
+        english << QString::fromUtf8(c.english);
+    }
+    EXPECT_EQ(titles(), french);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    AppLanguage::updateTranslations();
+    EXPECT_EQ(titles(), english);
+}
