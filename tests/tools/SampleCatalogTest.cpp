@@ -1,0 +1,88 @@
+#include "TestEnvironment.h"
+
+#include "App/Defaults.h"
+#include "Await.h"
+#include "LoopbackHttpServer.h"
+#include "Model/Catalog.h"
+#include "QtPrinters.h"
+#include "Services/ContentAddress.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every "path" the catalogue names, with its size and digest.
+void collectFiles(const QJsonValue &value, QHash<QString, QJsonObject> &files)
+{
+    if (value.isArray()) {
+        for (const auto &item : value.toArray())
+            collectFiles(item, files);
+    } else if (value.isObject()) {
+        const auto object = value.toObject();
+        if (object.value(QStringLiteral("path")).isString() && object.contains(QStringLiteral("sha256")))
+            files.insert(object.value(QStringLiteral("path")).toString(), object);
+        for (const auto &item : object)
+            collectFiles(item, files);
+    }
+}
+
+} // namespace
+
+TEST(SampleCatalog, TheStoreLoadsEverySceneAndEveryMediaFileArrivesVerified)
+{
+    const auto outdir = TestEnvironment::path(QStringLiteral("content"));
+    QProcess generator;
+    generator.setProcessChannelMode(QProcess::MergedChannels);
+    generator.start(qEnvironmentVariable("MORIVANE_BUILD_DIR") + QStringLiteral("/tools/sample-content/morivane-sample-content"),
+                    {outdir});
+    ASSERT_TRUE(generator.waitForFinished(240000));
+    ASSERT_EQ(generator.exitCode(), 0) << generator.readAll().toStdString();
+
+    LoopbackHttpServer server;
+    server.serveFolder(outdir);
+    ASSERT_TRUE(server.start());
+    const QString base = server.baseUrl().toString() + QStringLiteral("/v2");
+    Defaults::standard().set(ContentAddress::settingKey(), base);
+
+    Catalog catalog;
+    await(catalog.load());
+    EXPECT_EQ(catalog.lastError(), std::nullopt);
+    EXPECT_EQ(catalog.requiredAppVersion(), std::nullopt);
+    QStringList ids;
+    for (const auto &piece : catalog.pieces())
+        ids << piece.id;
+    EXPECT_EQ(ids, (QStringList{"lac-alpin", "ruelle-neon", "baie-vagues", "clairiere", "temple-saisons", "dunes",
+                                "aurore-boreale", "nebuleuse", "chalet-feu"}));
+
+    QFile file(outdir + QStringLiteral("/v2/catalog.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QHash<QString, QJsonObject> files;
+    collectFiles(QJsonDocument::fromJson(file.readAll()).object(), files);
+    ASSERT_GT(files.size(), 20);
+
+    const auto cache = Downloader::cacheDirectory().value_or(QString());
+    const auto &manifest = catalog.downloader().manifest();
+    EXPECT_EQ(manifest.size(), files.size());
+    QList<QUrl> locals;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const auto local = QUrl::fromLocalFile(cache + QLatin1Char('/') + it.key());
+        ASSERT_TRUE(manifest.contains(local)) << it.key().toStdString();
+        const auto entry = manifest.value(local);
+        EXPECT_EQ(entry.remote, QUrl(base + QLatin1Char('/') + it.key()));
+        EXPECT_EQ(entry.bytes, it->value(QStringLiteral("bytes")).toInteger());
+        EXPECT_EQ(entry.sha256, it->value(QStringLiteral("sha256")).toString());
+        locals << local;
+    }
+
+    // the addresses lead to the files the digests describe
+    const auto failure = await(catalog.downloader().ensure(locals));
+    ASSERT_FALSE(failure) << failure->message().toStdString();
+    for (const auto &local : locals)
+        EXPECT_TRUE(QFile::exists(local.toLocalFile())) << local.toLocalFile().toStdString();
+}
