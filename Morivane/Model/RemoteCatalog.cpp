@@ -50,11 +50,65 @@ struct Where
     }
 };
 
-class Decoder
+// One media file as the catalogue lists it.
+struct File
+{
+    QString path;
+    qint64 bytes = 0;
+    QString sha256;
+};
+
+struct Moment
+{
+    QString name;
+    double dayFraction = 0;
+    bool dark = false;
+    File file;
+};
+
+using Files = QList<std::pair<QString, File>>; // key → file, as listed
+
+// Reads the file strictly and builds the pieces in the same pass: every key
+// of every entry is checked, kept or not, and the first fault ends the pass.
+class Parser
 {
 public:
-    QString error;
+    Parser(const QString &base, const QString &cacheFolder)
+        : m_language(AppLanguage::code())
+        , m_root(QDir::cleanPath(cacheFolder))
+        , m_prefix(m_root.endsWith(QLatin1Char('/')) ? m_root : m_root + QLatin1Char('/'))
+    {
+        const QUrl url(base);
+        if (url.isValid() && !url.isRelative() && !url.host().isEmpty())
+            m_base = url;
+    }
 
+    QString error;
+    Parsed parsed;
+
+    bool root(const QJsonObject &object)
+    {
+        const Where top;
+        qint64 version = 0;
+        if (!required(object, "version", top, version, &Parser::integer))
+            return false;
+        const auto pieces = object.value(QLatin1String("pieces"));
+        const auto where = top.key("pieces");
+        if (pieces.isUndefined() || pieces.isNull())
+            return missing(where);
+        if (!pieces.isArray())
+            return wrongShape(where);
+        const auto entries = pieces.toArray();
+        parsed.pieces.reserve(entries.size());
+        parsed.manifest.reserve(entries.size() * 4);
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (!entry(entries.at(i), where.at(i)))
+                return false;
+        }
+        return optional(object, "minAppVersion", top, parsed.minAppVersion, &Parser::text);
+    }
+
+private:
     bool missing(const Where &where)
     {
         error = Texts::tr("fichier du catalogue illisible (« %1 » manque).").arg(where.text());
@@ -132,9 +186,9 @@ public:
         if (!value.isObject())
             return wrongShape(where);
         const auto object = value.toObject();
-        return required(object, "path", where, out.path, &Decoder::text)
-               && required(object, "bytes", where, out.bytes, &Decoder::integer)
-               && required(object, "sha256", where, out.sha256, &Decoder::text);
+        return required(object, "path", where, out.path, &Parser::text)
+               && required(object, "bytes", where, out.bytes, &Parser::integer)
+               && required(object, "sha256", where, out.sha256, &Parser::text);
     }
 
     bool moment(const QJsonValue &value, const Where &where, Moment &out)
@@ -142,23 +196,21 @@ public:
         if (!value.isObject())
             return wrongShape(where);
         const auto object = value.toObject();
-        return required(object, "name", where, out.name, &Decoder::text)
-               && required(object, "dayFraction", where, out.dayFraction, &Decoder::number)
-               && required(object, "dark", where, out.dark, &Decoder::boolean)
-               && required(object, "file", where, out.file, &Decoder::file);
+        return required(object, "name", where, out.name, &Parser::text)
+               && required(object, "dayFraction", where, out.dayFraction, &Parser::number)
+               && required(object, "dark", where, out.dark, &Parser::boolean)
+               && required(object, "file", where, out.file, &Parser::file);
     }
 
-    template<typename T>
-    bool list(const QJsonValue &value, const Where &where, QList<T> &out, bool (Decoder::*read)(const QJsonValue &, const Where &, T &))
+    bool moments(const QJsonValue &value, const Where &where, QList<Moment> &out)
     {
         if (!value.isArray())
             return wrongShape(where);
         const auto array = value.toArray();
-        out.clear();
         out.reserve(array.size());
         for (qsizetype i = 0; i < array.size(); ++i) {
-            T item;
-            if (!(this->*read)(array.at(i), where.at(i), item))
+            Moment item;
+            if (!moment(array.at(i), where.at(i), item))
                 return false;
             out.append(std::move(item));
         }
@@ -166,28 +218,30 @@ public:
     }
 
     template<typename T>
-    bool map(const QJsonValue &value, const Where &where, QMap<QString, T> &out, bool (Decoder::*read)(const QJsonValue &, const Where &, T &))
+    bool map(const QJsonValue &value, const Where &where, QList<std::pair<QString, T>> &out,
+             bool (Parser::*read)(const QJsonValue &, const Where &, T &))
     {
         if (!value.isObject())
             return wrongShape(where);
         const auto object = value.toObject();
-        out.clear();
+        out.reserve(object.size());
         for (auto it = object.begin(); it != object.end(); ++it) {
-            const QString key = it.key();
-            T item;
-            if (!(this->*read)(it.value(), where.key(key), item))
+            std::pair<QString, T> item{it.key(), T()};
+            if (!(this->*read)(it.value(), where.key(item.first), item.second))
                 return false;
-            out.insert(key, std::move(item));
+            out.append(std::move(item));
         }
         return true;
     }
 
-    bool moments(const QJsonValue &value, const Where &where, QList<Moment> &out) { return list(value, where, out, &Decoder::moment); }
-    bool texts(const QJsonValue &value, const Where &where, QMap<QString, QString> &out) { return map(value, where, out, &Decoder::text); }
-    bool fileMap(const QJsonValue &value, const Where &where, QMap<QString, File> &out) { return map(value, where, out, &Decoder::file); }
-    bool seasonMoments(const QJsonValue &value, const Where &where, QMap<QString, QList<Moment>> &out)
+    bool files(const QJsonValue &value, const Where &where, Files &out) { return map(value, where, out, &Parser::file); }
+    bool texts(const QJsonValue &value, const Where &where, QList<std::pair<QString, QString>> &out)
     {
-        return map(value, where, out, &Decoder::moments);
+        return map(value, where, out, &Parser::text);
+    }
+    bool seasonMoments(const QJsonValue &value, const Where &where, QList<std::pair<QString, QList<Moment>>> &out)
+    {
+        return map(value, where, out, &Parser::moments);
     }
 
     bool ambiance(const QJsonValue &value, const Where &where, AmbianceSpec &out)
@@ -201,71 +255,128 @@ public:
         return true;
     }
 
-    bool entry(const QJsonValue &value, const Where &where, Entry &out)
+    // Reads one entry, then makes its piece unless its category is unknown
+    // or its still refused.
+    bool entry(const QJsonValue &value, const Where &where)
     {
         if (!value.isObject())
             return wrongShape(where);
         const auto object = value.toObject();
-        return required(object, "id", where, out.id, &Decoder::text)
-               && required(object, "category", where, out.category, &Decoder::text)
-               && required(object, "key", where, out.key, &Decoder::text)
-               && required(object, "title", where, out.title, &Decoder::texts)
-               && required(object, "kind", where, out.kind, &Decoder::text)
-               && required(object, "files", where, out.files, &Decoder::fileMap)
-               && optional(object, "moments", where, out.moments, &Decoder::moments)
-               && optional(object, "states", where, out.states, &Decoder::fileMap)
-               && optional(object, "loopStates", where, out.loopStates, &Decoder::fileMap)
-               && optional(object, "ambiance", where, out.ambiance, &Decoder::ambiance)
-               && optional(object, "seasonMoments", where, out.seasonMoments, &Decoder::seasonMoments);
+        QString id, categoryId, key, kind;
+        QList<std::pair<QString, QString>> titles;
+        Files roles;
+        std::optional<QList<Moment>> frames;
+        std::optional<Files> states, loopStates;
+        std::optional<AmbianceSpec> recipe;
+        std::optional<QList<std::pair<QString, QList<Moment>>>> seasons;
+        if (!(required(object, "id", where, id, &Parser::text)
+              && required(object, "category", where, categoryId, &Parser::text)
+              && required(object, "key", where, key, &Parser::text)
+              && required(object, "title", where, titles, &Parser::texts)
+              && required(object, "kind", where, kind, &Parser::text)
+              && required(object, "files", where, roles, &Parser::files)
+              && optional(object, "moments", where, frames, &Parser::moments)
+              && optional(object, "states", where, states, &Parser::files)
+              && optional(object, "loopStates", where, loopStates, &Parser::files)
+              && optional(object, "ambiance", where, recipe, &Parser::ambiance)
+              && optional(object, "seasonMoments", where, seasons, &Parser::seasonMoments)))
+            return false;
+
+        auto category = Category::named(categoryId);
+        if (!category)
+            return true;
+        auto still = role(roles, u"still");
+        if (!still)
+            return true;
+        Piece piece;
+        piece.id = std::move(id);
+        piece.category = std::move(*category);
+        piece.key = std::move(key);
+        piece.still = std::move(*still);
+        if (frames)
+            piece.moments = localMoments(*frames);
+        if (states)
+            piece.states = localFiles(*states);
+        piece.title = title(titles, piece.key);
+        piece.loop = role(roles, u"loop");
+        piece.thumb = role(roles, u"thumb");
+        if (loopStates)
+            piece.loopStates = localFiles(*loopStates);
+        if (seasons) {
+            for (const auto &[season, list] : *seasons) {
+                auto local = localMoments(list);
+                if (!local.isEmpty())
+                    piece.seasonMoments.insert(season, std::move(local));
+            }
+        }
+        piece.ambiance = std::move(recipe);
+        parsed.pieces.append(std::move(piece));
+        return true;
     }
 
-    bool entries(const QJsonValue &value, const Where &where, QList<Entry> &out) { return list(value, where, out, &Decoder::entry); }
-
-    bool root(const QJsonObject &object, Root &out)
+    QString title(const QList<std::pair<QString, QString>> &titles, const QString &key) const
     {
-        const Where top;
-        return required(object, "version", top, out.version, &Decoder::integer)
-               && required(object, "pieces", top, out.pieces, &Decoder::entries)
-               && optional(object, "minAppVersion", top, out.minAppVersion, &Decoder::text);
+        for (const auto &code : {m_language, QStringLiteral("en"), QStringLiteral("fr")}) {
+            for (const auto &[language, text] : titles) {
+                if (language == code)
+                    return text;
+            }
+        }
+        return key;
     }
-};
-
-// Turns the media files of the entries into local cache files, and records
-// the remote twin of each accepted one.
-class Builder
-{
-public:
-    Builder(const QString &base, const QString &cacheFolder)
-        : m_root(QDir::cleanPath(cacheFolder))
-        , m_prefix(m_root.endsWith(QLatin1Char('/')) ? m_root : m_root + QLatin1Char('/'))
-    {
-        const QUrl url(base);
-        if (url.isValid() && !url.isRelative() && !url.host().isEmpty())
-            m_base = url;
-    }
-
-    Downloader::Manifest manifest;
 
     // The local cache file of `file`, or nothing when its path is absolute
-    // or does not resolve to a file inside the cache folder.
+    // or does not resolve to a file inside the cache folder; an accepted
+    // file's remote twin goes into the manifest.
     std::optional<QUrl> local(const File &file)
     {
         if (file.path.startsWith(QLatin1Char('/')))
             return std::nullopt;
-        const QString path = QDir::cleanPath(m_prefix + file.path);
-        if (!path.startsWith(m_prefix))
-            return std::nullopt; // outside the folder, or the folder itself
+        QString path = m_prefix + file.path;
+        if (needsCleaning(file.path)) {
+            path = QDir::cleanPath(path);
+            if (!path.startsWith(m_prefix))
+                return std::nullopt; // outside the folder, or the folder itself
+        }
         QUrl url = QUrl::fromLocalFile(path);
         if (m_base) {
             // The remote address keeps the path as written, each segment encoded.
-            const QUrl remote = ContentAddress::appending(*m_base, file.path);
+            QUrl remote = ContentAddress::appending(*m_base, file.path);
             if (remote.isValid())
-                manifest.insert(url, Downloader::Entry{remote, file.bytes, file.sha256});
+                parsed.manifest.insert(url, Downloader::Entry{std::move(remote), file.bytes, file.sha256});
         }
         return url;
     }
 
-    QList<Piece::Moment> moments(const QList<Moment> &list)
+    // True unless the relative path is a plain run of names: no empty, "."
+    // or ".." segment, no final "/".
+    static bool needsCleaning(QStringView path)
+    {
+        if (path.isEmpty() || path.endsWith(QLatin1Char('/')))
+            return true;
+        qsizetype start = 0;
+        while (start <= path.size()) {
+            qsizetype end = path.indexOf(QLatin1Char('/'), start);
+            if (end < 0)
+                end = path.size();
+            const auto segment = path.sliced(start, end - start);
+            if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
+                return true;
+            start = end + 1;
+        }
+        return false;
+    }
+
+    std::optional<QUrl> role(const Files &roles, QStringView name)
+    {
+        for (const auto &[role, file] : roles) {
+            if (role == name)
+                return local(file);
+        }
+        return std::nullopt;
+    }
+
+    QList<Piece::Moment> localMoments(const QList<Moment> &list)
     {
         QList<Piece::Moment> out;
         out.reserve(list.size());
@@ -276,41 +387,21 @@ public:
         return out;
     }
 
-    QMap<QString, QUrl> files(const std::optional<QMap<QString, File>> &map)
+    QMap<QString, QUrl> localFiles(const Files &files)
     {
         QMap<QString, QUrl> out;
-        if (!map)
-            return out;
-        for (auto it = map->cbegin(); it != map->cend(); ++it) {
-            if (auto url = local(it.value()))
-                out.insert(it.key(), std::move(*url));
+        for (const auto &[key, file] : files) {
+            if (auto url = local(file))
+                out.insert(key, std::move(*url));
         }
         return out;
     }
 
-    std::optional<QUrl> role(const Entry &entry, const QString &name)
-    {
-        const auto it = entry.files.constFind(name);
-        if (it == entry.files.cend())
-            return std::nullopt;
-        return local(*it);
-    }
-
-private:
+    QString m_language;
     QString m_root;
     QString m_prefix;
     std::optional<QUrl> m_base;
 };
-
-QString titleOf(const Entry &entry, const QString &language)
-{
-    for (const auto &code : {language, QStringLiteral("en"), QStringLiteral("fr")}) {
-        const auto it = entry.title.constFind(code);
-        if (it != entry.title.cend())
-            return *it;
-    }
-    return entry.key;
-}
 
 QThreadPool &pool()
 {
@@ -329,67 +420,19 @@ QString cachedBaseKey()
     return QStringLiteral("catalogBaseURLCached");
 }
 
-Decoded<Root> decode(const QByteArray &bytes)
+Decoded<Parsed> parse(const QByteArray &bytes, const QString &base, const QString &cacheFolder)
 {
     QJsonParseError parseError;
     const auto document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return Decoded<Root>::failure(
+        return Decoded<Parsed>::failure(
             Texts::tr("fichier du catalogue illisible (JSON invalide à l'octet %1).").arg(parseError.offset));
     if (!document.isObject())
-        return Decoded<Root>::failure(Texts::tr("fichier du catalogue illisible (objet attendu)."));
-    Decoder decoder;
-    Root root;
-    if (!decoder.root(document.object(), root))
-        return Decoded<Root>::failure(decoder.error);
-    return root;
-}
-
-Decoded<Parsed> parse(const QByteArray &bytes, const QString &base, const QString &cacheFolder)
-{
-    auto decoded = decode(bytes);
-    if (!decoded)
-        return Decoded<Parsed>::failure(decoded.error());
-    const Root root = std::move(decoded).value();
-
-    Builder builder(base, cacheFolder);
-    const QString language = AppLanguage::code();
-    static const QString kStill = QStringLiteral("still"), kLoop = QStringLiteral("loop"), kThumb = QStringLiteral("thumb");
-
-    Parsed parsed;
-    parsed.minAppVersion = root.minAppVersion;
-    parsed.pieces.reserve(root.pieces.size());
-    for (const auto &entry : root.pieces) {
-        auto category = Category::named(entry.category);
-        if (!category)
-            continue;
-        auto still = builder.role(entry, kStill);
-        if (!still)
-            continue;
-        Piece piece;
-        piece.id = entry.id;
-        piece.category = std::move(*category);
-        piece.key = entry.key;
-        piece.still = std::move(*still);
-        if (entry.moments)
-            piece.moments = builder.moments(*entry.moments);
-        piece.states = builder.files(entry.states);
-        piece.title = titleOf(entry, language);
-        piece.loop = builder.role(entry, kLoop);
-        piece.thumb = builder.role(entry, kThumb);
-        piece.loopStates = builder.files(entry.loopStates);
-        if (entry.seasonMoments) {
-            for (auto it = entry.seasonMoments->cbegin(); it != entry.seasonMoments->cend(); ++it) {
-                auto frames = builder.moments(it.value());
-                if (!frames.isEmpty())
-                    piece.seasonMoments.insert(it.key(), std::move(frames));
-            }
-        }
-        piece.ambiance = entry.ambiance;
-        parsed.pieces.append(std::move(piece));
-    }
-    parsed.manifest = std::move(builder.manifest);
-    return parsed;
+        return Decoded<Parsed>::failure(Texts::tr("fichier du catalogue illisible (objet attendu)."));
+    Parser parser(base, cacheFolder);
+    if (!parser.root(document.object()))
+        return Decoded<Parsed>::failure(parser.error);
+    return std::move(parser.parsed);
 }
 
 namespace {

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "Model/AmbianceSpec.h"
 #include "Model/Decoded.h"
 #include "Model/Piece.h"
 #include "Services/Downloader.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QMap>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -17,59 +15,10 @@
 
 class QNetworkAccessManager;
 
-// The online catalogue file, "catalog.json": its records, the parser that
-// turns it into pieces and a download manifest, and the fetcher that brings
-// it from the content server and keeps a copy in the cache.
+// The online catalogue file, "catalog.json": the parser that turns it into
+// pieces and a download manifest, and the fetcher that brings it from the
+// content server and keeps a copy in the cache.
 namespace RemoteCatalog {
-
-// One media file: its path relative both to the catalogue's base address and
-// to the catalogue cache folder.
-struct File
-{
-    QString path;
-    qint64 bytes = 0; // 0 or less: no size check
-    QString sha256;
-
-    friend bool operator==(const File &, const File &) = default;
-};
-
-// One frame of a time-of-day series.
-struct Moment
-{
-    QString name;
-    double dayFraction = 0;
-    bool dark = false;
-    File file;
-
-    friend bool operator==(const Moment &, const Moment &) = default;
-};
-
-// One scene as the file lists it.
-struct Entry
-{
-    QString id;
-    QString category;
-    QString key;
-    QMap<QString, QString> title; // language code → text
-    QString kind;
-    QMap<QString, File> files;    // role ("still", "loop", "thumb", …) → file
-    std::optional<QList<Moment>> moments;
-    std::optional<QMap<QString, File>> states;
-    std::optional<QMap<QString, File>> loopStates;
-    std::optional<AmbianceSpec> ambiance;
-    std::optional<QMap<QString, QList<Moment>>> seasonMoments;
-
-    friend bool operator==(const Entry &, const Entry &) = default;
-};
-
-struct Root
-{
-    qint64 version = 0;
-    QList<Entry> pieces;
-    std::optional<QString> minAppVersion;
-
-    friend bool operator==(const Root &, const Root &) = default;
-};
 
 // What one file gives: its pieces in file order, the manifest of the media
 // they name (local cache file → remote twin), and the file's own minimum
@@ -84,18 +33,16 @@ struct Parsed
 // The name of the file on the server and in the cache folder.
 QString fileName();
 
-// Strict decoding: a required key that is missing, a value of another type
-// or a malformed optional value fails the whole file. Unknown keys are
-// ignored; null stands for an absent optional value.
-Decoded<Root> decode(const QByteArray &bytes);
-
-// Decodes the file and builds its pieces and manifest. `base` is the
-// address under which the media live on the server (with or without a final
-// "/"; when it is not a valid absolute address the manifest stays empty);
-// `cacheFolder` the folder under which they live on disk. A media path that
-// is absolute, or that does not resolve to a file inside `cacheFolder`, is
-// refused. An entry whose category is unknown or whose still is refused is
-// dropped. Fails only when the bytes do not decode. Safe on any thread.
+// Reads the file and builds its pieces and manifest. `base` is the address
+// under which the media live on the server (with or without a final "/";
+// when it is not a valid absolute address the manifest stays empty);
+// `cacheFolder` the folder under which they live on disk. Reading is strict:
+// a required key that is missing, a value of another type or a malformed
+// optional value fails the whole file (unknown keys are ignored, null stands
+// for an absent optional value). A media path that is absolute, or that does
+// not resolve to a file inside `cacheFolder`, is refused; an entry whose
+// category is unknown or whose still is refused is dropped. Safe on any
+// thread.
 Decoded<Parsed> parse(const QByteArray &bytes, const QString &base, const QString &cacheFolder);
 
 // Fetches the file under `base`, parses it and, when it parsed, writes it
