@@ -54,21 +54,38 @@ QUrl appending(const QUrl &base, const QString &relativePath)
 {
     if (!base.isValid() || base.isRelative())
         return {};
-    // Characters a path segment may hold as they are; everything else,
-    // "?", "#" and "%" included, is percent-encoded.
-    static const QByteArray kKeep = QByteArrayLiteral("!$&'()*+,;=:@");
-    QByteArray path = base.path(QUrl::FullyEncoded).toUtf8();
-    if (!path.endsWith('/'))
-        path += '/';
-    const auto segments = relativePath.split(QLatin1Char('/'));
-    for (qsizetype i = 0; i < segments.size(); ++i) {
-        if (i > 0)
-            path += '/';
-        path += QUrl::toPercentEncoding(segments[i], kKeep);
+    // One pass over the UTF-8 bytes: what a path segment may hold as it is
+    // stays, "/" separates the segments, everything else, "?", "#" and "%"
+    // included, is percent-encoded. The catalogue builds tens of thousands
+    // of addresses at a time: the path is made in one string, sized once,
+    // and not parsed again.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const auto kept = [](uchar c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+               || c == '_' || c == '~' || c == '!' || c == '$' || c == '&' || c == '\'' || c == '(' || c == ')'
+               || c == '*' || c == '+' || c == ',' || c == ';' || c == '=' || c == ':' || c == '@' || c == '/';
+    };
+    const QByteArray utf8 = relativePath.toUtf8();
+    qsizetype length = 0;
+    for (const char byte : utf8)
+        length += kept(uchar(byte)) ? 1 : 3;
+    QString path = base.path(QUrl::FullyEncoded);
+    const bool slash = !path.endsWith(QLatin1Char('/'));
+    path.reserve(path.size() + (slash ? 1 : 0) + length); // the address keeps this string: no spare room
+    if (slash)
+        path += QLatin1Char('/');
+    for (const char byte : utf8) {
+        const auto c = uchar(byte);
+        if (kept(c)) {
+            path += QLatin1Char(byte);
+        } else {
+            const char encoded[3] = {'%', kHex[c >> 4], kHex[c & 0xF]};
+            path += QLatin1String(encoded, 3);
+        }
     }
     QUrl url = base;
     url.setFragment({});
-    url.setPath(QString::fromLatin1(path), QUrl::StrictMode);
+    url.setPath(path, QUrl::TolerantMode); // well formed by construction
     return url.isValid() ? url : QUrl();
 }
 
