@@ -257,6 +257,10 @@ TEST_F(CatalogStore, TheRequiredVersionComesFromEachFileThatParses)
 {
     auto catalog = makeCatalog();
     catalog->setRunningVersion(QStringLiteral("1.9"));
+    auto kindless = entry(QStringLiteral("a"));
+    kindless.remove(QStringLiteral("kind"));
+    auto darkless = moment(QStringLiteral("aube"), 0.2, QStringLiteral("aube.jpg"));
+    darkless.remove(QStringLiteral("dark"));
     struct Step
     {
         QByteArray bytes;
@@ -266,7 +270,11 @@ TEST_F(CatalogStore, TheRequiredVersionComesFromEachFileThatParses)
         {catalogue({QStringLiteral("a")}, QStringLiteral("1.10")), QStringLiteral("1.10")},
         {catalogue({QStringLiteral("a")}, QStringLiteral("1.9")), std::nullopt},
         {catalogue({QStringLiteral("a")}, QStringLiteral("2.0")), QStringLiteral("2.0")},
-        {QByteArray("{\"version\":2,\"minAppVersion\":\"1.0\"}"), QStringLiteral("2.0")}, // does not parse: no change
+        // files that do not parse change nothing
+        {catalogue(QJsonArray{kindless}, QStringLiteral("1.0")), QStringLiteral("2.0")},
+        {catalogue(QJsonArray{entry(QStringLiteral("a"), QStringLiteral("cosy"), {{QStringLiteral("moments"), QJsonArray{darkless}}})},
+                   QStringLiteral("1.0")),
+         QStringLiteral("2.0")},
         {catalogue(QJsonArray{}, QStringLiteral("3")), QStringLiteral("3")},               // empty, yet it parsed
         {catalogue({QStringLiteral("a")}), std::nullopt},
     };
