@@ -17,8 +17,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QSaveFile>
 #include <QPromise>
+#include <QSaveFile>
 #include <QtConcurrent>
 
 namespace RemoteCatalog {
@@ -75,9 +75,10 @@ class Parser
 public:
     Parser(const QString &base, const QString &cacheFolder)
         : m_language(AppLanguage::code())
-        , m_root(QDir::cleanPath(cacheFolder))
-        , m_prefix(m_root.endsWith(QLatin1Char('/')) ? m_root : m_root + QLatin1Char('/'))
+        , m_prefix(QDir::cleanPath(cacheFolder))
     {
+        if (!m_prefix.endsWith(QLatin1Char('/')))
+            m_prefix += QLatin1Char('/');
         const QUrl url(base);
         if (url.isValid() && !url.isRelative() && !url.host().isEmpty())
             m_base = url;
@@ -398,8 +399,7 @@ private:
     }
 
     QString m_language;
-    QString m_root;
-    QString m_prefix;
+    QString m_prefix; // the cache folder, standardised, and "/"
     std::optional<QUrl> m_base;
 };
 
