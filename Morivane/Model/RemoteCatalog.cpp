@@ -6,6 +6,7 @@
 #include "App/Texts.h"
 #include "Model/Category.h"
 #include "Services/ContentAddress.h"
+#include "Services/NetworkReplyWait.h"
 #include "Services/WorkerPool.h"
 
 #include <QCoro/QCoroFuture>
@@ -17,7 +18,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QPromise>
 #include <QSaveFile>
 #include <QtConcurrent>
 
@@ -489,23 +489,7 @@ QCoro::Task<Decoded<Parsed>> load(QNetworkAccessManager &network, QString base, 
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     QPointer<QNetworkReply> reply = network.get(request);
-    {
-        // Resumes once the reply has finished or is gone with its manager,
-        // always from the event loop.
-        QPromise<void> settled;
-        settled.start();
-        auto future = settled.future();
-        QObject context;
-        const auto settle = [&settled] {
-            if (!settled.future().isFinished())
-                settled.finish();
-        };
-        QObject::connect(reply, &QNetworkReply::finished, &context, settle);
-        QObject::connect(reply, &QObject::destroyed, &context, settle);
-        if (reply->isFinished())
-            settle();
-        co_await future;
-    }
+    co_await NetworkReplyWait::untilEnded(reply); // the reply may be gone with its manager
     if (!reply)
         co_return Decoded<Parsed>::failure(Texts::tr("erreur réseau."));
     reply->deleteLater();

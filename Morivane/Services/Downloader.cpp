@@ -4,6 +4,7 @@
 #include "Services/ByteCount.h"
 #include "Services/CacheManager.h"
 #include "Services/HashingFileWriter.h"
+#include "Services/NetworkReplyWait.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
@@ -95,20 +96,20 @@ size_t qHash(const Downloader::Entry &entry, size_t seed)
 
 Downloader::Downloader(QObject *parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager)
+    , m_network(std::make_unique<QNetworkAccessManager>())
 {
     m_network->setAutoDeleteReplies(false);
 }
 
+// The transfers end here, their replies with the network manager. Their
+// waiters hear of it from the event loop, find this object gone and end with
+// a cancellation.
 Downloader::~Downloader()
 {
-    // The transfers end here. Their waiters hear of it from the event loop,
-    // once this object is gone, so the replies must outlive it until then.
-    m_closing = true;
     const auto replies = m_network->findChildren<QNetworkReply *>();
     for (auto *reply : replies)
         reply->abort();
-    m_network->deleteLater();
+    m_network.reset();
 }
 
 std::optional<QString> Downloader::cacheDirectory()
@@ -251,7 +252,7 @@ QCoro::Task<Downloader::Result> Downloader::ensure(QList<QUrl> files)
         setLabel(fileNameOf(file));
         auto flight = start(file, entry);
         const auto result = co_await flight;
-        if (!self || m_closing)
+        if (!self)
             co_return result ? result : Failure::of(Failure::Kind::Cancelled, fileNameOf(file));
         if (result) {
             failure = result;
@@ -289,7 +290,7 @@ QCoro::Task<> Downloader::run(QUrl file, Entry entry, quint64 id, std::shared_pt
         qCWarning(lcCatalog, "téléchargement de %s : %s", qUtf8Printable(fileNameOf(file)), e.what());
         result = Failure::of(Failure::Kind::Network, fileNameOf(file));
     }
-    if (self && !m_closing) {
+    if (self) {
         if (const auto it = m_inFlight.constFind(file); it != m_inFlight.cend() && it->id == id)
             m_inFlight.erase(it);
     }
@@ -385,9 +386,8 @@ QCoro::Task<Downloader::Result> Downloader::fetch(Entry entry, QUrl file)
         connect(reply, &QNetworkReply::metaDataChanged, &connections, checkHead);
         connect(reply, &QNetworkReply::readyRead, &connections, pull);
         connect(&writer, &HashingFileWriter::readyForMore, &connections, pull);
-        if (!reply->isFinished())
-            co_await qCoro(reply.data(), &QNetworkReply::finished);
-        if (!self || m_closing) {
+        co_await NetworkReplyWait::untilEnded(reply);
+        if (!self) {
             co_await writer.discard();
             co_return Failure::of(Failure::Kind::Cancelled, name);
         }
@@ -396,7 +396,7 @@ QCoro::Task<Downloader::Result> Downloader::fetch(Entry entry, QUrl file)
             pull();
             if (!failure && reply->bytesAvailable() > 0) {
                 co_await qCoro(&writer, &HashingFileWriter::readyForMore);
-                if (!self || m_closing) {
+                if (!self) {
                     co_await writer.discard();
                     co_return Failure::of(Failure::Kind::Cancelled, name);
                 }
@@ -418,7 +418,7 @@ QCoro::Task<Downloader::Result> Downloader::fetch(Entry entry, QUrl file)
     }
 
     const auto digest = co_await writer.finish();
-    if (!self || m_closing) {
+    if (!self) {
         QFile::remove(writer.path());
         co_return Failure::of(Failure::Kind::Cancelled, name);
     }

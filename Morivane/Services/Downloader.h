@@ -144,14 +144,13 @@ private:
         QFuture<Result> result;
     };
 
-    QNetworkAccessManager *m_network; // outlives this object a little: see the destructor
+    std::unique_ptr<QNetworkAccessManager> m_network;
     Manifest m_manifest;
     std::optional<double> m_progress;
     std::optional<QString> m_label;
     QHash<QUrl, Flight> m_inFlight;
     quint64 m_nextFlight = 0;
     int m_active = 0;
-    bool m_closing = false;
     std::chrono::milliseconds m_timeout = std::chrono::seconds(60);
 };
 

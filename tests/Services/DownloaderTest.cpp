@@ -13,10 +13,14 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 
 #include <sys/resource.h>
 
@@ -65,6 +69,55 @@ QStringList filesUnder(const QString &folder)
     }
     return names;
 }
+
+// A server that answers every request with a long body that it sends a few
+// bytes at a time, for as long as the client listens.
+class TricklingServer : public QObject
+{
+public:
+    static constexpr qint64 kLength = 10 * 1024 * 1024;
+
+    bool start()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (auto *socket = m_server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+        });
+        return m_server.listen(QHostAddress::LocalHost);
+    }
+
+    QUrl url(const QString &path) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    }
+
+    // Body bytes sent so far for a path.
+    qint64 sent(const QString &path) const { return m_sent.value(path); }
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        auto &request = m_requests[socket];
+        if (request.endsWith("\r\n\r\n"))
+            return; // answered already
+        request += socket->readAll();
+        if (!request.endsWith("\r\n\r\n"))
+            return;
+        const QString path = QString::fromLatin1(request.split(' ').value(1));
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
+                      + QByteArray::number(kLength) + "\r\n\r\n");
+        auto *timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [this, socket, path] {
+            socket->write(QByteArray(256, 'x'));
+            m_sent[path] += 256;
+        });
+        timer->start(5);
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_requests;
+    QHash<QString, qint64> m_sent;
+};
 
 // A content server on loopback and a downloader whose cache is the test's.
 class DownloaderTest : public ::testing::Test
@@ -392,23 +445,51 @@ TEST_F(DownloaderTest, LeftoversOfAnInterruptedRunAreCleared)
 
 TEST_F(DownloaderTest, WaitersAreReleasedWhenTheDownloaderGoesAway)
 {
-    auto owned = std::make_unique<Downloader>();
-    const auto file = local(QStringLiteral("x.jpg"));
+    TricklingServer trickling;
+    ASSERT_TRUE(trickling.start());
     server.reply(remotePath(QStringLiteral("x.jpg")), {200, "abc", "image/jpeg", LoopbackHttpServer::Behaviour::NeverAnswer});
-    owned->registerEntries({{file, entryFor(QStringLiteral("x.jpg"), "abc")}});
-    std::optional<Downloader::Result> result;
-    const QList<QUrl> files{file};
-    const auto wait = [&]() -> QCoro::Task<> {
-        auto outcome = co_await owned->ensure(files);
-        result = std::move(outcome);
+    server.reply(remotePath(QStringLiteral("y.jpg")), {200, "abc", "image/jpeg", LoopbackHttpServer::Behaviour::NeverAnswer});
+    const struct
+    {
+        const char *name;
+        QUrl x, y;
+        std::function<bool()> transferring;
+    } cases[] = {
+        {"silent server", entryFor(QStringLiteral("x.jpg"), "abc").remote, entryFor(QStringLiteral("y.jpg"), "abc").remote,
+         [&] { return server.requests().size() == 2; }},
+        {"slow server", trickling.url(QStringLiteral("/x.jpg")), trickling.url(QStringLiteral("/y.jpg")),
+         [&] { return trickling.sent(QStringLiteral("/x.jpg")) > 1000 && trickling.sent(QStringLiteral("/y.jpg")) > 1000; }},
     };
-    auto task = wait();
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1; }));
-    owned.reset();
-    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
-    ASSERT_TRUE(result->has_value());
-    EXPECT_EQ((*result)->kind(), Downloader::Failure::Kind::Cancelled);
-    EXPECT_TRUE(waitUntil([&] { return filesUnder(media).isEmpty(); }));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owned = std::make_unique<Downloader>();
+        const auto x = local(QStringLiteral("x.jpg")), y = local(QStringLiteral("y.jpg"));
+        owned->registerEntries({{x, {c.x, TricklingServer::kLength, hexDigest("abc")}},
+                                {y, {c.y, TricklingServer::kLength, hexDigest("abc")}}});
+        // two waiters share the transfer of x, one of them and a third wait for y
+        const QList<QList<QUrl>> lists{{x}, {x, y}, {y}};
+        QList<std::optional<Downloader::Result>> results(lists.size());
+        const auto wait = [&](qsizetype i) -> QCoro::Task<> {
+            auto outcome = co_await owned->ensure(lists[i]);
+            results[i] = std::move(outcome);
+        };
+        std::vector<QCoro::Task<>> waits;
+        for (qsizetype i = 0; i < lists.size(); ++i)
+            waits.push_back(wait(i));
+        ASSERT_TRUE(waitUntil(c.transferring));
+
+        owned.reset();
+        // Qt flushes deferred deletions on its own at times (QTest and Qt
+        // Quick do), before the queued calls that were posted earlier
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(waitUntil([&] { return std::all_of(results.cbegin(), results.cend(), [](const auto &r) { return r.has_value(); }); },
+                              std::chrono::seconds(5)));
+        for (const auto &result : results) {
+            ASSERT_TRUE(result->has_value());
+            EXPECT_EQ((*result)->kind(), Downloader::Failure::Kind::Cancelled);
+        }
+        EXPECT_TRUE(waitUntil([&] { return filesUnder(media).isEmpty(); })) << filesUnder(media).join(QLatin1Char(',')).toStdString();
+    }
 }
 
 TEST(DownloaderManifest, RegisteringMergesAndAFreshCatalogueKeepsOnlyTheSounds)
