@@ -5,21 +5,22 @@
 #include "App/Log.h"
 #include "App/Texts.h"
 #include "Model/Category.h"
+#include "Model/RemoteCatalogJson.h"
 #include "Services/ContentAddress.h"
 #include "Services/NetworkReplyWait.h"
 #include "Services/WorkerPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSaveFile>
 #include <QtConcurrent>
+
+#include <algorithm>
+#include <vector>
 
 namespace RemoteCatalog {
 
@@ -30,12 +31,12 @@ namespace {
 struct Where
 {
     const Where *parent = nullptr;
-    const char *name = nullptr;      // a fixed key
-    const QString *mapKey = nullptr; // a key of a dictionary
-    qsizetype index = -1;            // an array index
+    const char *name = nullptr;       // a fixed key
+    const JsonText *mapKey = nullptr; // a key of a dictionary
+    qsizetype index = -1;             // an array index
 
     Where key(const char *key) const { return {this, key, nullptr, -1}; }
-    Where key(const QString &key) const { return {this, nullptr, &key, -1}; }
+    Where key(const JsonText &key) const { return {this, nullptr, &key, -1}; }
     Where at(qsizetype i) const { return {this, nullptr, nullptr, i}; }
 
     QString text() const
@@ -43,70 +44,106 @@ struct Where
         QString out = parent ? parent->text() : QString();
         if (index >= 0)
             return out + QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
-        const QString part = name ? QString::fromLatin1(name) : mapKey ? *mapKey : QString();
+        const QString part = name ? QString::fromLatin1(name) : mapKey ? mapKey->toString() : QString();
         if (part.isEmpty() && !mapKey)
             return out;
         return out.isEmpty() ? part : out + QLatin1Char('.') + part;
     }
 };
 
-// One media file as the catalogue lists it.
+// One media file as the catalogue lists it, its path still in the bytes.
 struct File
 {
-    QString path;
+    JsonText path;
     qint64 bytes = 0;
-    QString sha256;
+    Downloader::Digest sha256;
 };
 
 struct Moment
 {
-    QString name;
+    JsonText name;
     double dayFraction = 0;
     bool dark = false;
     File file;
 };
 
-using Files = QList<std::pair<QString, File>>; // key → file, as listed
+struct Season
+{
+    JsonText word;
+    qsizetype first = 0; // its frames in the entry's pool
+    qsizetype count = 0;
+};
+
+// What one entry says, read before any of it is built: its texts stay in the
+// bytes until the entry is kept. The lists keep their room from one entry to
+// the next.
+struct Entry
+{
+    enum Required : unsigned { HasId = 1, HasCategory = 2, HasKey = 4, HasTitle = 8, HasKind = 16, HasFiles = 32 };
+
+    unsigned present = 0; // the required keys met
+    JsonText id, category, key;
+    std::optional<JsonText> titles[3]; // in the interface language, in English, in French
+    std::optional<File> still, loop, thumb;
+    std::vector<Moment> moments;
+    std::vector<std::pair<JsonText, File>> states, loopStates;
+    std::vector<Season> seasons;
+    std::vector<Moment> seasonFrames;
+    std::optional<AmbianceSpec> ambiance;
+
+    void clear()
+    {
+        present = 0;
+        for (auto &title : titles)
+            title.reset();
+        still.reset();
+        loop.reset();
+        thumb.reset();
+        moments.clear();
+        states.clear();
+        loopStates.clear();
+        seasons.clear();
+        seasonFrames.clear();
+        ambiance.reset();
+    }
+};
+
+using Kind = JsonCursor::Kind;
 
 // Reads the file strictly and builds the pieces in the same pass: every key
 // of every entry is checked, kept or not, and the first fault ends the pass.
 class Parser
 {
 public:
-    Parser(const QString &base, const QString &cacheFolder)
-        : m_language(AppLanguage::code())
+    Parser(const QByteArray &bytes, const QString &base, const QString &cacheFolder)
+        : m_bytes(bytes)
+        , m_json(bytes)
+        , m_language(AppLanguage::code())
         , m_prefix(QDir::cleanPath(cacheFolder))
     {
         if (!m_prefix.endsWith(QLatin1Char('/')))
             m_prefix += QLatin1Char('/');
         const QUrl url(base);
         if (url.isValid() && !url.isRelative() && !url.host().isEmpty())
-            m_base = url;
+            m_base = url.adjusted(QUrl::StripTrailingSlash);
     }
 
     QString error;
     Parsed parsed;
 
-    bool root(const QJsonObject &object)
+    // False with `error` set when the file is not JSON or not a catalogue.
+    bool run()
     {
-        const Where top;
-        qint64 version = 0;
-        if (!required(object, "version", top, version, &Parser::integer))
-            return false;
-        const auto pieces = object.value(QLatin1String("pieces"));
-        const auto where = top.key("pieces");
-        if (pieces.isUndefined() || pieces.isNull())
-            return missing(where);
-        if (!pieces.isArray())
-            return wrongShape(where);
-        const auto entries = pieces.toArray();
-        parsed.pieces.reserve(entries.size());
-        parsed.manifest.reserve(entries.size() * 4);
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            if (!entry(entries.at(i), where.at(i)))
-                return false;
-        }
-        return optional(object, "minAppVersion", top, parsed.minAppVersion, &Parser::text);
+        if (m_json.peek() == Kind::Object && root() && m_json.atEnd())
+            return true;
+        // A fault of the JSON anywhere in the file outweighs one of its content.
+        JsonCursor whole(m_bytes);
+        const bool json = whole.skip() && whole.atEnd();
+        if (!json)
+            error = Texts::tr("fichier du catalogue illisible (JSON invalide à l'octet %1).").arg(*whole.fault());
+        else if (error.isEmpty())
+            error = Texts::tr("fichier du catalogue illisible (objet attendu).");
+        return false;
     }
 
 private:
@@ -122,208 +159,364 @@ private:
         return false;
     }
 
-    // A required key: missing or null fails.
-    template<typename T, typename Read>
-    bool required(const QJsonObject &object, const char *key, const Where &where, T &out, Read read)
+    // A value that is null, which stands for an absent one; read past it.
+    bool isNull()
     {
-        const auto value = object.value(QLatin1String(key));
-        const auto here = where.key(key);
-        if (value.isUndefined() || value.isNull())
-            return missing(here);
-        return (this->*read)(value, here, out);
+        return m_json.peek() == Kind::Null && m_json.readNull();
     }
 
-    // An optional key: missing or null leaves `out` empty.
-    template<typename T, typename Read>
-    bool optional(const QJsonObject &object, const char *key, const Where &where, std::optional<T> &out, Read read)
+    bool text(const Where &where, JsonText &out)
     {
-        const auto value = object.value(QLatin1String(key));
-        if (value.isUndefined() || value.isNull())
-            return true;
-        T decoded;
-        if (!(this->*read)(value, where.key(key), decoded))
+        return m_json.peek() == Kind::String ? m_json.read(out) : wrongShape(where);
+    }
+
+    bool integer(const Where &where, qint64 &out)
+    {
+        JsonCursor::Number number;
+        if (m_json.peek() != Kind::Number)
+            return wrongShape(where);
+        if (!m_json.read(number))
             return false;
-        out = std::move(decoded);
+        if (number.integer) {
+            out = *number.integer;
+            return true;
+        }
+        // a whole number written as a fraction or with an exponent
+        constexpr double kLimit = 9223372036854775808.0; // 2^63
+        if (number.value < -kLimit || number.value >= kLimit || double(qint64(number.value)) != number.value)
+            return wrongShape(where);
+        out = qint64(number.value);
         return true;
     }
 
-    bool text(const QJsonValue &value, const Where &where, QString &out)
+    bool number(const Where &where, double &out)
     {
-        if (!value.isString())
+        JsonCursor::Number number;
+        if (m_json.peek() != Kind::Number)
             return wrongShape(where);
-        out = value.toString();
+        if (!m_json.read(number))
+            return false;
+        out = number.value;
         return true;
     }
 
-    bool integer(const QJsonValue &value, const Where &where, qint64 &out)
+    bool boolean(const Where &where, bool &out)
     {
-        if (!value.isDouble())
-            return wrongShape(where);
-        const qint64 whole = value.toInteger();
-        if (double(whole) != value.toDouble())
-            return wrongShape(where);
-        out = whole;
+        return m_json.peek() == Kind::Boolean ? m_json.read(out) : wrongShape(where);
+    }
+
+    // Any text: one that is no digest matches no file.
+    bool digest(const Where &where, Downloader::Digest &out)
+    {
+        JsonText text;
+        if (!this->text(where, text))
+            return false;
+        out = text.escaped ? Downloader::Digest::fromHex(text.toString())
+                           : Downloader::Digest::fromHex(QByteArrayView(text.data, text.size));
         return true;
     }
 
-    bool number(const QJsonValue &value, const Where &where, double &out)
+    // Reads the value of a key that the format requires, noting in `present`
+    // whether it is there: null stands for an absent value.
+    template<typename Read>
+    bool member(unsigned &present, unsigned bit, Read read)
     {
-        if (!value.isDouble())
-            return wrongShape(where);
-        out = value.toDouble();
-        return true;
+        if (isNull()) {
+            present &= ~bit;
+            return true;
+        }
+        present |= bit;
+        return read();
     }
 
-    bool boolean(const QJsonValue &value, const Where &where, bool &out)
+    // Checks that every required key was met, in the order of the format.
+    bool required(unsigned present, std::initializer_list<std::pair<unsigned, const char *>> keys, const Where &where)
     {
-        if (!value.isBool())
-            return wrongShape(where);
-        out = value.toBool();
-        return true;
-    }
-
-    bool file(const QJsonValue &value, const Where &where, File &out)
-    {
-        if (!value.isObject())
-            return wrongShape(where);
-        const auto object = value.toObject();
-        return required(object, "path", where, out.path, &Parser::text)
-               && required(object, "bytes", where, out.bytes, &Parser::integer)
-               && required(object, "sha256", where, out.sha256, &Parser::text);
-    }
-
-    bool moment(const QJsonValue &value, const Where &where, Moment &out)
-    {
-        if (!value.isObject())
-            return wrongShape(where);
-        const auto object = value.toObject();
-        return required(object, "name", where, out.name, &Parser::text)
-               && required(object, "dayFraction", where, out.dayFraction, &Parser::number)
-               && required(object, "dark", where, out.dark, &Parser::boolean)
-               && required(object, "file", where, out.file, &Parser::file);
-    }
-
-    bool moments(const QJsonValue &value, const Where &where, QList<Moment> &out)
-    {
-        if (!value.isArray())
-            return wrongShape(where);
-        const auto array = value.toArray();
-        out.reserve(array.size());
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            Moment item;
-            if (!moment(array.at(i), where.at(i), item))
-                return false;
-            out.append(std::move(item));
+        for (const auto &[bit, name] : keys) {
+            if (!(present & bit))
+                return missing(where.key(name));
         }
         return true;
     }
 
-    template<typename T>
-    bool map(const QJsonValue &value, const Where &where, QList<std::pair<QString, T>> &out,
-             bool (Parser::*read)(const QJsonValue &, const Where &, T &))
+    bool file(const Where &where, File &out)
     {
-        if (!value.isObject())
+        if (m_json.peek() != Kind::Object)
             return wrongShape(where);
-        const auto object = value.toObject();
-        out.reserve(object.size());
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            std::pair<QString, T> item{it.key(), T()};
-            if (!(this->*read)(it.value(), where.key(item.first), item.second))
+        enum : unsigned { Path = 1, Bytes = 2, Sha256 = 4 };
+        unsigned present = 0;
+        const bool read = m_json.object([&](const JsonText &key) {
+            if (key.is(QLatin1StringView("path")))
+                return member(present, Path, [&] { return text(where.key("path"), out.path); });
+            if (key.is(QLatin1StringView("bytes")))
+                return member(present, Bytes, [&] { return integer(where.key("bytes"), out.bytes); });
+            if (key.is(QLatin1StringView("sha256")))
+                return member(present, Sha256, [&] { return digest(where.key("sha256"), out.sha256); });
+            return m_json.skip();
+        });
+        return read && required(present, {{Path, "path"}, {Bytes, "bytes"}, {Sha256, "sha256"}}, where);
+    }
+
+    bool moment(const Where &where, Moment &out)
+    {
+        if (m_json.peek() != Kind::Object)
+            return wrongShape(where);
+        enum : unsigned { Name = 1, DayFraction = 2, Dark = 4, FileKey = 8 };
+        unsigned present = 0;
+        const bool read = m_json.object([&](const JsonText &key) {
+            if (key.is(QLatin1StringView("name")))
+                return member(present, Name, [&] { return text(where.key("name"), out.name); });
+            if (key.is(QLatin1StringView("dayFraction")))
+                return member(present, DayFraction, [&] { return number(where.key("dayFraction"), out.dayFraction); });
+            if (key.is(QLatin1StringView("dark")))
+                return member(present, Dark, [&] { return boolean(where.key("dark"), out.dark); });
+            if (key.is(QLatin1StringView("file")))
+                return member(present, FileKey, [&] { return file(where.key("file"), out.file); });
+            return m_json.skip();
+        });
+        return read && required(present, {{Name, "name"}, {DayFraction, "dayFraction"}, {Dark, "dark"}, {FileKey, "file"}}, where);
+    }
+
+    // Appends the frames of a list to `out`.
+    bool moments(const Where &where, std::vector<Moment> &out)
+    {
+        if (m_json.peek() != Kind::Array)
+            return wrongShape(where);
+        return m_json.array([&](qsizetype i) { return moment(where.at(i), out.emplace_back()); });
+    }
+
+    bool files(const Where &where, std::vector<std::pair<JsonText, File>> &out)
+    {
+        if (m_json.peek() != Kind::Object)
+            return wrongShape(where);
+        return m_json.object([&](const JsonText &key) {
+            auto &item = out.emplace_back(key, File());
+            return file(where.key(key), item.second);
+        });
+    }
+
+    bool roles(const Where &where, Entry &entry)
+    {
+        if (m_json.peek() != Kind::Object)
+            return wrongShape(where);
+        entry.still.reset();
+        entry.loop.reset();
+        entry.thumb.reset();
+        return m_json.object([&](const JsonText &key) {
+            auto &slot = key.is(QLatin1StringView("still")) ? entry.still
+                         : key.is(QLatin1StringView("loop")) ? entry.loop
+                         : key.is(QLatin1StringView("thumb")) ? entry.thumb
+                                                               : m_otherRole;
+            return file(where.key(key), slot.emplace());
+        });
+    }
+
+    bool titles(const Where &where, Entry &entry)
+    {
+        if (m_json.peek() != Kind::Object)
+            return wrongShape(where);
+        for (auto &title : entry.titles)
+            title.reset();
+        return m_json.object([&](const JsonText &key) {
+            JsonText title;
+            if (!text(where.key(key), title))
                 return false;
-            out.append(std::move(item));
-        }
-        return true;
+            if (key.is(QStringView(m_language)))
+                entry.titles[0] = title;
+            if (key.is(QLatin1StringView("en")))
+                entry.titles[1] = title;
+            if (key.is(QLatin1StringView("fr")))
+                entry.titles[2] = title;
+            return true;
+        });
     }
 
-    bool files(const QJsonValue &value, const Where &where, Files &out) { return map(value, where, out, &Parser::file); }
-    bool texts(const QJsonValue &value, const Where &where, QList<std::pair<QString, QString>> &out)
+    bool seasons(const Where &where, Entry &entry)
     {
-        return map(value, where, out, &Parser::text);
-    }
-    bool seasonMoments(const QJsonValue &value, const Where &where, QList<std::pair<QString, QList<Moment>>> &out)
-    {
-        return map(value, where, out, &Parser::moments);
+        if (m_json.peek() != Kind::Object)
+            return wrongShape(where);
+        return m_json.object([&](const JsonText &key) {
+            const auto first = qsizetype(entry.seasonFrames.size());
+            if (!moments(where.key(key), entry.seasonFrames))
+                return false;
+            entry.seasons.push_back({key, first, qsizetype(entry.seasonFrames.size()) - first});
+            return true;
+        });
     }
 
-    bool ambiance(const QJsonValue &value, const Where &where, AmbianceSpec &out)
+    bool ambiance(const Where &where, Entry &entry)
     {
+        QJsonValue value;
+        if (!m_json.read(value))
+            return false;
         auto decoded = AmbianceSpec::fromJson(value);
         if (!decoded) {
             error = Texts::tr("fichier du catalogue illisible (%1, dans « %2 »).").arg(decoded.error(), where.text());
             return false;
         }
-        out = std::move(decoded).value();
+        entry.ambiance = std::move(decoded).value();
         return true;
     }
 
     // Reads one entry, then makes its piece unless its category is unknown
     // or its still refused.
-    bool entry(const QJsonValue &value, const Where &where)
+    bool entry(const Where &where)
     {
-        if (!value.isObject())
+        if (m_json.peek() != Kind::Object)
             return wrongShape(where);
-        const auto object = value.toObject();
-        QString id, categoryId, key, kind;
-        QList<std::pair<QString, QString>> titles;
-        Files roles;
-        std::optional<QList<Moment>> frames;
-        std::optional<Files> states, loopStates;
-        std::optional<AmbianceSpec> recipe;
-        std::optional<QList<std::pair<QString, QList<Moment>>>> seasons;
-        if (!(required(object, "id", where, id, &Parser::text)
-              && required(object, "category", where, categoryId, &Parser::text)
-              && required(object, "key", where, key, &Parser::text)
-              && required(object, "title", where, titles, &Parser::texts)
-              && required(object, "kind", where, kind, &Parser::text)
-              && required(object, "files", where, roles, &Parser::files)
-              && optional(object, "moments", where, frames, &Parser::moments)
-              && optional(object, "states", where, states, &Parser::files)
-              && optional(object, "loopStates", where, loopStates, &Parser::files)
-              && optional(object, "ambiance", where, recipe, &Parser::ambiance)
-              && optional(object, "seasonMoments", where, seasons, &Parser::seasonMoments)))
-            return false;
-
-        auto category = Category::named(categoryId);
-        if (!category)
-            return true;
-        auto still = role(roles, u"still");
-        if (!still)
-            return true;
-        Piece piece;
-        piece.id = std::move(id);
-        piece.category = std::move(*category);
-        piece.key = std::move(key);
-        piece.still = std::move(*still);
-        if (frames)
-            piece.moments = localMoments(*frames);
-        if (states)
-            piece.states = localFiles(*states);
-        piece.title = title(titles, piece.key);
-        piece.loop = role(roles, u"loop");
-        piece.thumb = role(roles, u"thumb");
-        if (loopStates)
-            piece.loopStates = localFiles(*loopStates);
-        if (seasons) {
-            for (const auto &[season, list] : *seasons) {
-                auto local = localMoments(list);
-                if (!local.isEmpty())
-                    piece.seasonMoments.insert(season, std::move(local));
+        Entry &entry = m_entry;
+        entry.clear();
+        const bool read = m_json.object([&](const JsonText &key) {
+            auto &present = entry.present;
+            if (key.is(QLatin1StringView("id")))
+                return member(present, Entry::HasId, [&] { return text(where.key("id"), entry.id); });
+            if (key.is(QLatin1StringView("category")))
+                return member(present, Entry::HasCategory, [&] { return text(where.key("category"), entry.category); });
+            if (key.is(QLatin1StringView("key")))
+                return member(present, Entry::HasKey, [&] { return text(where.key("key"), entry.key); });
+            if (key.is(QLatin1StringView("title")))
+                return member(present, Entry::HasTitle, [&] { return titles(where.key("title"), entry); });
+            if (key.is(QLatin1StringView("kind"))) {
+                JsonText kind; // read and otherwise not used
+                return member(present, Entry::HasKind, [&] { return text(where.key("kind"), kind); });
             }
-        }
-        piece.ambiance = std::move(recipe);
-        parsed.pieces.append(std::move(piece));
+            if (key.is(QLatin1StringView("files")))
+                return member(present, Entry::HasFiles, [&] { return roles(where.key("files"), entry); });
+            if (key.is(QLatin1StringView("moments"))) {
+                entry.moments.clear();
+                return isNull() || moments(where.key("moments"), entry.moments);
+            }
+            if (key.is(QLatin1StringView("states"))) {
+                entry.states.clear();
+                return isNull() || files(where.key("states"), entry.states);
+            }
+            if (key.is(QLatin1StringView("loopStates"))) {
+                entry.loopStates.clear();
+                return isNull() || files(where.key("loopStates"), entry.loopStates);
+            }
+            if (key.is(QLatin1StringView("ambiance"))) {
+                entry.ambiance.reset();
+                return isNull() || ambiance(where.key("ambiance"), entry);
+            }
+            if (key.is(QLatin1StringView("seasonMoments"))) {
+                entry.seasons.clear();
+                entry.seasonFrames.clear();
+                return isNull() || seasons(where.key("seasonMoments"), entry);
+            }
+            return m_json.skip();
+        });
+        if (!read
+            || !required(entry.present,
+                         {{Entry::HasId, "id"}, {Entry::HasCategory, "category"}, {Entry::HasKey, "key"},
+                          {Entry::HasTitle, "title"}, {Entry::HasKind, "kind"}, {Entry::HasFiles, "files"}},
+                         where))
+            return false;
+        build(entry);
         return true;
     }
 
-    QString title(const QList<std::pair<QString, QString>> &titles, const QString &key) const
+    bool root()
     {
-        for (const auto &code : {m_language, QStringLiteral("en"), QStringLiteral("fr")}) {
-            for (const auto &[language, text] : titles) {
-                if (language == code)
-                    return text;
+        const Where top;
+        enum : unsigned { Version = 1, Pieces = 2 };
+        unsigned present = 0;
+        const bool read = m_json.object([&](const JsonText &key) {
+            if (key.is(QLatin1StringView("version"))) {
+                qint64 version = 0; // read and otherwise not used
+                return member(present, Version, [&] { return integer(top.key("version"), version); });
+            }
+            if (key.is(QLatin1StringView("pieces"))) {
+                parsed.pieces.clear(); // a key met twice stands for its later value
+                parsed.manifest.clear();
+                return member(present, Pieces, [&] {
+                    const auto where = top.key("pieces");
+                    if (m_json.peek() != Kind::Array)
+                        return wrongShape(where);
+                    // room for every file the catalogue lists, counted in one quick pass
+                    parsed.manifest.reserve(m_bytes.count("\"path\""));
+                    return m_json.array([&](qsizetype i) { return entry(where.at(i)); });
+                });
+            }
+            if (key.is(QLatin1StringView("minAppVersion"))) {
+                parsed.minAppVersion.reset();
+                JsonText version;
+                if (isNull())
+                    return true;
+                if (!text(top.key("minAppVersion"), version))
+                    return false;
+                parsed.minAppVersion = version.toString();
+                return true;
+            }
+            return m_json.skip();
+        });
+        return read && required(present, {{Version, "version"}, {Pieces, "pieces"}}, top);
+    }
+
+    std::optional<Category> category(const JsonText &id) const
+    {
+        for (const auto &category : Category::all()) {
+            if (id.is(QStringView(category.id)))
+                return category;
+        }
+        return std::nullopt;
+    }
+
+    void build(Entry &entry)
+    {
+        auto category = this->category(entry.category);
+        if (!category || !entry.still)
+            return;
+        auto still = local(*entry.still);
+        if (!still)
+            return;
+        Piece piece;
+        piece.id = entry.id.toString();
+        piece.category = std::move(*category);
+        piece.key = entry.key == entry.id ? piece.id : entry.key.toString();
+        piece.still = std::move(*still);
+        piece.moments = localMoments(entry.moments.data(), qsizetype(entry.moments.size()));
+        piece.states = localFiles(entry.states);
+        piece.title = piece.key;
+        for (const auto &title : entry.titles) {
+            if (title) {
+                piece.title = title->toString();
+                break;
             }
         }
-        return key;
+        if (entry.loop)
+            piece.loop = local(*entry.loop);
+        if (entry.thumb)
+            piece.thumb = local(*entry.thumb);
+        piece.loopStates = localFiles(entry.loopStates);
+        if (!entry.seasons.empty()) {
+            for (const auto &[word, season] : keyed(entry.seasons, &Season::word)) {
+                auto local = localMoments(entry.seasonFrames.data() + season->first, season->count);
+                if (!local.isEmpty())
+                    piece.seasonMoments.insert(piece.seasonMoments.cend(), word, std::move(local));
+            }
+        }
+        piece.ambiance = std::move(entry.ambiance);
+        parsed.pieces.append(std::move(piece));
+    }
+
+    // The members of a dictionary by key, as a JSON object holds them: in
+    // key order, a key met twice standing for its later value.
+    template<typename T>
+    static QList<std::pair<QString, const T *>> keyed(const std::vector<T> &items, JsonText T::*key)
+    {
+        QList<std::pair<QString, const T *>> out;
+        out.reserve(qsizetype(items.size()));
+        bool ordered = true;
+        for (const auto &item : items) {
+            out.append({(item.*key).toString(), &item});
+            ordered = ordered && (out.size() == 1 || out[out.size() - 2].first < out.last().first);
+        }
+        if (!ordered) {
+            std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+            const auto last = std::unique(out.rbegin(), out.rend(), [](const auto &a, const auto &b) { return a.first == b.first; });
+            out.erase(out.begin(), last.base());
+        }
+        return out;
     }
 
     // The local cache file of `file`, or nothing when its path is absolute
@@ -331,21 +524,19 @@ private:
     // file's remote twin goes into the manifest.
     std::optional<QUrl> local(const File &file)
     {
-        if (file.path.startsWith(QLatin1Char('/')))
+        QString relative = file.path.toString();
+        if (relative.startsWith(QLatin1Char('/')))
             return std::nullopt;
-        QString path = m_prefix + file.path;
-        if (needsCleaning(file.path)) {
+        QString path = m_prefix + relative;
+        if (needsCleaning(relative)) {
             path = QDir::cleanPath(path);
             if (!path.startsWith(m_prefix))
                 return std::nullopt; // outside the folder, or the folder itself
         }
         QUrl url = QUrl::fromLocalFile(path);
-        if (m_base) {
-            // The remote address keeps the path as written, each segment encoded.
-            QUrl remote = ContentAddress::appending(*m_base, file.path);
-            if (remote.isValid())
-                parsed.manifest.insert(url, Downloader::Entry{std::move(remote), file.bytes, file.sha256});
-        }
+        // The remote address keeps the path as written; it is made when the file is fetched.
+        if (m_base)
+            parsed.manifest.insert(url, Downloader::Entry{*m_base, std::move(relative), file.bytes, file.sha256});
         return url;
     }
 
@@ -368,39 +559,34 @@ private:
         return false;
     }
 
-    std::optional<QUrl> role(const Files &roles, QStringView name)
-    {
-        for (const auto &[role, file] : roles) {
-            if (role == name)
-                return local(file);
-        }
-        return std::nullopt;
-    }
-
-    QList<Piece::Moment> localMoments(const QList<Moment> &list)
+    QList<Piece::Moment> localMoments(const Moment *frames, qsizetype count)
     {
         QList<Piece::Moment> out;
-        out.reserve(list.size());
-        for (const auto &moment : list) {
-            if (auto url = local(moment.file))
-                out.append(Piece::Moment{std::move(*url), moment.name, moment.dayFraction, moment.dark});
+        out.reserve(count);
+        for (const auto *moment = frames; moment < frames + count; ++moment) {
+            if (auto url = local(moment->file))
+                out.append(Piece::Moment{std::move(*url), moment->name.toString(), moment->dayFraction, moment->dark});
         }
         return out;
     }
 
-    QMap<QString, QUrl> localFiles(const Files &files)
+    QMap<QString, QUrl> localFiles(const std::vector<std::pair<JsonText, File>> &files)
     {
         QMap<QString, QUrl> out;
-        for (const auto &[key, file] : files) {
-            if (auto url = local(file))
-                out.insert(key, std::move(*url));
+        for (const auto &[key, item] : keyed(files, &std::pair<JsonText, File>::first)) {
+            if (auto url = local(item->second))
+                out.insert(out.cend(), key, std::move(*url));
         }
         return out;
     }
 
+    const QByteArray &m_bytes;
+    JsonCursor m_json;
     QString m_language;
     QString m_prefix; // the cache folder, standardised, and "/"
     std::optional<QUrl> m_base;
+    Entry m_entry;
+    std::optional<File> m_otherRole; // a role that no piece has, read and dropped
 };
 
 QThreadPool &pool()
@@ -422,15 +608,8 @@ QString cachedBaseKey()
 
 Decoded<Parsed> parse(const QByteArray &bytes, const QString &base, const QString &cacheFolder)
 {
-    QJsonParseError parseError;
-    const auto document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return Decoded<Parsed>::failure(
-            Texts::tr("fichier du catalogue illisible (JSON invalide à l'octet %1).").arg(parseError.offset));
-    if (!document.isObject())
-        return Decoded<Parsed>::failure(Texts::tr("fichier du catalogue illisible (objet attendu)."));
-    Parser parser(base, cacheFolder);
-    if (!parser.root(document.object()))
+    Parser parser(bytes, base, cacheFolder);
+    if (!parser.run())
         return Decoded<Parsed>::failure(parser.error);
     return std::move(parser.parsed);
 }

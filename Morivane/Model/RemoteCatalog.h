@@ -39,7 +39,7 @@ QString fileName();
 // `cacheFolder` the folder under which they live on disk. Reading is strict:
 // a required key that is missing, a value of another type or a malformed
 // optional value fails the whole file (unknown keys are ignored, null stands
-// for an absent optional value). A media path that is absolute, or that does
+// for an absent optional value, a key met twice for its later value). A media path that is absolute, or that does
 // not resolve to a file inside `cacheFolder`, is refused; an entry whose
 // category is unknown or whose still is refused is dropped. Safe on any
 // thread.

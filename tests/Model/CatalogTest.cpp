@@ -109,7 +109,7 @@ TEST_F(CatalogStore, ALoadPublishesThePiecesTheirManifestAndACopyOnlyWhenSomethi
     const auto still = QUrl::fromLocalFile(cacheFolder() + QStringLiteral("/scenes/a/still.jpg"));
     EXPECT_EQ(catalog->pieces()[0].still, still);
     EXPECT_EQ(catalog->downloader().manifest().size(), 2);
-    EXPECT_EQ(catalog->downloader().manifest().value(still).remote, QUrl(base() + QStringLiteral("/scenes/a/still.jpg")));
+    EXPECT_EQ(catalog->downloader().manifest().value(still).remote(), QUrl(base() + QStringLiteral("/scenes/a/still.jpg")));
     EXPECT_EQ(cachedCopy(), bytes);
     EXPECT_EQ(Defaults::standard().string(QStringLiteral("catalogBaseURLCached")), base());
     EXPECT_EQ(pieces.size(), 1);
@@ -182,7 +182,7 @@ TEST_F(CatalogStore, AFailureWithoutPiecesFallsBackToTheCachedCopy)
     EXPECT_FALSE(catalog->isLoading());
     // the media keep the address the copy came from
     const auto still = QUrl::fromLocalFile(cacheFolder() + QStringLiteral("/scenes/b/still.jpg"));
-    EXPECT_EQ(catalog->downloader().manifest().value(still).remote, QUrl(base() + QStringLiteral("/scenes/b/still.jpg")));
+    EXPECT_EQ(catalog->downloader().manifest().value(still).remote(), QUrl(base() + QStringLiteral("/scenes/b/still.jpg")));
 
     // a failure while pieces are shown keeps them and says why
     await(catalog->load());

@@ -94,7 +94,7 @@ TEST(RemoteCatalog, BuildsEachPieceFromLocalFilesAndTheManifestFromTheirRemoteTw
     // every accepted file of every kept piece, nothing else ("apercu" is no role of a piece)
     QSet<QString> names;
     for (auto it = parsed.manifest.cbegin(); it != parsed.manifest.cend(); ++it) {
-        EXPECT_EQ(it->remote.toString(), kBase + QStringLiteral("/") + it.key().toLocalFile().mid(cacheFolder().size() + 1));
+        EXPECT_EQ(it->remote().toString(), kBase + QStringLiteral("/") + it.key().toLocalFile().mid(cacheFolder().size() + 1));
         names.insert(it.key().toLocalFile().mid(cacheFolder().size() + 1));
     }
     EXPECT_EQ(names, (QSet<QString>{"scenes/c/still.jpg", "scenes/c/loop.mp4", "scenes/c/thumb.jpg", "scenes/c/nuit.jpg",
@@ -161,7 +161,7 @@ TEST(RemoteCatalog, KeepsMediaInsideTheCacheAndTheirRemotePathAsWritten)
         const auto local = cached(QString::fromUtf8(c.local));
         EXPECT_EQ(piece.loop, local) << c.path;
         ASSERT_TRUE(parsed.manifest.contains(local)) << c.path;
-        const auto remote = parsed.manifest.value(local).remote;
+        const auto remote = parsed.manifest.value(local).remote();
         EXPECT_EQ(remote.toString(QUrl::FullyEncoded), kBase + QString::fromUtf8(c.remote)) << c.path;
         EXPECT_FALSE(remote.hasQuery()) << c.path;
         EXPECT_FALSE(remote.hasFragment()) << c.path;
@@ -174,7 +174,7 @@ TEST(RemoteCatalog, BaseAddressWithOrWithoutFinalSlashGivesTheSameManifestAndABa
     const auto plain = parseOk(bytes, kBase);
     const auto slashed = parseOk(bytes, kBase + QLatin1Char('/'));
     EXPECT_EQ(plain.manifest, slashed.manifest);
-    EXPECT_EQ(plain.manifest.value(cached(QStringLiteral("scenes/a/still.jpg"))).remote,
+    EXPECT_EQ(plain.manifest.value(cached(QStringLiteral("scenes/a/still.jpg"))).remote(),
               QUrl(QStringLiteral("http://contenu.test/v2/scenes/a/still.jpg")));
 
     for (const auto *base : {"", "pas une adresse", "/v2", "file:///var/cache"}) {
@@ -194,7 +194,7 @@ TEST(RemoteCatalog, ALocalFileListedTwiceKeepsTheLaterSizeAndDigest)
     ASSERT_EQ(parsed.manifest.size(), 1);
     const auto entry = parsed.manifest.value(cached(QStringLiteral("shared/still.jpg")));
     EXPECT_EQ(entry.bytes, 20);
-    EXPECT_EQ(entry.sha256, digest('b'));
+    EXPECT_EQ(entry.sha256, Downloader::Digest::fromHex(digest('b')));
 }
 
 TEST(RemoteCatalog, AnythingThatBreaksTheFormatFailsTheWholeFile)
@@ -249,6 +249,84 @@ TEST(RemoteCatalog, AnythingThatBreaksTheFormatFailsTheWholeFile)
                                {QStringLiteral("autre"), QJsonArray{}},
                                {QStringLiteral("pieces"), QJsonArray{with("moments", QJsonValue::Null)}}});
     EXPECT_EQ(parseOk(lenient).pieces.size(), 1);
+}
+
+TEST(RemoteCatalog, ReadsTheJsonStrictly)
+{
+    // one scene written by hand, `%1` standing for the value of its still's path
+    const auto withPath = [](const char *path) {
+        return QByteArray(R"({"version":2,"pieces":[{"id":"a","category":"cosy","key":"a","title":{"fr":"A"},"kind":"still",)"
+                          R"("files":{"still":{"path":)") + path + R"(,"bytes":1,"sha256":"x"}}}]})";
+    };
+    ASSERT_EQ(parseOk(withPath(R"("s.jpg")")).pieces.size(), 1);
+    const std::pair<const char *, QByteArray> refused[] = {
+        {"control character in a text", withPath("\"s\t.jpg\"")},
+        {"unknown escape", withPath(R"("s\x.jpg")")},
+        {"short escape", withPath(R"("s\u12.jpg")")},
+        {"lone high surrogate", withPath(R"("s\ud83d.jpg")")},
+        {"lone low surrogate", withPath(R"("s\ude00.jpg")")},
+        {"overlong UTF-8", withPath("\"s\xc0\xaf.jpg\"")},
+        {"UTF-8 surrogate", withPath("\"s\xed\xa0\x80.jpg\"")},
+        {"beyond U+10FFFF", withPath("\"s\xf4\x90\x80\x80.jpg\"")},
+        {"cut UTF-8", withPath("\"s\xc3\"")},
+        {"unterminated text", QByteArray(R"({"version":2,"pieces":[],"minAppVersion":"1.0)")},
+        {"leading zero", QByteArray(R"({"version":02,"pieces":[]})")},
+        {"bare fraction point", QByteArray(R"({"version":2.,"pieces":[]})")},
+        {"number too large", QByteArray(R"({"version":1e400,"pieces":[]})")},
+        {"plus sign", QByteArray(R"({"version":+2,"pieces":[]})")},
+        {"trailing comma in an object", QByteArray(R"({"version":2,"pieces":[],})")},
+        {"trailing comma in a list", QByteArray(R"({"version":2,"pieces":[,]})")},
+        {"single quotes", QByteArray(R"({'version':2,"pieces":[]})")},
+        {"misspelt literal", QByteArray(R"({"version":2,"pieces":[],"x":tru})")},
+        {"text after the object", QByteArray(R"({"version":2,"pieces":[]} {})")},
+        {"missing colon", QByteArray(R"({"version" 2,"pieces":[]})")},
+        {"unclosed object", QByteArray(R"({"version":2,"pieces":[])")},
+        {"deep nesting in an unknown key", QByteArray(R"({"version":2,"pieces":[],"x":)") + QByteArray(100000, '[')
+                                                 + QByteArray(100000, ']') + "}"},
+        // a fault of the JSON outweighs one of the content met before it
+        {"content fault, then a JSON fault", QByteArray(R"({"version":"2","pieces":[)")},
+    };
+    const QString syntax = QStringLiteral("fichier du catalogue illisible (JSON invalide à l'octet ");
+    for (const auto &[name, bytes] : refused) {
+        const auto parsed = RemoteCatalog::parse(bytes, kBase, cacheFolder());
+        ASSERT_FALSE(parsed.ok()) << name;
+        EXPECT_TRUE(parsed.error().startsWith(syntax)) << name << ": " << parsed.error().toStdString();
+    }
+    EXPECT_EQ(RemoteCatalog::parse(QByteArray(R"({"version":02})"), kBase, cacheFolder()).error(), syntax + QStringLiteral("12)."));
+    EXPECT_EQ(RemoteCatalog::parse(QByteArray(R"({"version":2,"pieces":[]} {})"), kBase, cacheFolder()).error(),
+              syntax + QStringLiteral("26)."));
+    EXPECT_EQ(RemoteCatalog::parse("[1, 2]", kBase, cacheFolder()).error(),
+              QStringLiteral("fichier du catalogue illisible (objet attendu)."));
+
+    // what JSON allows reads as its value
+    const auto accepted = parseOk(QByteArray("\xef\xbb\xbf \r\n\t{\"version\":2.0e0, \"pieces\" : [ {\"id\":\"a\",\"category\":\"cosy\","
+                                             R"("\u006bey":"k\u00e9\ud83c\udf19","title":{"fr":"Nuit \"claire\" \u2014 \ud83c\udf19","fr":"Lac"},)"
+                                             R"("kind":"still","files":{"still":{"path":"sc\u00e8nes\/a.jpg","bytes":1.2e3,"sha256":"x"}},)"
+                                             R"("moments":[{"name":"aube","dayFraction":-0,"dark":false,"file":{"path":"é.jpg","bytes":-1,)"
+                                             R"("sha256":"x"}}],"moments":null} ] , "minAppVersion":"1.0","minAppVersion":null} )"));
+    ASSERT_EQ(accepted.pieces.size(), 1);
+    const auto &piece = accepted.pieces[0];
+    EXPECT_EQ(piece.key, QStringLiteral("ké🌙"));
+    EXPECT_EQ(piece.title, QStringLiteral("Lac")) << "a key met twice stands for its later value";
+    EXPECT_EQ(piece.still, cached(QStringLiteral("scènes/a.jpg")));
+    EXPECT_TRUE(piece.moments.isEmpty());
+    EXPECT_EQ(accepted.minAppVersion, std::nullopt);
+    ASSERT_EQ(accepted.manifest.size(), 1);
+    EXPECT_EQ(accepted.manifest.value(piece.still).bytes, 1200);
+    EXPECT_EQ(parseOk(withPath(R"("Nuit \"claire\" \u2014 \ud83c\udf19.jpg")")).pieces.value(0).still,
+              cached(QStringLiteral("Nuit \"claire\" — 🌙.jpg")));
+
+    // a state listed twice is its later file, and the earlier one is not fetched
+    const auto twice = parseOk(QByteArray(
+        R"({"version":2,"pieces":[{"id":"a","category":"cosy","key":"a","title":{},"kind":"still",)"
+        R"("files":{"still":{"path":"s.jpg","bytes":1,"sha256":"x"}},)"
+        R"("states":{"neige-jour":{"path":"n1.jpg","bytes":1,"sha256":"x"},"brume-jour":{"path":"b.jpg","bytes":1,"sha256":"x"},)"
+        R"("neige-jour":{"path":"n2.jpg","bytes":1,"sha256":"x"}}}]})"));
+    ASSERT_EQ(twice.pieces.size(), 1);
+    EXPECT_EQ(twice.pieces[0].states, (QMap<QString, QUrl>{{QStringLiteral("brume-jour"), cached(QStringLiteral("b.jpg"))},
+                                                           {QStringLiteral("neige-jour"), cached(QStringLiteral("n2.jpg"))}}));
+    EXPECT_FALSE(twice.manifest.contains(cached(QStringLiteral("n1.jpg"))));
+    EXPECT_EQ(twice.manifest.size(), 3);
 }
 
 TEST(RemoteCatalog, TitleFollowsTheInterfaceLanguageThenEnglishThenFrenchThenTheKey)

@@ -187,6 +187,23 @@ TEST(DownloaderDigest, StreamsAFileThroughSha256)
     EXPECT_EQ(Downloader::sha256(TestEnvironment::path("absent")), QString());
 }
 
+TEST(DownloaderDigest, OnlySixtyFourLowerCaseHexadecimalDigitsMakeADigest)
+{
+    const auto text = hexDigest("abc");
+    const auto digest = Downloader::Digest::fromHex(text);
+    EXPECT_TRUE(digest.isValid());
+    EXPECT_EQ(digest.toHex(), text);
+    EXPECT_TRUE(digest.matches(Downloader::Digest::fromHex(text.toLatin1())));
+    EXPECT_FALSE(digest.matches(Downloader::Digest::fromHex(hexDigest("abd"))));
+    for (const auto &other : {text.toUpper(), text.left(63), text + QLatin1Char('0'), QString(64, QLatin1Char('g')), QString()}) {
+        SCOPED_TRACE(other.toStdString());
+        const auto refused = Downloader::Digest::fromHex(other);
+        EXPECT_FALSE(refused.isValid());
+        EXPECT_FALSE(refused.matches(refused)) << "matches nothing, not even itself";
+        EXPECT_EQ(refused.toHex(), QString());
+    }
+}
+
 TEST_F(DownloaderTest, FetchesVerifiesAndPlacesFilesWithProgressByWholeFiles)
 {
     const auto small = noise(100, 1), large = noise(300, 2);
@@ -311,7 +328,7 @@ TEST_F(DownloaderTest, RefusedAndCorruptDownloadsLeaveNothingBehind)
     // the server now sends other bytes than the manifest's digest names
     server.clearRoutes();
     auto entries = downloader.manifest();
-    entries[file].sha256 = hexDigest("something else");
+    entries[file].sha256 = Downloader::Digest::fromHex(hexDigest("something else"));
     downloader.registerEntries(entries);
     failure = ensure({file});
     ASSERT_TRUE(failure.has_value());
@@ -326,6 +343,19 @@ TEST_F(DownloaderTest, RefusedAndCorruptDownloadsLeaveNothingBehind)
     EXPECT_TRUE(ensure({file}).has_value());
     EXPECT_EQ(filesUnder(media), QStringList{"x.jpg"});
     EXPECT_EQ(readFile(file.toLocalFile()), "stale");
+}
+
+TEST_F(DownloaderTest, AnUpperCaseDigestMatchesNoFile)
+{
+    const auto content = noise(100, 14);
+    const auto file = publish(QStringLiteral("x.jpg"), content);
+    auto entries = downloader.manifest();
+    entries[file].sha256 = Downloader::Digest::fromHex(hexDigest(content).toUpper());
+    downloader.registerEntries(entries);
+    const auto failure = ensure({file});
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->kind(), Downloader::Failure::Kind::Checksum);
+    EXPECT_TRUE(filesUnder(media).isEmpty());
 }
 
 TEST_F(DownloaderTest, AnEnsureStopsAtTheFirstFailureAndKeepsWhatItFetched)
@@ -455,7 +485,7 @@ TEST_F(DownloaderTest, WaitersAreReleasedWhenTheDownloaderGoesAway)
         QUrl x, y;
         std::function<bool()> transferring;
     } cases[] = {
-        {"silent server", entryFor(QStringLiteral("x.jpg"), "abc").remote, entryFor(QStringLiteral("y.jpg"), "abc").remote,
+        {"silent server", entryFor(QStringLiteral("x.jpg"), "abc").remote(), entryFor(QStringLiteral("y.jpg"), "abc").remote(),
          [&] { return server.requests().size() == 2; }},
         {"slow server", trickling.url(QStringLiteral("/x.jpg")), trickling.url(QStringLiteral("/y.jpg")),
          [&] { return trickling.sent(QStringLiteral("/x.jpg")) > 1000 && trickling.sent(QStringLiteral("/y.jpg")) > 1000; }},
@@ -518,4 +548,14 @@ TEST(DownloaderManifest, RegisteringMergesAndAFreshCatalogueKeepsOnlyTheSounds)
     EXPECT_EQ(downloader.manifest(), expected);
     EXPECT_TRUE(downloader.isRemote(url("/c/catalog/audio/rain.m4a")));
     EXPECT_FALSE(downloader.isRemote(url("/c/catalog/files/a.jpg")));
+
+    // an entry is its address, size and digest, however its address is kept
+    const auto digest = Downloader::Digest::fromHex(QString(64, QLatin1Char('a')));
+    const Downloader::Entry relative{QUrl(QStringLiteral("https://h/v2")), QStringLiteral("files/a b.jpg"), 5, digest};
+    const Downloader::Entry whole{QUrl(QStringLiteral("https://h/v2/files/a%20b.jpg")), 5, digest};
+    EXPECT_EQ(relative.remote(), whole.remote());
+    EXPECT_EQ(relative, whole);
+    EXPECT_EQ(qHash(relative), qHash(whole));
+    EXPECT_NE(relative, (Downloader::Entry{QUrl(QStringLiteral("https://h/v2/files/a%20c.jpg")), 5, digest}));
+    EXPECT_NE(relative, (Downloader::Entry{whole.base, 6, digest}));
 }

@@ -74,9 +74,9 @@ TEST(SampleCatalog, TheStoreLoadsEverySceneAndEveryMediaFileArrivesVerified)
         const auto local = QUrl::fromLocalFile(cache + QLatin1Char('/') + it.key());
         ASSERT_TRUE(manifest.contains(local)) << it.key().toStdString();
         const auto entry = manifest.value(local);
-        EXPECT_EQ(entry.remote, QUrl(base + QLatin1Char('/') + it.key()));
+        EXPECT_EQ(entry.remote(), QUrl(base + QLatin1Char('/') + it.key()));
         EXPECT_EQ(entry.bytes, it->value(QStringLiteral("bytes")).toInteger());
-        EXPECT_EQ(entry.sha256, it->value(QStringLiteral("sha256")).toString());
+        EXPECT_EQ(entry.sha256.toHex(), it->value(QStringLiteral("sha256")).toString());
         locals << local;
     }
 

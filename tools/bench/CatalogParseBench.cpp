@@ -7,7 +7,7 @@
 // most 3 times its time), each call on its own and with the dropping of what
 // it returned. The two are measured in turns, round after round, and
 // compared by their medians, so that a busy machine weighs on both alike.
-// Prints the figures and exits with 1 when the target is missed.
+// Prints the figures and exits with 1 when either ratio misses the target.
 
 #include "Model/RemoteCatalog.h"
 
@@ -169,7 +169,8 @@ int main(int argc, char **argv)
                 median(readerDropped) * 1e3, fastest(reader) * 1e3, fastest(readerDropped) * 1e3);
     std::printf("  RemoteCatalog::parse      %7.1f ms   %7.1f ms  (fastest %.1f / %.1f ms)\n", median(parse) * 1e3,
                 median(parseDropped) * 1e3, fastest(parse) * 1e3, fastest(parseDropped) * 1e3);
-    std::printf("  time ratio of the calls %.2f (target <= 3.00): %s\n", ratio, ratio <= 3.0 ? "met" : "MISSED");
-    std::printf("  time ratio with the results dropped %.2f\n", ratioDropped);
-    return ratio <= 3.0 ? 0 : 1;
+    const auto verdict = [](double r) { return r <= 3.0 ? "met" : "MISSED"; };
+    std::printf("  time ratio of the calls %.2f (target <= 3.00): %s\n", ratio, verdict(ratio));
+    std::printf("  time ratio with the results dropped %.2f (target <= 3.00): %s\n", ratioDropped, verdict(ratioDropped));
+    return ratio <= 3.0 && ratioDropped <= 3.0 ? 0 : 1;
 }
