@@ -618,19 +618,13 @@ namespace {
 
 QString transportError(QNetworkReply::NetworkError error)
 {
-    switch (error) {
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError: // how the transfer time-out ends a reply
+    using Kind = Downloader::Failure::Kind;
+    switch (Downloader::Failure::kindOf(error)) {
+    case Kind::TimedOut:
         return Texts::tr("le serveur ne répond pas.");
-    case QNetworkReply::RemoteHostClosedError:
+    case Kind::Interrupted:
         return Texts::tr("la connexion a été coupée avant la fin du fichier.");
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
+    case Kind::Unreachable:
         return Texts::tr("serveur injoignable.");
     default:
         return Texts::tr("erreur réseau.");

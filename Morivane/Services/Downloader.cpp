@@ -36,9 +36,15 @@ QString fileNameOf(const QUrl &file)
     return QFileInfo(file.toLocalFile()).fileName();
 }
 
-Downloader::Failure::Kind kindOf(QNetworkReply::NetworkError error)
+bool isSuccess(int status)
 {
-    using Kind = Downloader::Failure::Kind;
+    return status >= 200 && status <= 299;
+}
+
+} // namespace
+
+Downloader::Failure::Kind Downloader::Failure::kindOf(QNetworkReply::NetworkError error)
+{
     switch (error) {
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError: // the transfer time-out aborts this way
@@ -57,13 +63,6 @@ Downloader::Failure::Kind kindOf(QNetworkReply::NetworkError error)
         return Kind::Network;
     }
 }
-
-bool isSuccess(int status)
-{
-    return status >= 200 && status <= 299;
-}
-
-} // namespace
 
 QString Downloader::Failure::message() const
 {
@@ -483,7 +482,7 @@ QCoro::Task<Downloader::Result> Downloader::fetch(Entry entry, QUrl file)
         failure = Failure::http(status.toInt(), name);
     if (!failure && reply->error() != QNetworkReply::NoError) {
         qCWarning(lcCatalog, "téléchargement de %s : %s", qUtf8Printable(name), qUtf8Printable(reply->errorString()));
-        failure = Failure::of(kindOf(reply->error()), name);
+        failure = Failure::of(Failure::kindOf(reply->error()), name);
     }
     reply->deleteLater();
     if (failure) {

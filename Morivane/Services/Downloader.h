@@ -3,6 +3,7 @@
 #include <QFuture>
 #include <QHash>
 #include <QList>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPromise>
 #include <QByteArrayView>
@@ -105,6 +106,9 @@ public:
         };
 
         static Failure http(int status, const QString &fileName) { return {Kind::Http, fileName, status}; }
+        // What a transport error of the network says about the transfer:
+        // time-out, cut, unreachable server, or another network error.
+        static Kind kindOf(QNetworkReply::NetworkError error);
         static Failure of(Kind kind, const QString &fileName) { return {kind, fileName, 0}; }
 
         Kind kind() const { return m_kind; }
