@@ -432,8 +432,9 @@ private:
                     const auto where = top.key("pieces");
                     if (m_json.peek() != Kind::Array)
                         return wrongShape(where);
-                    // room for every file the catalogue lists, counted in one quick pass
-                    parsed.manifest.reserve(m_bytes.count("\"path\""));
+                    // Room for every file the catalogue lists, counted in one quick
+                    // pass; a file object takes more than 32 bytes.
+                    parsed.manifest.reserve(std::min(m_bytes.count("\"path\""), m_bytes.size() / 32));
                     return m_json.array([&](qsizetype i) { return entry(where.at(i)); });
                 });
             }

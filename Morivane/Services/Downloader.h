@@ -54,6 +54,7 @@ public:
         // 64 lower-case hexadecimal digits; empty when it matches no file.
         QString toHex() const;
 
+        // The same digest, or both match no file.
         friend bool operator==(const Digest &, const Digest &) = default;
 
     private:
