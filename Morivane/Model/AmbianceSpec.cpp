@@ -10,22 +10,22 @@ size_t qHash(const AmbianceSpec::Level &level, size_t seed) noexcept
     return Hashing::value(level.volume, qHash(level.id, seed));
 }
 
-size_t qHash(const AmbianceSpec &spec, size_t seed) noexcept
+size_t qHash(const AmbianceSpec &recipe, size_t seed) noexcept
 {
     size_t hash = seed;
-    hash = Hashing::value(spec.style, hash);
-    hash = Hashing::value(spec.lead, hash);
-    hash = Hashing::value(spec.sounds, hash);
-    hash = Hashing::value(spec.night, hash);
-    hash = Hashing::value(spec.nightLead, hash);
-    hash = Hashing::value(spec.dawn, hash);
-    hash = Hashing::value(spec.evening, hash);
-    hash = Hashing::value(spec.weather, hash);
-    hash = Hashing::value(spec.indoor, hash);
-    hash = Hashing::value(spec.music, hash);
-    hash = Hashing::value(spec.positions, hash);
-    hash = Hashing::value(spec.seasons, hash);
-    hash = Hashing::value(spec.imageSeason, hash);
+    hash = Hashing::value(recipe.style, hash);
+    hash = Hashing::value(recipe.lead, hash);
+    hash = Hashing::value(recipe.sounds, hash);
+    hash = Hashing::value(recipe.night, hash);
+    hash = Hashing::value(recipe.nightLead, hash);
+    hash = Hashing::value(recipe.dawn, hash);
+    hash = Hashing::value(recipe.evening, hash);
+    hash = Hashing::value(recipe.weather, hash);
+    hash = Hashing::value(recipe.indoor, hash);
+    hash = Hashing::value(recipe.music, hash);
+    hash = Hashing::value(recipe.positions, hash);
+    hash = Hashing::value(recipe.seasons, hash);
+    hash = Hashing::value(recipe.imageSeason, hash);
     return hash;
 }
 
@@ -141,31 +141,31 @@ Decoded<AmbianceSpec> AmbianceSpec::fromJson(const QJsonValue &json)
     if (!json.isObject())
         return Decoded<AmbianceSpec>::failure(QStringLiteral("ambiance : objet attendu"));
     const auto object = json.toObject();
-    AmbianceSpec spec;
+    AmbianceSpec recipe;
     const auto seasonsReader = [](const QJsonValue &value, const QString &path, QMap<QString, QMap<QString, Levels>> &out) {
         return readMap(value, path, out, readLevelsMap);
     };
     const Error errors[] = {
-        field(object, "style", spec.style, readText),
-        field(object, "lead", spec.lead, readText),
-        field(object, "sounds", spec.sounds, readLevels),
-        field(object, "night", spec.night, readLevels),
-        field(object, "nightLead", spec.nightLead, readText),
-        field(object, "dawn", spec.dawn, readLevels),
-        field(object, "evening", spec.evening, readLevels),
-        field(object, "weather", spec.weather, readLevelsMap),
-        field(object, "indoor", spec.indoor, readBool),
-        field(object, "music", spec.music,
+        field(object, "style", recipe.style, readText),
+        field(object, "lead", recipe.lead, readText),
+        field(object, "sounds", recipe.sounds, readLevels),
+        field(object, "night", recipe.night, readLevels),
+        field(object, "nightLead", recipe.nightLead, readText),
+        field(object, "dawn", recipe.dawn, readLevels),
+        field(object, "evening", recipe.evening, readLevels),
+        field(object, "weather", recipe.weather, readLevelsMap),
+        field(object, "indoor", recipe.indoor, readBool),
+        field(object, "music", recipe.music,
               [](const QJsonValue &value, const QString &path, QMap<QString, QList<QString>> &out) {
                   return readMap(value, path, out, readTexts);
               }),
-        field(object, "positions", spec.positions, readLevelsMap),
-        field(object, "seasons", spec.seasons, seasonsReader),
-        field(object, "imageSeason", spec.imageSeason, readText),
+        field(object, "positions", recipe.positions, readLevelsMap),
+        field(object, "seasons", recipe.seasons, seasonsReader),
+        field(object, "imageSeason", recipe.imageSeason, readText),
     };
     for (const auto &error : errors) {
         if (error)
             return Decoded<AmbianceSpec>::failure(QStringLiteral("ambiance ") + *error);
     }
-    return spec;
+    return recipe;
 }

@@ -50,4 +50,4 @@ struct AmbianceSpec
 };
 
 size_t qHash(const AmbianceSpec::Level &level, size_t seed = 0) noexcept;
-size_t qHash(const AmbianceSpec &spec, size_t seed = 0) noexcept;
+size_t qHash(const AmbianceSpec &recipe, size_t seed = 0) noexcept;

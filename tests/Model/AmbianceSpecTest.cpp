@@ -21,7 +21,7 @@ Decoded<AmbianceSpec> decode(const char *json)
 
 TEST(AmbianceSpec, DecodesEveryField)
 {
-    const auto spec = decode(R"({
+    const auto recipe = decode(R"({
         "style": "calme", "lead": "t1", "nightLead": "t2",
         "sounds": [{"id": "pluie", "volume": 0.4}, {"id": "feu", "volume": 1}],
         "night": [], "dawn": [{"id": "oiseaux", "volume": 0.2}], "evening": null,
@@ -33,21 +33,21 @@ TEST(AmbianceSpec, DecodesEveryField)
         "imageSeason": "ete",
         "unknown": {"ignored": true}
     })");
-    ASSERT_TRUE(spec) << spec.error().toStdString();
-    EXPECT_EQ(spec->style, QStringLiteral("calme"));
-    EXPECT_EQ(spec->lead, QStringLiteral("t1"));
-    EXPECT_EQ(spec->nightLead, QStringLiteral("t2"));
-    ASSERT_TRUE(spec->sounds);
-    EXPECT_EQ(*spec->sounds, (AmbianceSpec::Levels{{QStringLiteral("pluie"), 0.4}, {QStringLiteral("feu"), 1.0}}));
-    EXPECT_EQ(spec->night, AmbianceSpec::Levels{});
-    EXPECT_FALSE(spec->evening);
-    EXPECT_EQ(spec->weather->value(QStringLiteral("orage")).at(0).id, QStringLiteral("tonnerre"));
-    EXPECT_EQ(spec->indoor, true);
-    EXPECT_EQ(spec->music->value(QStringLiteral("jour")), (QList<QString>{"a", "b"}));
-    EXPECT_EQ(spec->positions->value(QStringLiteral("soir")).at(0).volume, 0.3);
-    EXPECT_EQ(spec->seasons->value(QStringLiteral("hiver")).value(QStringLiteral("nuit")).at(0).id,
+    ASSERT_TRUE(recipe) << recipe.error().toStdString();
+    EXPECT_EQ(recipe->style, QStringLiteral("calme"));
+    EXPECT_EQ(recipe->lead, QStringLiteral("t1"));
+    EXPECT_EQ(recipe->nightLead, QStringLiteral("t2"));
+    ASSERT_TRUE(recipe->sounds);
+    EXPECT_EQ(*recipe->sounds, (AmbianceSpec::Levels{{QStringLiteral("pluie"), 0.4}, {QStringLiteral("feu"), 1.0}}));
+    EXPECT_EQ(recipe->night, AmbianceSpec::Levels{});
+    EXPECT_FALSE(recipe->evening);
+    EXPECT_EQ(recipe->weather->value(QStringLiteral("orage")).at(0).id, QStringLiteral("tonnerre"));
+    EXPECT_EQ(recipe->indoor, true);
+    EXPECT_EQ(recipe->music->value(QStringLiteral("jour")), (QList<QString>{"a", "b"}));
+    EXPECT_EQ(recipe->positions->value(QStringLiteral("soir")).at(0).volume, 0.3);
+    EXPECT_EQ(recipe->seasons->value(QStringLiteral("hiver")).value(QStringLiteral("nuit")).at(0).id,
               QStringLiteral("vent"));
-    EXPECT_EQ(spec->imageSeason, QStringLiteral("ete"));
+    EXPECT_EQ(recipe->imageSeason, QStringLiteral("ete"));
 
     const auto empty = decode("{}");
     ASSERT_TRUE(empty);
@@ -73,9 +73,9 @@ TEST(AmbianceSpec, AWrongShapeFailsTheWholeRecipe)
         R"({"imageSeason": true, "sounds": []})",
     };
     for (const auto *json : cases) {
-        const auto spec = decode(json);
-        EXPECT_FALSE(spec) << json;
-        EXPECT_FALSE(spec.error().isEmpty()) << json;
+        const auto recipe = decode(json);
+        EXPECT_FALSE(recipe) << json;
+        EXPECT_FALSE(recipe.error().isEmpty()) << json;
     }
     EXPECT_TRUE(decode(R"({"indoor": "yes"})").error().contains(QStringLiteral("indoor")));
     EXPECT_FALSE(AmbianceSpec::fromJson(QJsonValue(QStringLiteral("pluie"))));

@@ -16,11 +16,11 @@ namespace {
 
 AmbianceSpec withSounds(std::initializer_list<const char *> ids)
 {
-    AmbianceSpec spec;
-    spec.sounds = AmbianceSpec::Levels{};
+    AmbianceSpec recipe;
+    recipe.sounds = AmbianceSpec::Levels{};
     for (const auto *id : ids)
-        spec.sounds->append({QString::fromLatin1(id), 0.5});
-    return spec;
+        recipe.sounds->append({QString::fromLatin1(id), 0.5});
+    return recipe;
 }
 
 } // namespace

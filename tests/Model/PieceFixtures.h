@@ -54,9 +54,9 @@ inline QList<Piece::Moment> series(std::initializer_list<const char *> names, co
 
 inline AmbianceSpec imagesMadeIn(const char *season)
 {
-    AmbianceSpec spec;
-    spec.imageSeason = QString::fromLatin1(season);
-    return spec;
+    AmbianceSpec recipe;
+    recipe.imageSeason = QString::fromLatin1(season);
+    return recipe;
 }
 
 } // namespace Fixtures
