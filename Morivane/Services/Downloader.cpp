@@ -197,21 +197,24 @@ QString Downloader::sha256(const QString &filePath)
         return {};
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     EVP_MD_CTX *context = EVP_MD_CTX_new();
-    EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
+    bool ok = context && EVP_DigestInit_ex(context, EVP_sha256(), nullptr) == 1;
     QByteArray block(kBlock, Qt::Uninitialized);
-    for (;;) {
+    while (ok) {
         const auto n = ::read(fd, block.data(), size_t(block.size()));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            break; // end, or a failed read: the digest covers what was read
-        EVP_DigestUpdate(context, block.constData(), size_t(n));
+        if (n == 0)
+            break;
+        // a failed read gives no digest rather than the digest of a part of the file
+        ok = n > 0 && EVP_DigestUpdate(context, block.constData(), size_t(n)) == 1;
     }
     ::close(fd);
     unsigned char sum[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_DigestFinal_ex(context, sum, &length);
+    ok = ok && EVP_DigestFinal_ex(context, sum, &length) == 1;
     EVP_MD_CTX_free(context);
+    if (!ok)
+        return {};
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(sum), int(length)).toHex());
 }
 

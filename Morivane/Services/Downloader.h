@@ -140,7 +140,7 @@ public:
     // catalogue media live; nothing when it cannot be made.
     static std::optional<QString> cacheDirectory();
     // SHA-256 of a file, read in 1 MiB blocks, as 64 lower-case hexadecimal
-    // digits; empty when the file cannot be opened. Blocks: call it off the
+    // digits; empty when the file cannot be opened or read. Blocks: call it off the
     // main thread.
     static QString sha256(const QString &filePath);
 

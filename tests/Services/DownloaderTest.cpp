@@ -185,6 +185,8 @@ TEST(DownloaderDigest, StreamsAFileThroughSha256)
         EXPECT_EQ(Downloader::sha256(path), c.digest);
     }
     EXPECT_EQ(Downloader::sha256(TestEnvironment::path("absent")), QString());
+    // a folder opens but cannot be read: no digest, not the digest of nothing
+    EXPECT_EQ(Downloader::sha256(TestEnvironment::folder()), QString());
 }
 
 TEST(DownloaderDigest, OnlySixtyFourLowerCaseHexadecimalDigitsMakeADigest)
