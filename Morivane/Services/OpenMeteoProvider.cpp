@@ -1,5 +1,7 @@
 #include "Services/OpenMeteoProvider.h"
 
+#include "Services/NetworkReplyWait.h"
+
 #include "App/Defaults.h"
 
 #include <QJsonDocument>
@@ -10,8 +12,6 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QUrlQuery>
-
-#include <QCoro/QCoroNetworkReply>
 
 #include <cmath>
 #include <limits>
@@ -146,7 +146,7 @@ QCoro::Task<OpenMeteoProvider::Fetched> OpenMeteoProvider::fetch(double latitude
     QNetworkRequest request(url);
     request.setTransferTimeout(int(m_timeout.count()));
     QPointer<QNetworkReply> reply = m_network->get(request);
-    co_await reply.get();
+    co_await NetworkReplyWait::untilEnded(reply.get());
     if (!reply)
         co_return Fetched{std::nullopt, QStringLiteral("requête météo abandonnée")};
     reply->deleteLater();

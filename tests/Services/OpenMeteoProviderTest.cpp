@@ -97,6 +97,22 @@ TEST_F(OpenMeteoProviderTest, AnswersOfTheWrongShapeFail)
     }
 }
 
+TEST_F(OpenMeteoProviderTest, AProviderGoneDuringARequestEndsItsWaiter)
+{
+    LoopbackHttpServer::Reply silent;
+    silent.behaviour = LoopbackHttpServer::Behaviour::NeverAnswer;
+    server.reply(kPath, silent);
+    auto doomed = std::make_unique<OpenMeteoProvider>(60s);
+    std::optional<OpenMeteoProvider::Fetched> fetched;
+    const auto wait = [&]() -> QCoro::Task<> { fetched = co_await doomed->fetch(48.85661, 2.35222); };
+    auto waiter = wait();
+    ASSERT_TRUE(waitUntil([&] { return server.count(kPath) == 1; }));
+    doomed.reset(); // its network manager and the reply go with it
+    ASSERT_TRUE(waitUntil([&] { return fetched.has_value(); }, 5s));
+    EXPECT_FALSE(fetched->current);
+    EXPECT_FALSE(fetched->error.isEmpty());
+}
+
 TEST_F(OpenMeteoProviderTest, TransportFailuresFailWithinTheBoundAndNeverNameTheAddress)
 {
     LoopbackHttpServer::Reply silent;
