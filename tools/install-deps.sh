@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
   # Qt 6 and its runtime pieces
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   qt6-declarative-dev qt6-declarative-dev-tools
