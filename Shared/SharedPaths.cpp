@@ -1,15 +1,43 @@
 #include "Shared/SharedPaths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace SharedPaths {
+
+namespace {
+
+QString failure(const QString &path, int error)
+{
+    return QStringLiteral("Impossible de créer le dossier %1 : %2")
+        .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+std::optional<QString> makeFolder(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) == 0 || errno == EEXIST)
+        return std::nullopt;
+    if (errno != ENOENT)
+        return failure(path, errno);
+    const auto parent = QFileInfo(path).absolutePath();
+    if (parent == path)
+        return failure(path, ENOENT);
+    if (auto error = makeFolder(parent))
+        return error;
+    if (::mkdir(native.constData(), 0700) == 0 || errno == EEXIST)
+        return std::nullopt;
+    return failure(path, errno);
+}
+
+} // namespace
 
 QString container()
 {
@@ -17,20 +45,28 @@ QString container()
            + QStringLiteral("/K4XRQ7MZT9.com.corvalisstudio.morivane");
 }
 
-bool ensureContainer()
+std::optional<QString> ensurePrivateFolder(const QString &path)
 {
-    const auto path = container();
-    const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || ::mkdir(native.constData(), 0700) != 0)
-            return false;
+    if (auto error = makeFolder(path))
+        return error;
+    // opened without following a link, so that the checks and the mode change
+    // apply to the folder itself
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP || errno == ENOTDIR)
+            return QStringLiteral("Le dossier %1 n’est pas un vrai dossier").arg(path);
+        return failure(path, errno);
     }
     struct stat st = {};
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        return false;
-    if ((st.st_mode & 0777) != 0700)
-        return ::chmod(native.constData(), 0700) == 0;
-    return true;
+    std::optional<QString> error;
+    if (::fstat(fd, &st) != 0)
+        error = failure(path, errno);
+    else if (st.st_uid != ::getuid())
+        error = QStringLiteral("Le dossier %1 appartient à un autre utilisateur").arg(path);
+    else if ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0)
+        error = failure(path, errno);
+    ::close(fd);
+    return error;
 }
 
 } // namespace SharedPaths

@@ -2,13 +2,17 @@
 
 #include <QString>
 
+#include <optional>
+
 // Folders that the application, the widget and the screen saver share.
 namespace SharedPaths {
 
 // The shared container, "$XDG_DATA_HOME/K4XRQ7MZT9.com.corvalisstudio.morivane".
 QString container();
-// Creates the container with mode 0700 when it is missing; false when it
-// cannot be made or is not a private folder of this user.
-bool ensureContainer();
+
+// Makes `path` a folder of this user with mode 0700, creating it and any
+// missing parents (those with 0700 too). Refuses a link, or anything but a
+// folder owned by this user, in its place. None on success, otherwise why not.
+[[nodiscard]] std::optional<QString> ensurePrivateFolder(const QString &path);
 
 } // namespace SharedPaths

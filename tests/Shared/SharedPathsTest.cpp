@@ -1,5 +1,6 @@
 #include "Shared/SharedPaths.h"
 
+#include "QtPrinters.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -13,16 +14,27 @@ TEST(SharedPaths, ContainerIsAPrivateFolderInTheDataHome)
 {
     const auto path = SharedPaths::container();
     EXPECT_EQ(path, TestEnvironment::path("home/.local/share/K4XRQ7MZT9.com.corvalisstudio.morivane"));
-    ASSERT_TRUE(SharedPaths::ensureContainer());
+    ASSERT_EQ(SharedPaths::ensurePrivateFolder(path), std::nullopt);
     struct stat st = {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     // a folder left open to others is closed again
     ::chmod(QFile::encodeName(path).constData(), 0755);
-    ASSERT_TRUE(SharedPaths::ensureContainer());
+    ASSERT_EQ(SharedPaths::ensurePrivateFolder(path), std::nullopt);
     ::stat(QFile::encodeName(path).constData(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(SharedPaths, MissingParentsAreMadePrivateToo)
+{
+    const auto path = TestEnvironment::path("a/b/c");
+    ASSERT_EQ(SharedPaths::ensurePrivateFolder(path), std::nullopt);
+    for (const auto &folder : {TestEnvironment::path("a"), TestEnvironment::path("a/b"), path}) {
+        struct stat st = {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder.toStdString();
+    }
 }
 
 TEST(SharedPaths, ALinkInPlaceOfTheContainerIsRefused)
@@ -31,5 +43,8 @@ TEST(SharedPaths, ALinkInPlaceOfTheContainerIsRefused)
     QDir().mkpath(elsewhere);
     QDir().mkpath(QFileInfo(SharedPaths::container()).absolutePath());
     ASSERT_TRUE(QFile::link(elsewhere, SharedPaths::container()));
-    EXPECT_FALSE(SharedPaths::ensureContainer());
+    const auto error = SharedPaths::ensurePrivateFolder(SharedPaths::container());
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->contains(SharedPaths::container())) << error->toStdString();
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
 }
