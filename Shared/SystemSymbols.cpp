@@ -1,0 +1,95 @@
+#include "Shared/SystemSymbols.h"
+
+namespace SystemSymbols {
+
+QString fontFamily()
+{
+    return QStringLiteral("Material Icons");
+}
+
+const QHash<QString, QString> &materialIcons()
+{
+    static const QHash<QString, QString> table{
+        // sounds
+        {QStringLiteral("ant.fill"), QStringLiteral("pest_control")},
+        {QStringLiteral("basket.fill"), QStringLiteral("shopping_basket")},
+        {QStringLiteral("beach.umbrella.fill"), QStringLiteral("beach_access")},
+        {QStringLiteral("bell"), QStringLiteral("notifications_none")},
+        {QStringLiteral("bell.fill"), QStringLiteral("notifications")},
+        {QStringLiteral("bird.fill"), QStringLiteral("flutter_dash")},
+        {QStringLiteral("building.2"), QStringLiteral("location_city")},
+        {QStringLiteral("building.2.crop.circle.fill"), QStringLiteral("domain")},
+        {QStringLiteral("building.2.fill"), QStringLiteral("location_city")},
+        {QStringLiteral("building.fill"), QStringLiteral("apartment")},
+        {QStringLiteral("camera.macro"), QStringLiteral("local_florist")},
+        {QStringLiteral("clock.fill"), QStringLiteral("access_time_filled")},
+        {QStringLiteral("cloud.bolt.fill"), QStringLiteral("flash_on")},
+        {QStringLiteral("cloud.bolt.rain"), QStringLiteral("thunderstorm")},
+        {QStringLiteral("cloud.bolt.rain.circle.fill"), QStringLiteral("thunderstorm")},
+        {QStringLiteral("cloud.bolt.rain.fill"), QStringLiteral("thunderstorm")},
+        {QStringLiteral("cloud.drizzle"), QStringLiteral("grain")},
+        {QStringLiteral("cloud.drizzle.fill"), QStringLiteral("grain")},
+        {QStringLiteral("cloud.fog"), QStringLiteral("foggy")},
+        {QStringLiteral("cloud.fog.circle.fill"), QStringLiteral("foggy")},
+        {QStringLiteral("cloud.fog.fill"), QStringLiteral("foggy")},
+        {QStringLiteral("cloud.heavyrain.fill"), QStringLiteral("water_drop")},
+        {QStringLiteral("cloud.rain"), QStringLiteral("umbrella")},
+        {QStringLiteral("cloud.rain.fill"), QStringLiteral("umbrella")},
+        {QStringLiteral("cloud.sleet.fill"), QStringLiteral("cloudy_snowing")},
+        {QStringLiteral("cloud.snow"), QStringLiteral("cloudy_snowing")},
+        {QStringLiteral("cloud.snow.fill"), QStringLiteral("cloudy_snowing")},
+        {QStringLiteral("cloud.sun.rain.fill"), QStringLiteral("wb_cloudy")},
+        {QStringLiteral("cup.and.saucer.fill"), QStringLiteral("local_cafe")},
+        {QStringLiteral("drop.circle.fill"), QStringLiteral("opacity")},
+        {QStringLiteral("drop.fill"), QStringLiteral("water_drop")},
+        {QStringLiteral("ferry.fill"), QStringLiteral("directions_ferry")},
+        {QStringLiteral("figure.walk"), QStringLiteral("directions_walk")},
+        {QStringLiteral("fireplace.fill"), QStringLiteral("fireplace")},
+        {QStringLiteral("flame.fill"), QStringLiteral("local_fire_department")},
+        {QStringLiteral("humidity"), QStringLiteral("water")},
+        {QStringLiteral("humidity.fill"), QStringLiteral("water")},
+        {QStringLiteral("ladybug"), QStringLiteral("bug_report")},
+        {QStringLiteral("ladybug.fill"), QStringLiteral("emoji_nature")},
+        {QStringLiteral("leaf"), QStringLiteral("eco")},
+        {QStringLiteral("leaf.circle.fill"), QStringLiteral("spa")},
+        {QStringLiteral("leaf.fill"), QStringLiteral("eco")},
+        {QStringLiteral("moon.circle.fill"), QStringLiteral("brightness_3")},
+        {QStringLiteral("moon.fill"), QStringLiteral("dark_mode")},
+        {QStringLiteral("moon.haze"), QStringLiteral("nightlight")},
+        {QStringLiteral("moon.haze.fill"), QStringLiteral("nightlight")},
+        {QStringLiteral("moon.stars"), QStringLiteral("nights_stay")},
+        {QStringLiteral("moon.stars.fill"), QStringLiteral("nights_stay")},
+        {QStringLiteral("mountain.2"), QStringLiteral("terrain")},
+        {QStringLiteral("mountain.2.fill"), QStringLiteral("landscape")},
+        {QStringLiteral("sailboat.fill"), QStringLiteral("sailing")},
+        {QStringLiteral("snowflake"), QStringLiteral("ac_unit")},
+        {QStringLiteral("snowflake.circle"), QStringLiteral("ac_unit")},
+        {QStringLiteral("sparkles"), QStringLiteral("auto_awesome")},
+        {QStringLiteral("speaker.wave.2.fill"), QStringLiteral("volume_up")},
+        {QStringLiteral("sun.dust.fill"), QStringLiteral("blur_on")},
+        {QStringLiteral("sun.haze.fill"), QStringLiteral("wb_iridescent")},
+        {QStringLiteral("sun.horizon"), QStringLiteral("wb_twilight")},
+        {QStringLiteral("sun.horizon.fill"), QStringLiteral("wb_twilight")},
+        {QStringLiteral("sun.max"), QStringLiteral("wb_sunny")},
+        {QStringLiteral("sunrise"), QStringLiteral("wb_twilight")},
+        {QStringLiteral("sunrise.fill"), QStringLiteral("wb_twilight")},
+        {QStringLiteral("sunset.fill"), QStringLiteral("wb_twilight")},
+        {QStringLiteral("tent.fill"), QStringLiteral("festival")},
+        {QStringLiteral("thermometer.snowflake"), QStringLiteral("severe_cold")},
+        {QStringLiteral("tram.fill"), QStringLiteral("tram")},
+        {QStringLiteral("tree"), QStringLiteral("park")},
+        {QStringLiteral("tree.fill"), QStringLiteral("forest")},
+        {QStringLiteral("tropicalstorm"), QStringLiteral("cyclone")},
+        {QStringLiteral("umbrella.fill"), QStringLiteral("umbrella")},
+        {QStringLiteral("water.waves"), QStringLiteral("waves")},
+        {QStringLiteral("wind"), QStringLiteral("air")},
+    };
+    return table;
+}
+
+QString materialIcon(const QString &symbol)
+{
+    return materialIcons().value(symbol, QStringLiteral("help_outline"));
+}
+
+} // namespace SystemSymbols
