@@ -56,7 +56,8 @@ struct WidgetCommand
     void send() const;
     void send(const QString &folder) const;
 
-    // Waits `interval` on the caller's clock.
+    // Waits `interval` on the caller's clock (required: the shared formats link
+    // no clock of their own; `Platform::sleepFor` gives one over `Platform::Clock`).
     using Wait = std::function<QCoro::Task<>(std::chrono::milliseconds interval)>;
     static constexpr auto answerCheckInterval = std::chrono::milliseconds(100);
     static constexpr int answerChecks = 15;
