@@ -3,8 +3,8 @@
 #include <QString>
 #include <QUrl>
 
-// Where the content server lives, and how a relative media path becomes an
-// address under it.
+// Where the content server lives (ContentPath makes the address of a media
+// path under it).
 namespace ContentAddress {
 
 // The product's content host, used when nothing else is set.
@@ -21,11 +21,5 @@ QString base();
 // drops it. False, and nothing changes, when `address` is not an absolute
 // http or https address.
 bool setSessionBase(const QString &address);
-
-// `base` followed by `relativePath`, each segment of which is appended as one
-// percent-encoded path segment: a "?" or "#" stays part of the path, and the
-// base's own query, if any, is kept. Invalid when `base` is not a valid
-// absolute address.
-QUrl appending(const QUrl &base, const QString &relativePath);
 
 } // namespace ContentAddress
