@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
     qCInfo(lcApp, "Morivane %s (Qt %s), langue %s", Morivane::kVersion, qVersion(), qUtf8Printable(AppLanguage::code()));
     if (parser.isSet(contentBase)) {
         if (ContentAddress::setSessionBase(parser.value(contentBase)))
-            qCInfo(lcApp, "contenu : %s", qUtf8Printable(ContentAddress::base()));
+            qCInfo(lcApp, "contenu : %s", qUtf8Printable(ContentAddress::base(Defaults::standard())));
         else
             qCWarning(lcApp, "adresse de contenu ignorée (http ou https attendu) : %s", qUtf8Printable(parser.value(contentBase)));
     }

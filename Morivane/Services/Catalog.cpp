@@ -85,9 +85,9 @@ Catalog::Catalog(Defaults &defaults, QObject *parent)
 // finds this store gone.
 Catalog::~Catalog() = default;
 
-QString Catalog::remoteBase()
+QString Catalog::remoteBase() const
 {
-    return ContentAddress::base();
+    return ContentAddress::base(m_defaults);
 }
 
 void Catalog::setSource(Source source)

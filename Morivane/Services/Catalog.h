@@ -57,7 +57,7 @@ public:
     std::optional<QString> requiredAppVersion() const { return m_requiredAppVersion; }
     Downloader &downloader() { return m_downloader; }
     // The base address in force (session, setting or built-in).
-    static QString remoteBase();
+    QString remoteBase() const;
 
     const QSet<QString> &favorites() const { return m_favorites; }
     // Writes the setting every time, and notifies when the set changed.

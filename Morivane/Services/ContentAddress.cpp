@@ -3,6 +3,8 @@
 #include "App/Defaults.h"
 #include "App/Log.h"
 
+#include <QUrl>
+
 namespace ContentAddress {
 
 namespace {
@@ -26,11 +28,11 @@ QString settingKey()
     return QStringLiteral("catalogBaseURL");
 }
 
-QString base()
+QString base(const Defaults &defaults)
 {
     if (!g_sessionBase.isEmpty())
         return g_sessionBase;
-    if (const auto stored = Defaults::standard().string(settingKey())) {
+    if (const auto stored = defaults.string(settingKey())) {
         if (isServerAddress(QUrl(*stored, QUrl::StrictMode)))
             return *stored;
         qCWarning(lcCatalog, "adresse du serveur de contenu ignorée : %s", qUtf8Printable(*stored));

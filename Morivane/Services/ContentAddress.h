@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QUrl>
+
+class Defaults;
 
 // Where the content server lives (ContentPath makes the address of a media
 // path under it).
@@ -13,9 +14,9 @@ QString defaultBase();
 QString settingKey();
 
 // The catalogue's base address in force: the session's address when one was
-// given on the command line, else the setting when it holds a valid http(s)
-// address, else the built-in one.
-QString base();
+// given on the command line, else the setting in `defaults` when it holds a
+// valid http(s) address, else the built-in one.
+QString base(const Defaults &defaults);
 
 // Sets the address for this session only (nothing is stored); an empty text
 // drops it. False, and nothing changes, when `address` is not an absolute

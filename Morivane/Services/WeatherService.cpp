@@ -53,11 +53,11 @@ void bringApplicationToFront()
 
 } // namespace
 
-WeatherService::WeatherService(Platform::Clock &clock, Platform::LocationProvider *location,
+WeatherService::WeatherService(Platform::Clock &clock, Defaults &defaults, Platform::LocationProvider *location,
                                Platform::SleepMonitor *sleep, std::shared_ptr<WeatherProvider> provider,
                                QObject *parent)
     : QObject(parent)
-    , m_fallbackProvider(std::make_shared<OpenMeteoProvider>())
+    , m_fallbackProvider(std::make_shared<OpenMeteoProvider>(defaults))
     , m_clock(clock)
     , m_location(location)
     , m_nextChange([](const QDateTime &after, std::optional<Coordinate> place) {
@@ -75,7 +75,7 @@ WeatherService::WeatherService(Platform::Clock &clock, Platform::LocationProvide
     else if (entitled)
         m_provider = std::make_shared<SystemWeatherProvider>();
     else
-        m_provider = std::make_shared<OpenMeteoProvider>();
+        m_provider = std::make_shared<OpenMeteoProvider>(defaults);
 
     if (m_location) {
         m_authorization = m_location->authorization();

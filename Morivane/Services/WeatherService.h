@@ -28,6 +28,8 @@ class ClockTimer;
 class SleepMonitor;
 } // namespace Platform
 
+class Defaults;
+
 // The sky context of the application: where the computer is, the weather
 // there, the moment of the day and the sun's position, the season, and what
 // the user forced in their place. It stores nothing; each launch learns the
@@ -35,7 +37,8 @@ class SleepMonitor;
 //
 // Time and timers come from the clock, location and wake from the location
 // provider and the sleep monitor given to it (without one, the service runs
-// without location or wake); each must outlive the service.
+// without location or wake), the forecast service's settings from
+// `defaults`; each must outlive the service.
 //
 // Observers of a property are told only of real changes, except for
 // `coordinate` and `override`, whose every assignment is announced. The one
@@ -67,8 +70,9 @@ class WeatherService : public QObject, public SkyContext
 public:
     // `provider` none: the system's weather service when the application is
     // entitled to it, else the forecast service.
-    WeatherService(Platform::Clock &clock, Platform::LocationProvider *location, Platform::SleepMonitor *sleep,
-                   std::shared_ptr<WeatherProvider> provider = nullptr, QObject *parent = nullptr);
+    WeatherService(Platform::Clock &clock, Defaults &defaults, Platform::LocationProvider *location,
+                   Platform::SleepMonitor *sleep, std::shared_ptr<WeatherProvider> provider = nullptr,
+                   QObject *parent = nullptr);
     ~WeatherService() override;
 
     // Asks for one location when authorised, then refreshes. Called once by

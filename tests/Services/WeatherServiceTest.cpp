@@ -103,7 +103,7 @@ protected:
 
     std::unique_ptr<WeatherService> make(std::shared_ptr<WeatherProvider> provider = nullptr)
     {
-        auto service = std::make_unique<WeatherService>(clock, &location, &sleep, std::move(provider));
+        auto service = std::make_unique<WeatherService>(clock, Defaults::standard(), &location, &sleep, std::move(provider));
         service->setOnChange([this] { ++onChanges; });
         return service;
     }
