@@ -47,21 +47,21 @@ int main(int argc, char *argv[])
     qCInfo(lcApp, "Morivane %s (Qt %s), langue %s", Morivane::kVersion, qVersion(), qUtf8Printable(AppLanguage::code()));
     if (parser.isSet(contentBase)) {
         if (ContentAddress::setSessionBase(parser.value(contentBase)))
-            qCInfo(lcApp, "contenu : %s", qUtf8Printable(ContentAddress::base()));
+            qCInfo(lcApp, "contenu : %s", qUtf8Printable(ContentAddress::base(Defaults::standard())));
         else
             qCWarning(lcApp, "adresse de contenu ignorée (http ou https attendu) : %s", qUtf8Printable(parser.value(contentBase)));
     }
 
+    // Services receive these through their constructors, with
+    // `Platform::Clock::system()`. Only the functions with no instance (the
+    // power sample, the display identity, the default desktop picture) read
+    // the installed power source, displays and desktop pictures.
     Platform::LinuxPowerSource power;
     const Platform::ScopedFacility<Platform::PowerSource> powerFacility(&power);
     Platform::DBusNotifications notifications;
-    const Platform::ScopedFacility<Platform::Notifications> notificationsFacility(&notifications);
     Platform::LinuxLocationProvider location;
-    const Platform::ScopedFacility<Platform::LocationProvider> locationFacility(&location);
     Platform::LinuxSleepMonitor sleepMonitor;
-    const Platform::ScopedFacility<Platform::SleepMonitor> sleepFacility(&sleepMonitor);
     Platform::LinuxFileManager fileManager;
-    const Platform::ScopedFacility<Platform::FileManager> fileManagerFacility(&fileManager);
 
     Platform::LinuxDesktopFacilities desktop;
     qCInfo(lcFond, "images de bureau : %s", qUtf8Printable(desktop.desktopName()));

@@ -27,8 +27,9 @@ Q_SIGNALS:
     void timeout();
 };
 
-// The wall clock and the timers of the event loop. Services take the time and
-// their timers from here so that tests can move time instead of waiting.
+// The wall clock and the timers of the event loop. Every reading of the time
+// that a rule depends on, and every timer, comes from here, so that tests can
+// move time instead of waiting.
 class Clock
 {
 public:
@@ -40,7 +41,9 @@ public:
 
     // The real clock.
     static Clock &system();
-    // The installed clock (a test's), otherwise the real one.
+    // The installed clock (a test's), otherwise the real one. Only for
+    // functions at type level, which have no instance to receive a clock;
+    // a service takes its clock in its constructor.
     static Clock &current();
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "App/Defaults.h"
-#include "Platform/Facility.h"
 #include "Platform/Notifications.h"
 
 #include <QObject>
@@ -32,8 +31,7 @@ public:
     static QString switchKey(Kind kind);
 
     // Reads the authorization shortly after, on the event loop.
-    explicit NotificationService(Platform::Notifications &center = Platform::facility<Platform::Notifications>(),
-                                 Defaults &defaults = Defaults::standard(), QObject *parent = nullptr);
+    NotificationService(Platform::Notifications &center, Defaults &defaults, QObject *parent = nullptr);
 
     Authorization authorization() const { return m_authorization; }
 

@@ -1,5 +1,6 @@
 #include "App/PowerMonitor.h"
 
+#include "Platform/Clock.h"
 #include "Platform/Facility.h"
 #include "Platform/PowerSource.h"
 
@@ -11,22 +12,16 @@ constexpr qint64 kFreshForMs = 15'000;
 
 struct Cache
 {
-    PowerMonitor::Clock clock;
     std::optional<QDateTime> lastQuery; // none: the distant past
     State cached;
     const Platform::PowerSource *source = nullptr;
+    const Platform::Clock *clock = nullptr;
 };
 
 Cache &cache()
 {
     static Cache c;
     return c;
-}
-
-QDateTime now()
-{
-    auto &c = cache();
-    return c.clock ? c.clock() : QDateTime::currentDateTimeUtc();
 }
 
 } // namespace
@@ -56,8 +51,9 @@ State sample(bool force)
 {
     auto &c = cache();
     auto &source = Platform::facility<Platform::PowerSource>();
-    const auto time = now();
-    if (!force && c.lastQuery && c.source == &source) {
+    const auto &clock = Platform::Clock::current();
+    const auto time = clock.now();
+    if (!force && c.lastQuery && c.source == &source && c.clock == &clock) {
         const auto elapsed = c.lastQuery->msecsTo(time);
         // a clock set back would otherwise keep the old answer for as long
         if (elapsed >= 0 && elapsed < kFreshForMs)
@@ -65,15 +61,9 @@ State sample(bool force)
     }
     c.lastQuery = time;
     c.source = &source;
+    c.clock = &clock;
     c.cached = query(source);
     return c.cached;
-}
-
-void setClock(Clock clock)
-{
-    auto &c = cache();
-    c.clock = std::move(clock);
-    c.lastQuery.reset();
 }
 
 } // namespace PowerMonitor

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QHashFunctions>
 
-#include <functional>
 #include <optional>
 
 namespace Platform {
@@ -11,8 +10,10 @@ class PowerSource;
 }
 
 // The machine's power supply as the video layer and the audio guards see it,
-// read from the installed power source at most every 15 s unless forced.
-// Main thread only.
+// read from the installed power source at most every 15 s, measured by the
+// installed clock, unless forced. Functions of the type with no instance to
+// hand collaborators to: they use the installed `Platform::PowerSource` and
+// `Platform::Clock::current()`. Main thread only.
 namespace PowerMonitor {
 
 struct State
@@ -30,16 +31,11 @@ inline size_t qHash(const State &state, size_t seed = 0)
 }
 
 // A cached answer younger than 15 s by the clock, unless `force` or another
-// power source was installed since.
+// power source or clock was installed since.
 State sample(bool force = false);
 
 // A fresh answer from the installed power source.
 State query();
 State query(Platform::PowerSource &source);
-
-using Clock = std::function<QDateTime()>;
-// The clock `sample` measures with (the wall clock by default); tests move
-// time through it. Setting it forgets the cached answer.
-void setClock(Clock clock);
 
 } // namespace PowerMonitor

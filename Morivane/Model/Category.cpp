@@ -1,6 +1,6 @@
 #include "Model/Category.h"
 
-#include "App/Texts.h"
+#include "Model/Texts.h"
 
 const QList<Category> &Category::all()
 {

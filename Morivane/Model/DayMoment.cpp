@@ -1,6 +1,6 @@
 #include "Model/DayMoment.h"
 
-#include "App/Texts.h"
+#include "Model/Texts.h"
 
 QString toRaw(DayMoment moment)
 {

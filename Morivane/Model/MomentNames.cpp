@@ -1,6 +1,6 @@
 #include "Model/MomentNames.h"
 
-#include "App/Texts.h"
+#include "Model/Texts.h"
 #include "Model/DayMoment.h"
 
 namespace MomentNames {

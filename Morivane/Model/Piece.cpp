@@ -1,6 +1,6 @@
 #include "Model/Piece.h"
 
-#include "App/Texts.h"
+#include "Model/Texts.h"
 #include "Model/Hashing.h"
 
 size_t qHash(const Piece::Moment &moment, size_t seed) noexcept

@@ -124,12 +124,10 @@ struct Piece
     QList<QUrl> prefetchFiles(Season season) const;
     // The files of the frame the series switches to next.
     QList<QUrl> nextTransitionFiles(Weather weather, std::optional<Season> season, std::optional<double> latitude,
-                                    std::optional<double> longitude,
-                                    const QDateTime &now = QDateTime::currentDateTime(),
+                                    std::optional<double> longitude, const QDateTime &now,
                                     const QTimeZone &zone = QTimeZone::systemTimeZone()) const;
-    // The still to show now for the sky in force, or for a hovered position.
-    QUrl activeStillURL(const SkyContext &sky, const std::optional<QString> &hoveredPosition = std::nullopt,
-                        const QDateTime &now = QDateTime::currentDateTime(),
+    // The still to show at `now` for the sky in force, or for a hovered position.
+    QUrl activeStillURL(const SkyContext &sky, const std::optional<QString> &hoveredPosition, const QDateTime &now,
                         const QTimeZone &zone = QTimeZone::systemTimeZone()) const;
     // The loop that fits now, downloaded or not.
     std::optional<QUrl> candidateLoopURL(const SkyContext &sky,

@@ -1,6 +1,6 @@
 #include "Model/Piece.h"
 
-#include "App/Texts.h"
+#include "Model/Texts.h"
 
 #include <QLocale>
 

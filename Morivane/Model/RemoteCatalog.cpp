@@ -1,23 +1,10 @@
 #include "Model/RemoteCatalog.h"
 
-#include "App/AppLanguage.h"
-#include "App/Defaults.h"
-#include "App/Log.h"
-#include "App/Texts.h"
 #include "Model/Category.h"
 #include "Model/RemoteCatalogJson.h"
-#include "Services/ContentAddress.h"
-#include "Services/NetworkReplyWait.h"
-#include "Services/WorkerPool.h"
+#include "Model/Texts.h"
 
-#include <QCoro/QCoroFuture>
 #include <QDir>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
-#include <QSaveFile>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <vector>
@@ -56,7 +43,7 @@ struct File
 {
     JsonText path;
     qint64 bytes = 0;
-    Downloader::Digest sha256;
+    Sha256Digest sha256;
 };
 
 struct Moment
@@ -115,10 +102,10 @@ using Kind = JsonCursor::Kind;
 class Parser
 {
 public:
-    Parser(const QByteArray &bytes, const QString &base, const QString &cacheFolder)
+    Parser(const QByteArray &bytes, const QString &base, const QString &cacheFolder, const QString &language)
         : m_bytes(bytes)
         , m_json(bytes)
-        , m_language(AppLanguage::code())
+        , m_language(language)
         , m_prefix(QDir::cleanPath(cacheFolder))
     {
         if (!m_prefix.endsWith(QLatin1Char('/')))
@@ -206,13 +193,13 @@ private:
     }
 
     // Any text: one that is no digest matches no file.
-    bool digest(const Where &where, Downloader::Digest &out)
+    bool digest(const Where &where, Sha256Digest &out)
     {
         JsonText text;
         if (!this->text(where, text))
             return false;
-        out = text.escaped ? Downloader::Digest::fromHex(text.toString())
-                           : Downloader::Digest::fromHex(QByteArrayView(text.data, text.size));
+        out = text.escaped ? Sha256Digest::fromHex(text.toString())
+                           : Sha256Digest::fromHex(QByteArrayView(text.data, text.size));
         return true;
     }
 
@@ -537,7 +524,7 @@ private:
         QUrl url = QUrl::fromLocalFile(path);
         // The remote address keeps the path as written; it is made when the file is fetched.
         if (m_base)
-            parsed.manifest.insert(url, Downloader::Entry{*m_base, std::move(relative), file.bytes, file.sha256});
+            parsed.manifest.insert(url, ManifestEntry{*m_base, std::move(relative), file.bytes, file.sha256});
         return url;
     }
 
@@ -590,11 +577,6 @@ private:
     std::optional<File> m_otherRole; // a role that no piece has, read and dropped
 };
 
-QThreadPool &pool()
-{
-    return WorkerPool::files();
-}
-
 } // namespace
 
 QString fileName()
@@ -602,92 +584,12 @@ QString fileName()
     return QStringLiteral("catalog.json");
 }
 
-QString cachedBaseKey()
+Decoded<Parsed> parse(const QByteArray &bytes, const QString &base, const QString &cacheFolder, const QString &language)
 {
-    return QStringLiteral("catalogBaseURLCached");
-}
-
-Decoded<Parsed> parse(const QByteArray &bytes, const QString &base, const QString &cacheFolder)
-{
-    Parser parser(bytes, base, cacheFolder);
+    Parser parser(bytes, base, cacheFolder, language);
     if (!parser.run())
         return Decoded<Parsed>::failure(parser.error);
     return std::move(parser.parsed);
-}
-
-namespace {
-
-QString transportError(QNetworkReply::NetworkError error)
-{
-    using Kind = Downloader::Failure::Kind;
-    switch (Downloader::Failure::kindOf(error)) {
-    case Kind::TimedOut:
-        return Texts::tr("le serveur ne répond pas.");
-    case Kind::Interrupted:
-        return Texts::tr("la connexion a été coupée avant la fin du fichier.");
-    case Kind::Unreachable:
-        return Texts::tr("serveur injoignable.");
-    default:
-        return Texts::tr("erreur réseau.");
-    }
-}
-
-// Parses, then keeps the bytes as the cached copy: a file that does not
-// parse never replaces the copy, and the copy is replaced in one step.
-Decoded<Parsed> parseAndKeep(const QByteArray &bytes, const QString &base)
-{
-    const auto folder = Downloader::cacheDirectory();
-    if (!folder)
-        return Decoded<Parsed>::failure(Texts::tr("dossier du cache inaccessible."));
-    auto parsed = parse(bytes, base, *folder);
-    if (!parsed)
-        return parsed;
-    QSaveFile copy(*folder + QLatin1Char('/') + fileName());
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit()) {
-        qCWarning(lcCatalog, "copie du catalogue impossible : %s", qUtf8Printable(copy.errorString()));
-        return Decoded<Parsed>::failure(Texts::tr("impossible d'enregistrer le catalogue dans le cache."));
-    }
-    return parsed;
-}
-
-} // namespace
-
-QCoro::Task<Decoded<Parsed>> load(QNetworkAccessManager &network, QString base, std::chrono::milliseconds timeout)
-{
-    const QUrl address = ContentAddress::appending(QUrl(base), fileName());
-    if (!address.isValid())
-        co_return Decoded<Parsed>::failure(Texts::tr("adresse du catalogue invalide."));
-
-    QNetworkRequest request(address);
-    request.setTransferTimeout(int(timeout.count()));
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    QPointer<QNetworkReply> reply = network.get(request);
-    co_await NetworkReplyWait::untilEnded(reply); // the reply may be gone with its manager
-    if (!reply)
-        co_return Decoded<Parsed>::failure(Texts::tr("erreur réseau."));
-    reply->deleteLater();
-
-    const auto status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
-        qCWarning(lcCatalog, "catalogue : HTTP %d", status.toInt());
-        co_return Decoded<Parsed>::failure(Texts::tr("le serveur a répondu HTTP %1.").arg(status.toInt()));
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-        qCWarning(lcCatalog, "catalogue : %s", qUtf8Printable(reply->errorString()));
-        co_return Decoded<Parsed>::failure(transportError(reply->error()));
-    }
-    const QByteArray body = reply->readAll();
-
-    // g++ 12 destroys the temporaries of a co_await expression twice: the
-    // future is made in a statement of its own.
-    auto parsing = QtConcurrent::run(&pool(), parseAndKeep, body, base);
-    auto parsed = co_await parsing;
-    if (parsed)
-        Defaults::standard().set(cachedBaseKey(), base);
-    else
-        qCWarning(lcCatalog, "catalogue refusé : %s", qUtf8Printable(parsed.error()));
-    co_return parsed;
 }
 
 } // namespace RemoteCatalog

@@ -1,6 +1,6 @@
 #include "Model/Season.h"
 
-#include "App/Texts.h"
+#include "Model/Texts.h"
 
 QString toRaw(Season season)
 {

@@ -1,6 +1,6 @@
 #include "Model/Weather.h"
 
-#include "App/Texts.h"
+#include "Model/Texts.h"
 
 QString toRaw(Weather weather)
 {

@@ -2,7 +2,6 @@
 
 #include "App/AppLanguage.h"
 #include "App/Log.h"
-#include "Platform/Facility.h"
 #include "Platform/FileManager.h"
 #include "Services/ByteCount.h"
 #include "Services/WorkerPool.h"
@@ -111,9 +110,9 @@ qint64 removeUnkept(const QSet<QString> &keep)
 
 } // namespace
 
-CacheManager::CacheManager(Platform::FileManager *fileManager, QObject *parent)
+CacheManager::CacheManager(Platform::FileManager &fileManager, QObject *parent)
     : QObject(parent)
-    , m_fileManager(fileManager ? fileManager : Platform::Facility<Platform::FileManager>::find())
+    , m_fileManager(&fileManager)
 {
 }
 
@@ -241,7 +240,7 @@ QCoro::Task<> CacheManager::purge(QList<QUrl> keep)
 QCoro::Task<> CacheManager::revealInFileManager()
 {
     const auto folder = root();
-    if (!folder || !m_fileManager)
+    if (!folder)
         co_return;
     // the data folder may not exist yet on a fresh installation
     if (!QDir().mkpath(*folder))

@@ -30,9 +30,8 @@ class CacheManager : public QObject
 public:
     using Usage = CacheUsage;
 
-    // `fileManager` reveals the data folder (the installed one when none is
-    // given); the caller keeps it alive.
-    explicit CacheManager(Platform::FileManager *fileManager = nullptr, QObject *parent = nullptr);
+    // `fileManager` reveals the data folder; the caller keeps it alive.
+    explicit CacheManager(Platform::FileManager &fileManager, QObject *parent = nullptr);
 
     // The data folder; not created here. Nothing when the user's data
     // folder cannot be found or made.

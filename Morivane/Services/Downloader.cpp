@@ -3,7 +3,6 @@
 #include "App/Log.h"
 #include "Services/ByteCount.h"
 #include "Services/CacheManager.h"
-#include "Services/ContentAddress.h"
 #include "Services/HashingFileWriter.h"
 #include "Services/NetworkReplyWait.h"
 
@@ -87,84 +86,6 @@ QString Downloader::Failure::message() const
         return Downloader::tr("Téléchargement de %1 annulé.").arg(m_fileName);
     }
     return {};
-}
-
-namespace {
-
-char16_t unitOf(QChar c)
-{
-    return c.unicode();
-}
-
-char16_t unitOf(char c)
-{
-    return char16_t(uchar(c));
-}
-
-template<typename Text>
-std::optional<std::array<uchar, 32>> digestBytes(Text text)
-{
-    std::array<uchar, 32> bytes{};
-    if (text.size() != 2 * qsizetype(bytes.size()))
-        return std::nullopt;
-    const auto nibble = [](char16_t c) {
-        return c >= u'0' && c <= u'9' ? int(c - u'0') : c >= u'a' && c <= u'f' ? int(c - u'a') + 10 : -1;
-    };
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const int high = nibble(unitOf(text[qsizetype(2 * i)])), low = nibble(unitOf(text[qsizetype(2 * i + 1)]));
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        bytes[i] = uchar(high << 4 | low);
-    }
-    return bytes;
-}
-
-} // namespace
-
-Downloader::Digest Downloader::Digest::fromHex(QStringView text)
-{
-    const auto bytes = digestBytes(text);
-    return bytes ? fromBytes(QByteArrayView(bytes->data(), qsizetype(bytes->size()))) : Digest();
-}
-
-Downloader::Digest Downloader::Digest::fromHex(QByteArrayView text)
-{
-    const auto bytes = digestBytes(text);
-    return bytes ? fromBytes(QByteArrayView(bytes->data(), qsizetype(bytes->size()))) : Digest();
-}
-
-Downloader::Digest Downloader::Digest::fromBytes(QByteArrayView bytes)
-{
-    Digest digest;
-    if (bytes.size() != qsizetype(digest.m_bytes.size()))
-        return digest;
-    std::copy(bytes.begin(), bytes.end(), digest.m_bytes.begin());
-    digest.m_valid = true;
-    return digest;
-}
-
-QString Downloader::Digest::toHex() const
-{
-    if (!m_valid)
-        return {};
-    return QString::fromLatin1(QByteArray::fromRawData(reinterpret_cast<const char *>(m_bytes.data()), qsizetype(m_bytes.size())).toHex());
-}
-
-QUrl Downloader::Entry::remote() const
-{
-    return path.isEmpty() ? base : ContentAddress::appending(base, path);
-}
-
-bool operator==(const Downloader::Entry &a, const Downloader::Entry &b)
-{
-    if (a.bytes != b.bytes || !(a.sha256 == b.sha256))
-        return false;
-    return (a.path == b.path && a.base == b.base) || a.remote() == b.remote();
-}
-
-size_t qHash(const Downloader::Entry &entry, size_t seed)
-{
-    return qHashMulti(seed, entry.remote(), entry.bytes, entry.sha256.toHex());
 }
 
 Downloader::Downloader(QObject *parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Model/ManifestEntry.h"
+
 #include <QFuture>
 #include <QHash>
 #include <QList>
@@ -37,58 +39,8 @@ class Downloader : public QObject
     Q_PROPERTY(QString label READ labelText NOTIFY labelChanged)
 
 public:
-    // A SHA-256 digest as its 32 bytes. One read from a text that is not 64
-    // lower-case hexadecimal digits matches no file.
-    class Digest
-    {
-    public:
-        Digest() = default; // matches no file
-        static Digest fromHex(QStringView text);
-        static Digest fromHex(QByteArrayView text);
-        // 32 bytes; any other length matches no file.
-        static Digest fromBytes(QByteArrayView bytes);
-
-        bool isValid() const { return m_valid; }
-        // Both are digests, and the same one.
-        bool matches(const Digest &other) const { return m_valid && other.m_valid && m_bytes == other.m_bytes; }
-        // 64 lower-case hexadecimal digits; empty when it matches no file.
-        QString toHex() const;
-
-        // The same digest, or both match no file.
-        friend bool operator==(const Digest &, const Digest &) = default;
-
-    private:
-        std::array<uchar, 32> m_bytes{};
-        bool m_valid = false;
-    };
-
-    // One manifest entry. Its address is kept as the base address it lives
-    // under and its path as written (the catalogue names tens of thousands
-    // of files under one base); it is made when the file is fetched. Equal
-    // entries have the same address, size and digest.
-    struct Entry
-    {
-        Entry() = default;
-        // A file at a whole address.
-        Entry(QUrl remote, qint64 bytes, Digest sha256)
-            : base(std::move(remote)), bytes(bytes), sha256(sha256) {}
-        Entry(QUrl remote, qint64 bytes, QStringView sha256)
-            : Entry(std::move(remote), bytes, Digest::fromHex(sha256)) {}
-        // A file at `path` under `base`: each segment of the path is appended
-        // to the base address as one encoded path segment.
-        Entry(QUrl base, QString path, qint64 bytes, Digest sha256)
-            : base(std::move(base)), path(std::move(path)), bytes(bytes), sha256(sha256) {}
-
-        // Where the file is fetched from.
-        QUrl remote() const;
-
-        QUrl base;
-        QString path;     // empty: the base is the whole address
-        qint64 bytes = 0; // 0 or less: no size check
-        Digest sha256;
-
-        friend bool operator==(const Entry &a, const Entry &b);
-    };
+    using Digest = Sha256Digest;
+    using Entry = ManifestEntry;
 
     // Why a download failed, with a French message for the user.
     class Failure
@@ -129,7 +81,7 @@ public:
         int m_status;
     };
 
-    using Manifest = QHash<QUrl, Entry>; // local file URL → remote twin
+    using Manifest = MediaManifest;
     using Result = std::optional<Failure>; // nothing on success
 
     explicit Downloader(QObject *parent = nullptr);
@@ -204,5 +156,3 @@ private:
     int m_active = 0;
     std::chrono::milliseconds m_timeout = std::chrono::seconds(60);
 };
-
-size_t qHash(const Downloader::Entry &entry, size_t seed = 0);

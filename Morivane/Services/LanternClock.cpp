@@ -8,12 +8,13 @@
 
 using namespace std::chrono_literals;
 
-LanternClock::LanternClock(CoordinateProvider coordinate, QObject *parent)
+LanternClock::LanternClock(Platform::Clock &clock, CoordinateProvider coordinate, QObject *parent)
     : QObject(parent)
+    , m_clock(clock)
     , m_coordinate(std::move(coordinate))
 {
     refresh();
-    m_timer = Platform::Clock::current().createTimer(Platform::ClockTimer::Kind::Repeating, this);
+    m_timer = m_clock.createTimer(Platform::ClockTimer::Kind::Repeating, this);
     connect(m_timer, &Platform::ClockTimer::timeout, this, &LanternClock::refresh);
     m_timer->start(600s);
 }
@@ -21,7 +22,7 @@ LanternClock::LanternClock(CoordinateProvider coordinate, QObject *parent)
 void LanternClock::refresh()
 {
     const auto place = m_coordinate ? m_coordinate() : std::nullopt;
-    const auto moment = SolarClock::moment(Platform::Clock::current().now(),
+    const auto moment = SolarClock::moment(m_clock.now(),
                                            place ? std::optional(place->latitude) : std::nullopt,
                                            place ? std::optional(place->longitude) : std::nullopt);
     const bool lit = moment != DayMoment::jour;

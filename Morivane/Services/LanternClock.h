@@ -9,8 +9,9 @@
 #include <optional>
 
 namespace Platform {
+class Clock;
 class ClockTimer;
-}
+} // namespace Platform
 
 // Whether the lantern of the tray icon is lit: at dawn, at dusk and at night,
 // dark by day, following the moment of the day at the user's place. It looks
@@ -25,7 +26,8 @@ public:
     // Gives the user's place, or none when it is not known.
     using CoordinateProvider = std::function<std::optional<Coordinate>()>;
 
-    explicit LanternClock(CoordinateProvider coordinate, QObject *parent = nullptr);
+    // Time and the timer come from `clock`, which must outlive the lantern.
+    LanternClock(Platform::Clock &clock, CoordinateProvider coordinate, QObject *parent = nullptr);
 
     // Looks at the moment of the day now.
     void refresh();
@@ -38,6 +40,7 @@ Q_SIGNALS:
     void isLitChanged();
 
 private:
+    Platform::Clock &m_clock;
     bool m_isLit = false;
     Platform::ClockTimer *m_timer = nullptr;
     CoordinateProvider m_coordinate;

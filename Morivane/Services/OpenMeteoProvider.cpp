@@ -54,8 +54,9 @@ QString OpenMeteoProvider::defaultBase()
     return QStringLiteral("https://api.open-meteo.com");
 }
 
-OpenMeteoProvider::OpenMeteoProvider(std::chrono::milliseconds timeout)
-    : m_timeout(timeout)
+OpenMeteoProvider::OpenMeteoProvider(Defaults &defaults, std::chrono::milliseconds timeout)
+    : m_defaults(defaults)
+    , m_timeout(timeout)
     , m_network(std::make_unique<QNetworkAccessManager>())
 {
 }
@@ -138,7 +139,7 @@ QCoro::Task<WeatherAnswer> OpenMeteoProvider::current(double latitude, double lo
 
 QCoro::Task<OpenMeteoProvider::Fetched> OpenMeteoProvider::fetch(double latitude, double longitude)
 {
-    const auto base = Defaults::standard().string(kBaseKey).value_or(defaultBase());
+    const auto base = m_defaults.string(kBaseKey).value_or(defaultBase());
     const auto url = requestUrl(base, latitude, longitude);
     if (!url.isValid())
         co_return Fetched{std::nullopt, QStringLiteral("adresse du service météo invalide")};

@@ -12,11 +12,12 @@
 #include <memory>
 #include <optional>
 
+class Defaults;
 class QNetworkAccessManager;
 
 // The Open-Meteo forecast service: the current weather code and temperature
 // at a coordinate. Its base address (scheme and host) is the setting
-// "weatherBaseURL"; the path and query are fixed.
+// "weatherBaseURL" of the store it is given; the path and query are fixed.
 class OpenMeteoProvider : public WeatherProvider
 {
 public:
@@ -32,8 +33,9 @@ public:
     static inline const QString kBaseKey = QStringLiteral("weatherBaseURL");
     static QString defaultBase();
 
-    // `timeout` bounds a request that gets no answer.
-    explicit OpenMeteoProvider(std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    // `timeout` bounds a request that gets no answer; `defaults` must outlive
+    // the provider.
+    explicit OpenMeteoProvider(Defaults &defaults, std::chrono::milliseconds timeout = std::chrono::seconds(60));
     ~OpenMeteoProvider() override;
     OpenMeteoProvider(const OpenMeteoProvider &) = delete;
     OpenMeteoProvider &operator=(const OpenMeteoProvider &) = delete;
@@ -62,6 +64,7 @@ public:
     QCoro::Task<Fetched> fetch(double latitude, double longitude);
 
 private:
+    Defaults &m_defaults;
     std::chrono::milliseconds m_timeout;
     std::unique_ptr<QNetworkAccessManager> m_network;
 };

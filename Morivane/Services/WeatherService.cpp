@@ -6,7 +6,6 @@
 #include "Services/SystemWeatherProvider.h"
 
 #include "Platform/Clock.h"
-#include "Platform/Facility.h"
 #include "Platform/SleepMonitor.h"
 
 #include <QGuiApplication>
@@ -54,15 +53,17 @@ void bringApplicationToFront()
 
 } // namespace
 
-WeatherService::WeatherService(std::shared_ptr<WeatherProvider> provider, QObject *parent)
+WeatherService::WeatherService(Platform::Clock &clock, Defaults &defaults, Platform::LocationProvider *location,
+                               Platform::SleepMonitor *sleep, std::shared_ptr<WeatherProvider> provider,
+                               QObject *parent)
     : QObject(parent)
-    , m_fallbackProvider(std::make_shared<OpenMeteoProvider>())
-    , m_location(Platform::Facility<Platform::LocationProvider>::find())
+    , m_fallbackProvider(std::make_shared<OpenMeteoProvider>(defaults))
+    , m_clock(clock)
+    , m_location(location)
     , m_nextChange([](const QDateTime &after, std::optional<Coordinate> place) {
         return SolarClock::nextChange(after, latitudeOf(place), longitudeOf(place));
     })
 {
-    auto &clock = Platform::Clock::current();
     const auto now = clock.now();
     m_position = SolarClock::position(now, std::nullopt, std::nullopt);
     m_moment = dayMomentFromPosition(m_position);
@@ -74,7 +75,7 @@ WeatherService::WeatherService(std::shared_ptr<WeatherProvider> provider, QObjec
     else if (entitled)
         m_provider = std::make_shared<SystemWeatherProvider>();
     else
-        m_provider = std::make_shared<OpenMeteoProvider>();
+        m_provider = std::make_shared<OpenMeteoProvider>(defaults);
 
     if (m_location) {
         m_authorization = m_location->authorization();
@@ -87,10 +88,10 @@ WeatherService::WeatherService(std::shared_ptr<WeatherProvider> provider, QObjec
 
     m_timer = clock.createTimer(Platform::ClockTimer::Kind::Repeating, this);
     connect(m_timer, &Platform::ClockTimer::timeout, this,
-            [this] { refresh(Platform::Clock::current().now()); });
+            [this] { refresh(m_clock.now()); });
     m_timer->start(entitled ? 1800s : 900s);
 
-    if (auto *sleep = Platform::Facility<Platform::SleepMonitor>::find())
+    if (sleep)
         connect(sleep, &Platform::SleepMonitor::woke, this, [this] { refreshAfterWake(); });
     if (qGuiApp) {
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -101,7 +102,7 @@ WeatherService::WeatherService(std::shared_ptr<WeatherProvider> provider, QObjec
 
     m_momentTimer = clock.createTimer(Platform::ClockTimer::Kind::SingleShot, this);
     connect(m_momentTimer, &Platform::ClockTimer::timeout, this,
-            [this] { refresh(Platform::Clock::current().now()); });
+            [this] { refresh(m_clock.now()); });
     armMomentTimer();
 }
 
@@ -111,7 +112,7 @@ void WeatherService::start()
 {
     if (isAuthorized() && m_location)
         m_location->requestLocation();
-    refresh(Platform::Clock::current().now());
+    refresh(m_clock.now());
 }
 
 void WeatherService::requestAuthorization()
@@ -202,7 +203,7 @@ QCoro::Task<> WeatherService::refresh(QDateTime at)
 
 QCoro::Task<> WeatherService::refreshIfStale(double maxAge)
 {
-    const auto now = Platform::Clock::current().now();
+    const auto now = m_clock.now();
     if (m_lastRefreshDate && double(m_lastRefreshDate->msecsTo(now)) < maxAge * 1000.0)
         co_return;
     if (isAuthorized() && m_location) {
@@ -293,7 +294,7 @@ QString WeatherService::positionName() const
 QCoro::Task<> WeatherService::refreshAfterWake()
 {
     QPointer<WeatherService> self(this);
-    co_await refresh(Platform::Clock::current().now());
+    co_await refresh(m_clock.now());
     if (self && isAuthorized() && m_location)
         m_location->requestLocation();
 }
@@ -301,7 +302,7 @@ QCoro::Task<> WeatherService::refreshAfterWake()
 QCoro::Task<> WeatherService::refreshAfterLocationFailure()
 {
     QPointer<WeatherService> self(this);
-    co_await refresh(Platform::Clock::current().now());
+    co_await refresh(m_clock.now());
     if (self)
         setLastError(locationErrorText());
 }
@@ -309,7 +310,7 @@ QCoro::Task<> WeatherService::refreshAfterLocationFailure()
 void WeatherService::located(double latitude, double longitude)
 {
     setCoordinate(Coordinate{latitude, longitude});
-    refresh(Platform::Clock::current().now());
+    refresh(m_clock.now());
 }
 
 void WeatherService::locationAuthorizationChanged()
@@ -324,7 +325,7 @@ void WeatherService::locationAuthorizationChanged()
 
 void WeatherService::armMomentTimer()
 {
-    const auto now = Platform::Clock::current().now();
+    const auto now = m_clock.now();
     const auto next = m_nextChange(now, m_coordinate);
     const auto delay = std::max(std::chrono::milliseconds(now.msecsTo(next)),
                                 std::chrono::milliseconds(kMinimumMomentDelay));

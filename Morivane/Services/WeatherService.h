@@ -23,18 +23,22 @@
 #include <optional>
 
 namespace Platform {
+class Clock;
 class ClockTimer;
 class SleepMonitor;
 } // namespace Platform
+
+class Defaults;
 
 // The sky context of the application: where the computer is, the weather
 // there, the moment of the day and the sun's position, the season, and what
 // the user forced in their place. It stores nothing; each launch learns the
 // place and the weather anew.
 //
-// Location and wake come from the installed platform facilities
-// (`LocationProvider`, `SleepMonitor`; without one, the service runs without
-// location or wake), time and timers from `Platform::Clock::current()`.
+// Time and timers come from the clock, location and wake from the location
+// provider and the sleep monitor given to it (without one, the service runs
+// without location or wake), the forecast service's settings from
+// `defaults`; each must outlive the service.
 //
 // Observers of a property are told only of real changes, except for
 // `coordinate` and `override`, whose every assignment is announced. The one
@@ -66,7 +70,9 @@ class WeatherService : public QObject, public SkyContext
 public:
     // `provider` none: the system's weather service when the application is
     // entitled to it, else the forecast service.
-    explicit WeatherService(std::shared_ptr<WeatherProvider> provider = nullptr, QObject *parent = nullptr);
+    WeatherService(Platform::Clock &clock, Defaults &defaults, Platform::LocationProvider *location,
+                   Platform::SleepMonitor *sleep, std::shared_ptr<WeatherProvider> provider = nullptr,
+                   QObject *parent = nullptr);
     ~WeatherService() override;
 
     // Asks for one location when authorised, then refreshes. Called once by
@@ -200,6 +206,7 @@ private:
     std::optional<Coordinate> m_refreshedCoordinate;
     std::shared_ptr<WeatherProvider> m_provider;
     std::shared_ptr<WeatherProvider> m_fallbackProvider;
+    Platform::Clock &m_clock;
     QPointer<Platform::LocationProvider> m_location;
     Platform::ClockTimer *m_timer = nullptr;
     Platform::ClockTimer *m_momentTimer = nullptr;

@@ -73,6 +73,10 @@ public:
             m_now = target;
     }
 
+    // Sets the wall clock as a user or a time service does, backwards too:
+    // no timer fires on the way.
+    void setNow(QDateTime now) { m_now = std::move(now); }
+
     // The active timers, soonest first.
     QList<ManualTimer *> activeTimers() const
     {

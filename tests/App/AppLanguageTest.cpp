@@ -1,5 +1,5 @@
 #include "App/AppLanguage.h"
-#include "App/Texts.h"
+#include "Model/Texts.h"
 
 #include <QCoreApplication>
 #include <QLocale>

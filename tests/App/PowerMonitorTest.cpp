@@ -2,6 +2,7 @@
 
 #include "Platform/Facility.h"
 #include "Platform/Linux/LinuxPowerSource.h"
+#include "Platform/Testing/ManualClock.h"
 #include "Platform/Testing/TestPowerSource.h"
 
 #include "TestEnvironment.h"
@@ -20,19 +21,14 @@ namespace {
 const PowerReading kPluggedIn{false, {{true, true, 80}}};
 const PowerReading kUnplugged{true, {{false, false, 79}}};
 
-// Moves the monitor's clock by hand.
+// Moves the installed clock by hand.
 class PowerMonitorTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        PowerMonitor::setClock([this] { return m_now; });
-    }
-    void TearDown() override { PowerMonitor::setClock({}); }
+    void advance(qint64 ms) { m_clock.setNow(m_clock.now().addMSecs(ms)); }
 
-    void advance(qint64 ms) { m_now = m_now.addMSecs(ms); }
-
-    QDateTime m_now = QDateTime(QDate(2026, 3, 20), QTime(9, 0), Qt::UTC);
+    Platform::Testing::ManualClock m_clock{QDateTime(QDate(2026, 3, 20), QTime(9, 0), Qt::UTC)};
+    Platform::ScopedFacility<Platform::Clock> m_clockInstalled{&m_clock};
     Platform::Testing::TestPowerSource m_source;
     Platform::ScopedFacility<Platform::PowerSource> m_installed{&m_source};
 };
@@ -99,7 +95,7 @@ TEST_F(PowerMonitorTest, ServesOneAnswerFor15SecondsUnlessForced)
     EXPECT_EQ(m_source.reads(), 3);
 }
 
-TEST_F(PowerMonitorTest, AClockSetBackOrAnotherSourceReadsAfresh)
+TEST_F(PowerMonitorTest, AClockSetBackOrAnotherSourceOrClockReadsAfresh)
 {
     m_source.setReading(kPluggedIn);
     PowerMonitor::sample();
@@ -112,6 +108,13 @@ TEST_F(PowerMonitorTest, AClockSetBackOrAnotherSourceReadsAfresh)
     const Platform::ScopedFacility<Platform::PowerSource> installed(&other);
     EXPECT_EQ(PowerMonitor::sample(), (State{false, true, std::nullopt}));
     EXPECT_EQ(other.reads(), 1);
+
+    // another clock, even at the same time
+    Platform::Testing::ManualClock sameTime(m_clock.now());
+    const Platform::ScopedFacility<Platform::Clock> clockInstalled(&sameTime);
+    other.setReading(kUnplugged);
+    EXPECT_EQ(PowerMonitor::sample(), (State{true, false, 79}));
+    EXPECT_EQ(other.reads(), 2);
 }
 
 // The machine's own power-supply folders, without UPower.

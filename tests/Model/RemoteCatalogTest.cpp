@@ -27,7 +27,7 @@ QUrl cached(const QString &relative)
 
 RemoteCatalog::Parsed parseOk(const QByteArray &bytes, const QString &base = kBase)
 {
-    auto parsed = RemoteCatalog::parse(bytes, base, cacheFolder());
+    auto parsed = RemoteCatalog::parse(bytes, base, cacheFolder(), AppLanguage::code());
     EXPECT_TRUE(parsed.ok()) << parsed.error().toStdString();
     return parsed ? std::move(parsed).value() : RemoteCatalog::Parsed{};
 }
@@ -101,7 +101,7 @@ TEST(RemoteCatalog, BuildsEachPieceFromLocalFilesAndTheManifestFromTheirRemoteTw
                                     "scenes/c/aube.jpg", "scenes/c/pluie.jpg", "scenes/c/neige.mp4", "scenes/c/hiver.jpg",
                                     "scenes/plain/still.jpg"}));
     EXPECT_EQ(parsed.manifest.value(expected.still),
-              (Downloader::Entry{QUrl(kBase + QStringLiteral("/scenes/c/still.jpg")), 500, digest('s')}));
+              (ManifestEntry{QUrl(kBase + QStringLiteral("/scenes/c/still.jpg")), 500, digest('s')}));
 }
 
 TEST(RemoteCatalog, DropsEntriesWithAnUnknownCategoryOrNoUsableStillAndListsNoneOfTheirFiles)
@@ -194,7 +194,7 @@ TEST(RemoteCatalog, ALocalFileListedTwiceKeepsTheLaterSizeAndDigest)
     ASSERT_EQ(parsed.manifest.size(), 1);
     const auto entry = parsed.manifest.value(cached(QStringLiteral("shared/still.jpg")));
     EXPECT_EQ(entry.bytes, 20);
-    EXPECT_EQ(entry.sha256, Downloader::Digest::fromHex(digest('b')));
+    EXPECT_EQ(entry.sha256, Sha256Digest::fromHex(digest('b')));
 }
 
 TEST(RemoteCatalog, AnythingThatBreaksTheFormatFailsTheWholeFile)
@@ -237,11 +237,11 @@ TEST(RemoteCatalog, AnythingThatBreaksTheFormatFailsTheWholeFile)
         {"not UTF-8", QByteArray("{\"version\":2,\"pieces\":[],\"minAppVersion\":\"\xff\xfe\"}")},
     };
     for (const auto &[name, bytes] : cases) {
-        const auto parsed = RemoteCatalog::parse(bytes, kBase, cacheFolder());
+        const auto parsed = RemoteCatalog::parse(bytes, kBase, cacheFolder(), AppLanguage::code());
         EXPECT_FALSE(parsed.ok()) << name;
         EXPECT_FALSE(parsed.error().isEmpty()) << name;
     }
-    EXPECT_EQ(RemoteCatalog::parse(catalogue(QJsonArray{good, without("kind")}), kBase, cacheFolder()).error(),
+    EXPECT_EQ(RemoteCatalog::parse(catalogue(QJsonArray{good, without("kind")}), kBase, cacheFolder(), AppLanguage::code()).error(),
               QStringLiteral("fichier du catalogue illisible (« pieces[1].kind » manque)."));
 
     // null stands for an absent optional value; unknown keys are ignored
@@ -288,14 +288,14 @@ TEST(RemoteCatalog, ReadsTheJsonStrictly)
     };
     const QString syntax = QStringLiteral("fichier du catalogue illisible (JSON invalide à l'octet ");
     for (const auto &[name, bytes] : refused) {
-        const auto parsed = RemoteCatalog::parse(bytes, kBase, cacheFolder());
+        const auto parsed = RemoteCatalog::parse(bytes, kBase, cacheFolder(), AppLanguage::code());
         ASSERT_FALSE(parsed.ok()) << name;
         EXPECT_TRUE(parsed.error().startsWith(syntax)) << name << ": " << parsed.error().toStdString();
     }
-    EXPECT_EQ(RemoteCatalog::parse(QByteArray(R"({"version":02})"), kBase, cacheFolder()).error(), syntax + QStringLiteral("12)."));
-    EXPECT_EQ(RemoteCatalog::parse(QByteArray(R"({"version":2,"pieces":[]} {})"), kBase, cacheFolder()).error(),
+    EXPECT_EQ(RemoteCatalog::parse(QByteArray(R"({"version":02})"), kBase, cacheFolder(), AppLanguage::code()).error(), syntax + QStringLiteral("12)."));
+    EXPECT_EQ(RemoteCatalog::parse(QByteArray(R"({"version":2,"pieces":[]} {})"), kBase, cacheFolder(), AppLanguage::code()).error(),
               syntax + QStringLiteral("26)."));
-    EXPECT_EQ(RemoteCatalog::parse("[1, 2]", kBase, cacheFolder()).error(),
+    EXPECT_EQ(RemoteCatalog::parse("[1, 2]", kBase, cacheFolder(), AppLanguage::code()).error(),
               QStringLiteral("fichier du catalogue illisible (objet attendu)."));
 
     // what JSON allows reads as its value

@@ -2,7 +2,6 @@
 
 #include "App/AppLanguage.h"
 #include "Await.h"
-#include "Platform/Facility.h"
 #include "Platform/Testing/TestFileManager.h"
 #include "TestEnvironment.h"
 
@@ -129,7 +128,8 @@ TEST(CacheManagerUsage, CountsScenesByTheirGroups)
             put(file, 10 + total);
             total += 10 + total;
         }
-        CacheManager cache;
+        Platform::Testing::TestFileManager files;
+        CacheManager cache(files);
         await(cache.refresh({}));
         EXPECT_EQ(cache.usage().pieces, c.pieces);
         EXPECT_EQ(cache.usage().bytes, total);
@@ -139,7 +139,8 @@ TEST(CacheManagerUsage, CountsScenesByTheirGroups)
 
 TEST(CacheManagerUsage, AFreshInstallationMeasuresNothingAndPurgesZero)
 {
-    CacheManager cache;
+    Platform::Testing::TestFileManager files;
+    CacheManager cache(files);
     QSignalSpy usage(&cache, &CacheManager::usageChanged);
     await(cache.refresh({}));
     EXPECT_EQ(cache.usage(), CacheManager::Usage{});
@@ -175,7 +176,8 @@ TEST(CacheManagerPurge, RemovesOnlyUnkeptMediaFilesAndSaysHowMuch)
                               url(scenes() + QStringLiteral("/C")), // a folder protects nothing
                               url(scenes() + QStringLiteral("/absent.jpg"))};
 
-    CacheManager cache;
+    Platform::Testing::TestFileManager files;
+    CacheManager cache(files);
     await(cache.refresh(keep));
     EXPECT_EQ(cache.usage().bytes, 1'503'000);
     EXPECT_EQ(cache.usage().reclaimable, 1'500'000);
@@ -200,11 +202,10 @@ TEST(CacheManagerPurge, RemovesOnlyUnkeptMediaFilesAndSaysHowMuch)
     EXPECT_TRUE(QFile::exists(target));
 }
 
-TEST(CacheManagerReveal, ShowsTheDataFolderInTheInstalledFileManager)
+TEST(CacheManagerReveal, ShowsTheDataFolderInItsFileManager)
 {
     Platform::Testing::TestFileManager files;
-    const Platform::ScopedFacility<Platform::FileManager> installed(&files);
-    CacheManager cache;
+    CacheManager cache(files);
     await(cache.revealInFileManager());
     EXPECT_EQ(files.revealed(), QStringList{*CacheManager::root()});
     EXPECT_TRUE(QFileInfo(*CacheManager::root()).isDir());

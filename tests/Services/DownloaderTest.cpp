@@ -1,6 +1,6 @@
 #include "Services/Downloader.h"
 
-#include "Services/ContentAddress.h"
+#include "Model/ContentPath.h"
 
 #include "Await.h"
 #include "LoopbackHttpServer.h"
@@ -149,7 +149,7 @@ protected:
     Downloader::Entry entryFor(const QString &name, const QByteArray &bytes) const
     {
         const QUrl base(server.baseUrl().toString() + QStringLiteral("/v2"));
-        return {ContentAddress::appending(base, QStringLiteral("files/") + name), bytes.size(), hexDigest(bytes)};
+        return {ContentPath::appending(base, QStringLiteral("files/") + name), bytes.size(), hexDigest(bytes)};
     }
 
     Downloader::Result ensure(const QList<QUrl> &files)

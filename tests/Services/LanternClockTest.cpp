@@ -2,7 +2,6 @@
 
 #include "Model/SolarClock.h"
 
-#include "Platform/Facility.h"
 #include "Platform/Testing/ManualClock.h"
 
 #include <QSignalSpy>
@@ -24,8 +23,7 @@ QDateTime at(int hour, int minute)
 TEST(LanternClock, WithoutAPlaceItIsDarkFromEightToSixAndTellsOnlyOfChanges)
 {
     ManualClock clock(at(7, 30));
-    Platform::ScopedFacility<Platform::Clock> installed(&clock);
-    LanternClock lantern([] { return std::optional<Coordinate>(); });
+    LanternClock lantern(clock, [] { return std::optional<Coordinate>(); });
     EXPECT_TRUE(lantern.isLit());
     EXPECT_EQ(lantern.imageName(), QStringLiteral("MenuBarIconOn"));
 
@@ -51,9 +49,8 @@ TEST(LanternClock, WithAPlaceItFollowsTheSunAndAPlaceBecomingKnownCountsAtTheNex
     const auto sun = SolarClock::times(at(12, 0), paris.latitude, paris.longitude);
     ASSERT_TRUE(sun);
     ManualClock clock(sun->sunrise.addSecs(30 * 60));
-    Platform::ScopedFacility<Platform::Clock> installed(&clock);
     std::optional<Coordinate> place = paris;
-    LanternClock lantern([&] { return place; });
+    LanternClock lantern(clock, [&] { return place; });
     EXPECT_TRUE(lantern.isLit()) << "still dawn";
 
     clock.advanceTo(sun->sunrise.addSecs(90 * 60));

@@ -41,7 +41,7 @@ protected:
     }
 
     LoopbackHttpServer server;
-    OpenMeteoProvider provider{2s};
+    OpenMeteoProvider provider{Defaults::standard(), 2s};
 };
 
 } // namespace
@@ -102,7 +102,7 @@ TEST_F(OpenMeteoProviderTest, AProviderGoneDuringARequestEndsItsWaiter)
     LoopbackHttpServer::Reply silent;
     silent.behaviour = LoopbackHttpServer::Behaviour::NeverAnswer;
     server.reply(kPath, silent);
-    auto doomed = std::make_unique<OpenMeteoProvider>(60s);
+    auto doomed = std::make_unique<OpenMeteoProvider>(Defaults::standard(), 60s);
     std::optional<OpenMeteoProvider::Fetched> fetched;
     const auto wait = [&]() -> QCoro::Task<> { fetched = co_await doomed->fetch(48.85661, 2.35222); };
     auto waiter = wait();
@@ -118,7 +118,7 @@ TEST_F(OpenMeteoProviderTest, TransportFailuresFailWithinTheBoundAndNeverNameThe
     LoopbackHttpServer::Reply silent;
     silent.behaviour = LoopbackHttpServer::Behaviour::NeverAnswer;
     server.reply(kPath, silent);
-    OpenMeteoProvider quick(300ms);
+    OpenMeteoProvider quick(Defaults::standard(), 300ms);
     QElapsedTimer elapsed;
     elapsed.start();
     const auto fetched = await(quick.fetch(48.85661, 2.35222));

@@ -5,7 +5,6 @@
 #include "Model/SolarClock.h"
 #include "Services/OpenMeteoProvider.h"
 
-#include "Platform/Facility.h"
 #include "Platform/Testing/ManualClock.h"
 #include "Platform/Testing/TestLocationProvider.h"
 #include "Platform/Testing/TestSleepMonitor.h"
@@ -23,7 +22,6 @@
 
 using namespace std::chrono_literals;
 using Platform::LocationAuthorization;
-using Platform::ScopedFacility;
 using Platform::Testing::ManualClock;
 using Platform::Testing::TestLocationProvider;
 using Platform::Testing::TestSleepMonitor;
@@ -105,7 +103,7 @@ protected:
 
     std::unique_ptr<WeatherService> make(std::shared_ptr<WeatherProvider> provider = nullptr)
     {
-        auto service = std::make_unique<WeatherService>(std::move(provider));
+        auto service = std::make_unique<WeatherService>(clock, Defaults::standard(), &location, &sleep, std::move(provider));
         service->setOnChange([this] { ++onChanges; });
         return service;
     }
@@ -124,9 +122,6 @@ protected:
     ManualClock clock{QDateTime(QDate(2024, 6, 21), QTime(10, 0))};
     TestLocationProvider location;
     TestSleepMonitor sleep;
-    ScopedFacility<Platform::Clock> clockInstalled{&clock};
-    ScopedFacility<Platform::LocationProvider> locationInstalled{&location};
-    ScopedFacility<Platform::SleepMonitor> sleepInstalled{&sleep};
     LoopbackHttpServer server;
     QByteArray body = reading(0, 20.0);
     QHash<QString, QByteArray> byLatitude;

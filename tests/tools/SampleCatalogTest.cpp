@@ -3,7 +3,7 @@
 #include "App/Defaults.h"
 #include "Await.h"
 #include "LoopbackHttpServer.h"
-#include "Model/Catalog.h"
+#include "Services/Catalog.h"
 #include "QtPrinters.h"
 #include "Services/ContentAddress.h"
 
@@ -50,7 +50,7 @@ TEST(SampleCatalog, TheStoreLoadsEverySceneAndEveryMediaFileArrivesVerified)
     const QString base = server.baseUrl().toString() + QStringLiteral("/v2");
     Defaults::standard().set(ContentAddress::settingKey(), base);
 
-    Catalog catalog;
+    Catalog catalog(Defaults::standard());
     await(catalog.load());
     EXPECT_EQ(catalog.lastError(), std::nullopt);
     EXPECT_EQ(catalog.requiredAppVersion(), std::nullopt);

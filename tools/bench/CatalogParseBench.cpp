@@ -140,7 +140,7 @@ int main(int argc, char **argv)
         const double readerAll = double(clock.nsecsElapsed()) / 1e9;
 
         clock.start();
-        auto parsed = std::make_unique<Decoded<RemoteCatalog::Parsed>>(RemoteCatalog::parse(bytes, base, cache));
+        auto parsed = std::make_unique<Decoded<RemoteCatalog::Parsed>>(RemoteCatalog::parse(bytes, base, cache, QStringLiteral("fr")));
         const double parseCall = double(clock.nsecsElapsed()) / 1e9;
         if (!*parsed) {
             std::fprintf(stderr, "the catalogue does not parse: %s\n", qPrintable(parsed->error()));

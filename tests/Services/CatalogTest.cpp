@@ -1,4 +1,4 @@
-#include "Model/Catalog.h"
+#include "Services/Catalog.h"
 
 #include "App/AppLanguage.h"
 #include "App/Defaults.h"
@@ -6,7 +6,7 @@
 #include "CatalogFixtures.h"
 #include "LoopbackHttpServer.h"
 #include "ModelPrinters.h"
-#include "Model/RemoteCatalog.h"
+#include "Services/RemoteCatalogFetch.h"
 #include "Services/ContentAddress.h"
 #include "TestEnvironment.h"
 
@@ -80,7 +80,7 @@ protected:
 
     std::unique_ptr<Catalog> makeCatalog()
     {
-        auto catalog = std::make_unique<Catalog>();
+        auto catalog = std::make_unique<Catalog>(Defaults::standard());
         catalog->setTimeout(2s);
         return catalog;
     }

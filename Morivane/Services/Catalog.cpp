@@ -1,9 +1,10 @@
-#include "Model/Catalog.h"
+#include "Services/Catalog.h"
 
+#include "App/AppLanguage.h"
 #include "App/Defaults.h"
 #include "App/Log.h"
-#include "Model/RemoteCatalog.h"
 #include "Services/ContentAddress.h"
+#include "Services/RemoteCatalogFetch.h"
 #include "Services/WorkerPool.h"
 #include "Version.h"
 
@@ -18,9 +19,9 @@ namespace {
 
 const QString kFavoritesKey = QStringLiteral("favorites");
 
-QSet<QString> storedFavorites()
+QSet<QString> storedFavorites(const Defaults &defaults)
 {
-    const auto stored = Defaults::standard().stringList(kFavoritesKey).value_or(QStringList());
+    const auto stored = defaults.stringList(kFavoritesKey).value_or(QStringList());
     return QSet<QString>(stored.cbegin(), stored.cend());
 }
 
@@ -33,7 +34,7 @@ QStringList sorted(const QSet<QString> &set)
 
 // The cached copy of the catalogue, parsed with the address it came from;
 // nothing when there is no copy or it does not parse.
-std::optional<RemoteCatalog::Parsed> readCachedCopy(const QString &base)
+std::optional<RemoteCatalog::Parsed> readCachedCopy(const QString &base, const QString &language)
 {
     const auto folder = Downloader::cacheDirectory();
     if (!folder)
@@ -41,7 +42,7 @@ std::optional<RemoteCatalog::Parsed> readCachedCopy(const QString &base)
     QFile file(*folder + QLatin1Char('/') + RemoteCatalog::fileName());
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    auto parsed = RemoteCatalog::parse(file.readAll(), base, *folder);
+    auto parsed = RemoteCatalog::parse(file.readAll(), base, *folder, language);
     if (!parsed) {
         qCWarning(lcCatalog, "copie du catalogue illisible : %s", qUtf8Printable(parsed.error()));
         return std::nullopt;
@@ -72,9 +73,10 @@ std::optional<Catalog::Source> fromRaw<Catalog::Source>(QStringView raw)
     return std::nullopt;
 }
 
-Catalog::Catalog(QObject *parent)
+Catalog::Catalog(Defaults &defaults, QObject *parent)
     : QObject(parent)
-    , m_favorites(storedFavorites())
+    , m_defaults(defaults)
+    , m_favorites(storedFavorites(defaults))
     , m_runningVersion(QString::fromLatin1(Morivane::kVersion))
 {
 }
@@ -83,9 +85,9 @@ Catalog::Catalog(QObject *parent)
 // finds this store gone.
 Catalog::~Catalog() = default;
 
-QString Catalog::remoteBase()
+QString Catalog::remoteBase() const
 {
-    return ContentAddress::base();
+    return ContentAddress::base(m_defaults);
 }
 
 void Catalog::setSource(Source source)
@@ -100,7 +102,7 @@ void Catalog::setFavorites(QSet<QString> favorites)
 {
     const bool changed = favorites != m_favorites;
     m_favorites = std::move(favorites);
-    Defaults::standard().set(kFavoritesKey, sorted(m_favorites));
+    m_defaults.set(kFavoritesKey, sorted(m_favorites));
     if (changed)
         Q_EMIT favoritesChanged();
 }
@@ -129,7 +131,7 @@ QCoro::Task<> Catalog::load()
     const quint64 generation = ++m_loadGeneration;
     setLoading(true);
     if (m_source == Source::remote) {
-        auto result = co_await RemoteCatalog::load(m_network, remoteBase(), m_timeout);
+        auto result = co_await RemoteCatalog::load(m_network, m_defaults, remoteBase(), m_timeout);
         if (!self)
             co_return;
         if (result) {
@@ -168,8 +170,8 @@ QCoro::Task<> Catalog::load()
 QCoro::Task<> Catalog::showCachedCopy(quint64 generation)
 {
     QPointer<Catalog> self(this);
-    const QString base = Defaults::standard().string(RemoteCatalog::cachedBaseKey()).value_or(QString());
-    auto reading = QtConcurrent::run(&WorkerPool::files(), readCachedCopy, base);
+    const QString base = m_defaults.string(RemoteCatalog::cachedBaseKey()).value_or(QString());
+    auto reading = QtConcurrent::run(&WorkerPool::files(), readCachedCopy, base, AppLanguage::code());
     auto cached = co_await reading;
     // A newer load publishes for itself.
     if (!self || !cached || generation != m_loadGeneration || !m_pieces.isEmpty())

@@ -17,11 +17,14 @@
 #include <chrono>
 #include <optional>
 
+class Defaults;
+
 // The one store of the online catalogue: loads "catalog.json" from the
 // content server, falls back to the cached copy while nothing is shown, and
 // publishes the pieces, the state of the load, the last problem, the newer
 // application version the catalogue asks for, and the user's favourites. It
-// owns the application's downloader. Lives on the main thread.
+// owns the application's downloader. Favourites and the address of the
+// cached copy are kept in `defaults`. Lives on the main thread.
 class Catalog : public QObject
 {
     Q_OBJECT
@@ -42,7 +45,7 @@ public:
     Q_ENUM(Source)
     static constexpr std::array<Source, 2> allSources = {Source::local, Source::remote};
 
-    explicit Catalog(QObject *parent = nullptr);
+    explicit Catalog(Defaults &defaults, QObject *parent = nullptr);
     // A running fetch is abandoned.
     ~Catalog() override;
 
@@ -54,7 +57,7 @@ public:
     std::optional<QString> requiredAppVersion() const { return m_requiredAppVersion; }
     Downloader &downloader() { return m_downloader; }
     // The base address in force (session, setting or built-in).
-    static QString remoteBase();
+    QString remoteBase() const;
 
     const QSet<QString> &favorites() const { return m_favorites; }
     // Writes the setting every time, and notifies when the set changed.
@@ -106,6 +109,7 @@ private:
     void setRequiredAppVersion(std::optional<QString> version);
     QCoro::Task<> showCachedCopy(quint64 generation);
 
+    Defaults &m_defaults;
     Downloader m_downloader;
     QNetworkAccessManager m_network;
     QList<Piece> m_pieces;
