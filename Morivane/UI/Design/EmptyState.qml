@@ -10,7 +10,7 @@ Item {
     property string text
     default property alias actions: actionHolder.data
 
-    implicitWidth: column.implicitWidth + 48
+    implicitWidth: 420 + 48
     implicitHeight: Math.max(340, column.implicitHeight) + 48
 
     Accessible.role: Accessible.Grouping
@@ -19,7 +19,7 @@ Item {
     Column {
         id: column
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, root.width - 48)
+        width: Math.max(0, root.width - 48)
         spacing: 12
 
         Icon {

@@ -7,9 +7,9 @@ import Morivane.UI
 Item {
     id: root
     property real radius: 0
-    property color top
-    property color middle
-    property color bottom
+    property color topColor
+    property color middleColor
+    property color bottomColor
     property real middleAt: 0.45
     enabled: false
 
@@ -20,9 +20,9 @@ Item {
         property real radius: root.radius
         property real lineWidth: 1
         property real middleAt: root.middleAt
-        property color top: root.top
-        property color middle: root.middle
-        property color bottom: root.bottom
+        property color edgeTop: root.topColor
+        property color edgeMiddle: root.middleColor
+        property color edgeBottom: root.bottomColor
         fragmentShader: "qrc:/morivane/shaders/glassEdge.frag.qsb"
     }
     Rectangle {
@@ -31,6 +31,6 @@ Item {
         radius: root.radius
         color: "transparent"
         border.width: 1
-        border.color: root.middle
+        border.color: root.middleColor
     }
 }

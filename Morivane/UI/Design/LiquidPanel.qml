@@ -42,8 +42,8 @@ Item {
         objectName: "edge"
         anchors.fill: parent
         radius: root.radius
-        top: root.clair ? Qt.rgba(1, 1, 1, 0.88) : Qt.rgba(1, 1, 1, 0.36)
-        middle: root.clair ? Qt.rgba(1, 1, 1, 0.42) : Qt.rgba(1, 1, 1, 0.14)
-        bottom: root.clair ? Qt.rgba(0, 0, 0, 0.08) : Qt.rgba(1, 1, 1, 0.06)
+        topColor: root.clair ? Qt.rgba(1, 1, 1, 0.88) : Qt.rgba(1, 1, 1, 0.36)
+        middleColor: root.clair ? Qt.rgba(1, 1, 1, 0.42) : Qt.rgba(1, 1, 1, 0.14)
+        bottomColor: root.clair ? Qt.rgba(0, 0, 0, 0.08) : Qt.rgba(1, 1, 1, 0.06)
     }
 }

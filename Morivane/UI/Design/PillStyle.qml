@@ -112,9 +112,9 @@ T.AbstractButton {
             anchors.fill: parent
             visible: control.kind === PillStyle.Glass
             radius: control.pillRadius
-            top: control.clair ? Qt.rgba(1, 1, 1, 0.85) : Qt.rgba(1, 1, 1, 0.34)
-            middle: control.clair ? Qt.rgba(1, 1, 1, 0.85 * 0.55 + 0.35 * 0.45) : Qt.rgba(1, 1, 1, 0.34 * 0.55 + 0.10 * 0.45)
-            bottom: control.clair ? Qt.rgba(1, 1, 1, 0.35) : Qt.rgba(1, 1, 1, 0.10)
+            topColor: control.clair ? Qt.rgba(1, 1, 1, 0.85) : Qt.rgba(1, 1, 1, 0.34)
+            middleColor: control.clair ? Qt.rgba(1, 1, 1, 0.85 * 0.55 + 0.35 * 0.45) : Qt.rgba(1, 1, 1, 0.34 * 0.55 + 0.10 * 0.45)
+            bottomColor: control.clair ? Qt.rgba(1, 1, 1, 0.35) : Qt.rgba(1, 1, 1, 0.10)
         }
     }
 }

@@ -10,9 +10,9 @@ layout(std140, binding = 0) uniform buf {
     float radius;
     float lineWidth;
     float middleAt;
-    vec4 top;
-    vec4 middle;
-    vec4 bottom;
+    vec4 edgeTop;
+    vec4 edgeMiddle;
+    vec4 edgeBottom;
 };
 
 float roundedBox(vec2 p, vec2 halfSize, float r)
@@ -28,6 +28,6 @@ void main()
     // covered where the pixel lies between the border and lineWidth inside it
     float coverage = clamp(0.5 - d, 0.0, 1.0) * clamp(d + lineWidth + 0.5, 0.0, 1.0);
     float t = qt_TexCoord0.y;
-    vec4 c = t < middleAt ? mix(top, middle, t / middleAt) : mix(middle, bottom, (t - middleAt) / (1.0 - middleAt));
+    vec4 c = t < middleAt ? mix(edgeTop, edgeMiddle, t / middleAt) : mix(edgeMiddle, edgeBottom, (t - middleAt) / (1.0 - middleAt));
     fragColor = c * coverage * qt_Opacity;
 }
