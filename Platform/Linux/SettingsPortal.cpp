@@ -2,6 +2,7 @@
 
 #include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDBusPendingCall>
 #include <QPointer>
 
@@ -42,14 +43,14 @@ SettingsPortal::SettingsPortal(QDBusConnection bus, QObject *parent)
 {
     if (m_bus.isConnected())
         m_bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                      SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+                      SLOT(onSettingChanged(QDBusMessage)));
 }
 
 SettingsPortal::~SettingsPortal()
 {
     if (m_bus.isConnected())
         m_bus.disconnect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                         SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+                         SLOT(onSettingChanged(QDBusMessage)));
 }
 
 QCoro::Task<std::optional<QVariant>> SettingsPortal::read(QString ns, QString key)
@@ -57,9 +58,11 @@ QCoro::Task<std::optional<QVariant>> SettingsPortal::read(QString ns, QString ke
     if (!m_bus.isConnected())
         co_return std::nullopt;
     QPointer<SettingsPortal> self(this);
-    // "ReadOne" first; portals older than version 2 only have "Read".
-    for (const auto *method : {"ReadOne", "Read"}) {
-        auto message = QDBusMessage::createMethodCall(kService, kPath, kInterface, QLatin1String(method));
+    // "ReadOne" first; portals older than version 2 only have "Read". A static
+    // list: g++ 12 mishandles temporaries kept alive across awaits.
+    static constexpr const char *methods[] = {"ReadOne", "Read"};
+    for (int i = 0; i < 2; ++i) {
+        auto message = QDBusMessage::createMethodCall(kService, kPath, kInterface, QLatin1String(methods[i]));
         message << ns << key;
         const QDBusPendingCall call = m_bus.asyncCall(message, timeoutMs);
         const QDBusMessage reply = co_await call;
@@ -73,9 +76,12 @@ QCoro::Task<std::optional<QVariant>> SettingsPortal::read(QString ns, QString ke
     co_return std::nullopt;
 }
 
-void SettingsPortal::onSettingChanged(const QString &ns, const QString &key, const QDBusVariant &value)
+void SettingsPortal::onSettingChanged(const QDBusMessage &signal)
 {
-    Q_EMIT settingChanged(ns, key, unwrapPortalValue(value.variant()));
+    const auto arguments = signal.arguments();
+    if (signal.signature() != QLatin1String("ssv") || arguments.size() != 3)
+        return;
+    Q_EMIT settingChanged(arguments.at(0).toString(), arguments.at(1).toString(), unwrapPortalValue(arguments.at(2)));
 }
 
 } // namespace Platform

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QObject>
 #include <QVariant>
 
@@ -31,7 +31,7 @@ Q_SIGNALS:
     void settingChanged(const QString &ns, const QString &key, const QVariant &value);
 
 private Q_SLOTS:
-    void onSettingChanged(const QString &ns, const QString &key, const QDBusVariant &value);
+    void onSettingChanged(const QDBusMessage &signal);
 
 private:
     QDBusConnection m_bus;
