@@ -360,6 +360,9 @@ TEST_F(ComponentsTest, GlassRow)
     auto *row = load(QStringLiteral("GlassRow { width: 360; title: \"Rotation\"; VisibleSwitch {} }"));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->height(), std::max(20.0, child(row, QStringLiteral("labels"))->height()) + 24);
+    auto *title = child(row, QStringLiteral("title"));
+    EXPECT_NEAR(title->width(), title->implicitWidth(), 1);
+    EXPECT_EQ(title->mapToItem(row, QPointF(0, 0)).x(), 8);
     EXPECT_EQ(fillOf(row).alpha(), 0);
     hover(row);
     spin(std::chrono::milliseconds(250));
@@ -370,6 +373,8 @@ TEST_F(ComponentsTest, GlassRow)
     auto *spacer = child(crowded, QStringLiteral("spacer"));
     EXPECT_GE(spacer->width(), 12);
     EXPECT_LE(child(crowded, QStringLiteral("labels"))->width(), 200 - 16 - 12 - 12 - 12 - 36 + 0.5);
+    EXPECT_GT(child(crowded, QStringLiteral("labels"))->width(), 50);
+    EXPECT_TRUE(child(crowded, QStringLiteral("title"))->property("truncated").toBool());
 }
 
 TEST_F(ComponentsTest, CascadeDelaysByIndex)

@@ -34,11 +34,15 @@ Item {
 
         Column {
             objectName: "labels"
+            // as wide as its texts, narrower when the row is short of room
             Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
+            Layout.preferredWidth: Math.max(titleText.implicitWidth, noteText.visible ? noteText.implicitWidth : 0)
+            Layout.maximumWidth: Layout.preferredWidth
             Layout.alignment: Qt.AlignVCenter
             spacing: 2
             Text {
+                id: titleText
+                objectName: "title"
                 width: parent.width
                 text: root.title
                 textFormat: Text.PlainText
@@ -47,6 +51,7 @@ Item {
                 color: Theme.colors.ink
             }
             Text {
+                id: noteText
                 width: parent.width
                 visible: root.note !== ""
                 text: root.note
