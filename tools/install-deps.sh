@@ -18,8 +18,8 @@ packages=(
   # WebP and TIFF pictures (GNOME's own desktop pictures are WebP)
   qt6-image-formats-plugins
   fonts-dejavu-core
-  # the symbols of sounds and controls, drawn by ligature name
-  fonts-material-design-icons-iconfont
+  # the icon font the interface draws its symbols with, and OpenGL for Qt Quick under Xvfb
+  fonts-material-design-icons-iconfont libgl1-mesa-dri
   # coroutines over Qt
   qcoro-qt6-dev
   # images, video and sound decoding

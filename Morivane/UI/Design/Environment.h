@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QQuickItem;
+
+// Values an item hands down to everything inside it, attached as
+// `Environment.<value>`. An item that sets a value sets it for its subtree;
+// an item that sets none sees its nearest ancestor's, or the default.
+//
+// - `interfaceClaire`: the interface is in its light look (default false).
+// - `contemplation`: the full-frame mode. The item that sets it owns it and
+//   hears `contemplationWanted` when a descendant asks to change it; without
+//   such an item it reads false and asking changes nothing.
+// - `rayonMontre`: the shelf the surrounding page shows ("" for none).
+class Environment : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Environment is only attached")
+    QML_ATTACHED(Environment)
+    Q_PROPERTY(bool interfaceClaire READ interfaceClaire WRITE setInterfaceClaire RESET resetInterfaceClaire NOTIFY interfaceClaireChanged)
+    Q_PROPERTY(bool contemplation READ contemplation WRITE setContemplation NOTIFY contemplationChanged)
+    Q_PROPERTY(QString rayonMontre READ rayonMontre WRITE setRayonMontre RESET resetRayonMontre NOTIFY rayonMontreChanged)
+
+public:
+    explicit Environment(QObject *owner);
+    static Environment *qmlAttachedProperties(QObject *owner);
+
+    bool interfaceClaire() const;
+    void setInterfaceClaire(bool claire);
+    void resetInterfaceClaire();
+
+    bool contemplation() const;
+    void setContemplation(bool on);
+    // Asks the owner of `contemplation` to change it.
+    Q_INVOKABLE void requestContemplation(bool on);
+
+    QString rayonMontre() const;
+    void setRayonMontre(const QString &shelf);
+    void resetRayonMontre();
+
+Q_SIGNALS:
+    void interfaceClaireChanged();
+    void contemplationChanged();
+    void rayonMontreChanged();
+    // Heard by the item that set `contemplation`.
+    void contemplationWanted(bool on);
+
+private:
+    void relink();
+    Environment *findAncestor() const;
+    const Environment *contemplationOwner() const;
+    template<typename F>
+    void whileWatching(F change);
+
+    QPointer<Environment> m_parent;
+    std::optional<bool> m_claire;
+    std::optional<bool> m_contemplation;
+    std::optional<QString> m_rayon;
+    QList<QMetaObject::Connection> m_links;
+};

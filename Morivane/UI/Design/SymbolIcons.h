@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The symbol and icon names the design system's components draw, mapped to
+// the ligatures of the Material Icons font.
+class SymbolIcons : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // The ligature, or the empty text for a name the table lacks.
+    Q_INVOKABLE static QString ligature(const QString &name);
+    static inline const QString fontFamily = QStringLiteral("Material Icons");
+};

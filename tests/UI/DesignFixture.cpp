@@ -1,0 +1,89 @@
+#include "DesignFixture.h"
+
+#include "App/Defaults.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "Await.h"
+
+Q_IMPORT_QML_PLUGIN(Morivane_UIPlugin)
+
+DesignFixture::DesignFixture()
+{
+    appearance = std::make_unique<Appearance>(Defaults::standard(), desktop, motion);
+    theme = std::make_unique<Theme>(*appearance, QGuiApplication::font());
+    Theme::provide(theme.get());
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    window = std::make_unique<QQuickWindow>();
+}
+
+DesignFixture::~DesignFixture()
+{
+    window.reset();
+    engine.reset();
+    Theme::provide(nullptr);
+}
+
+QQuickItem *DesignFixture::load(const QString &qml, QSize windowSize)
+{
+    QQmlComponent component(engine.get());
+    component.setData(QStringLiteral("import QtQuick\nimport QtQuick.Layouts\nimport Morivane.UI\n").toUtf8() + qml.toUtf8(),
+                      QUrl(QStringLiteral("file:///test/Loaded.qml")));
+    auto *object = component.create();
+    EXPECT_NE(object, nullptr) << component.errorString().toStdString();
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        delete object;
+        return nullptr;
+    }
+    window->resize(windowSize);
+    item->setParentItem(window->contentItem());
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::JavaScriptOwnership);
+    // the pointer starts outside every component
+    QCursor::setPos(window->position() + QPoint(windowSize.width() + 50, windowSize.height() + 50));
+    window->show();
+    EXPECT_TRUE(waitUntil([&] { return window->isExposed(); }));
+    spin(std::chrono::milliseconds(30));
+    return item;
+}
+
+QQuickItem *DesignFixture::child(QQuickItem *root, const QString &objectName)
+{
+    if (root->objectName() == objectName)
+        return root;
+    for (auto *c : root->childItems())
+        if (auto *found = child(c, objectName))
+            return found;
+    return nullptr;
+}
+
+QVariant DesignFixture::evaluate(QObject *object, const QString &expression)
+{
+    QQmlExpression e(qmlContext(object), object, expression);
+    const auto value = e.evaluate();
+    EXPECT_FALSE(e.hasError()) << e.error().toString().toStdString();
+    return value;
+}
+
+QImage DesignFixture::grab()
+{
+    return window->grabWindow();
+}
+
+void DesignFixture::setAppearance(const QString &value)
+{
+    Defaults::standard().set(Appearance::settingKey, value);
+}
+
+bool near(QColor a, QColor b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
