@@ -8,10 +8,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cmath>
+
+#include <unistd.h>
 
 namespace {
 
@@ -153,6 +156,7 @@ Defaults::Defaults(const QString &filePath, QObject *parent)
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(100); // a burst of changes is one write
     connect(&m_saveTimer, &QTimer::timeout, this, &Defaults::sync);
+    removeLeftoverCopies();
     load();
 }
 
@@ -183,6 +187,26 @@ Defaults &Defaults::standard()
 void Defaults::setStandard(Defaults *defaults)
 {
     g_standard = defaults;
+}
+
+void Defaults::removeLeftoverCopies() const
+{
+    // QSaveFile writes beside the file under "<name>.<six letters>" and renames
+    // it over the file; a process killed in between leaves the copy for good.
+    const QFileInfo target(m_path);
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[A-Za-z]{6}")));
+    const auto owner = ::geteuid();
+    const auto candidates = target.dir().entryInfoList({target.fileName() + QStringLiteral(".??????")},
+                                                       QDir::Files | QDir::Hidden | QDir::System);
+    for (const auto &candidate : candidates) {
+        // never a link (even to a file of ours), never someone else's file
+        if (candidate.isSymLink() || !candidate.isFile() || candidate.ownerId() != owner
+            || !pattern.match(candidate.fileName()).hasMatch())
+            continue;
+        if (QFile::remove(candidate.filePath()))
+            qCInfo(lcApp, "copie de réglages abandonnée supprimée : %s", qUtf8Printable(candidate.filePath()));
+    }
 }
 
 void Defaults::load()

@@ -20,6 +20,8 @@
 // The store in memory is the truth while the application runs: the file is
 // read once and then only written (shortly after each change, and on
 // `sync`), so a file damaged behind our back never costs the settings we hold.
+// A save cut short (the process killed while writing) can leave the temporary
+// copy beside the file; the next store on that file removes it.
 // Safe to use from any thread; `changed` is emitted on the writer's thread.
 class Defaults : public QObject
 {
@@ -76,6 +78,7 @@ Q_SIGNALS:
     void changed(const QString &key);
 
 private:
+    void removeLeftoverCopies() const;
     void load();
     void scheduleSave();
 
