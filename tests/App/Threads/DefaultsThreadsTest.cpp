@@ -50,7 +50,8 @@ TEST(DefaultsThreads, EightThreadsWriteWhileTheMainThreadReads)
 {
     constexpr int kThreads = 8;
     constexpr int kKeys = 250;
-    const auto path = g_root->filePath(QStringLiteral("eight/Morivane.json"));
+    const QTemporaryDir folder(g_root->filePath(QStringLiteral("eight-XXXXXX"))); // fresh when repeated
+    const auto path = folder.filePath(QStringLiteral("Morivane.json"));
     Defaults d(path);
 
     int changes = 0;
