@@ -2,16 +2,23 @@
 
 #include "App/Log.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
 
+#include <atomic>
 #include <cmath>
+
+#include <unistd.h>
 
 namespace {
 
@@ -142,25 +149,27 @@ QByteArray serialise(const QVariantMap &map)
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
-Defaults *g_standard = nullptr;
+std::atomic<Defaults *> g_standard = nullptr;
 
 } // namespace
 
 Defaults::Defaults(const QString &filePath, QObject *parent)
     : QObject(parent)
     , m_path(QFileInfo(filePath).absoluteFilePath())
+    , m_saveTimer(new QTimer(this))
 {
-    m_saveTimer.setSingleShot(true);
-    m_saveTimer.setInterval(100); // a burst of changes is one write
-    connect(&m_saveTimer, &QTimer::timeout, this, &Defaults::sync);
+    m_saveTimer->setSingleShot(true);
+    m_saveTimer->setInterval(100); // a burst of changes is one write
+    connect(m_saveTimer, &QTimer::timeout, this, &Defaults::sync);
+    removeLeftoverCopies();
     load();
 }
 
 Defaults::~Defaults()
 {
     sync();
-    if (g_standard == this)
-        g_standard = nullptr;
+    Defaults *self = this;
+    g_standard.compare_exchange_strong(self, nullptr);
 }
 
 QString Defaults::standardPath()
@@ -171,18 +180,44 @@ QString Defaults::standardPath()
 
 Defaults &Defaults::standard()
 {
-    if (!g_standard) {
-        static Defaults *user = nullptr; // lives until the end of the process
-        if (!user)
-            user = new Defaults(standardPath());
-        g_standard = user;
-    }
-    return *g_standard;
+    if (auto *defaults = g_standard.load())
+        return *defaults;
+    // made once, by whichever thread comes first; lives until the end of the process
+    static Defaults *const user = [] {
+        auto *defaults = new Defaults(standardPath());
+        // its save timer and signals must not depend on a worker thread that may end
+        if (const auto *app = QCoreApplication::instance(); app && app->thread() != defaults->thread())
+            defaults->moveToThread(app->thread());
+        return defaults;
+    }();
+    // a store set meanwhile wins
+    Defaults *current = nullptr;
+    return g_standard.compare_exchange_strong(current, user) ? *user : *current;
 }
 
 void Defaults::setStandard(Defaults *defaults)
 {
     g_standard = defaults;
+}
+
+void Defaults::removeLeftoverCopies() const
+{
+    // QSaveFile writes beside the file under "<name>.<six letters>" and renames
+    // it over the file; a process killed in between leaves the copy for good.
+    const QFileInfo target(m_path);
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[A-Za-z]{6}")));
+    const auto owner = ::geteuid();
+    const auto candidates = target.dir().entryInfoList({target.fileName() + QStringLiteral(".??????")},
+                                                       QDir::Files | QDir::Hidden | QDir::System);
+    for (const auto &candidate : candidates) {
+        // never a link (even to a file of ours), never someone else's file
+        if (candidate.isSymLink() || !candidate.isFile() || candidate.ownerId() != owner
+            || !pattern.match(candidate.fileName()).hasMatch())
+            continue;
+        if (QFile::remove(candidate.filePath()))
+            qCInfo(lcApp, "copie de réglages abandonnée supprimée : %s", qUtf8Printable(candidate.filePath()));
+    }
 }
 
 void Defaults::load()
@@ -210,19 +245,19 @@ void Defaults::load()
 
 bool Defaults::contains(const QString &key) const
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     return m_values.contains(key);
 }
 
 QVariant Defaults::value(const QString &key) const
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     return m_values.value(key);
 }
 
 QStringList Defaults::keys() const
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     return m_values.keys();
 }
 
@@ -336,44 +371,65 @@ void Defaults::set(const QString &key, const QVariant &newValue)
         remove(key);
         return;
     }
-    {
-        QMutexLocker lock(&m_mutex);
-        const auto old = m_values.value(key);
-        if (old.isValid() && old.typeId() == newValue.typeId() && old == newValue)
-            return;
-        m_values.insert(key, newValue);
-        m_dirty = true;
-    }
-    scheduleSave();
-    Q_EMIT changed(key);
+    std::unique_lock lock(m_mutex);
+    const auto old = m_values.value(key);
+    if (old.isValid() && old.typeId() == newValue.typeId() && old == newValue)
+        return;
+    m_values.insert(key, newValue);
+    m_dirty = true;
+    changedBy(key, lock);
 }
 
 void Defaults::remove(const QString &key)
 {
-    {
-        QMutexLocker lock(&m_mutex);
-        if (m_values.remove(key) == 0)
-            return;
-        m_dirty = true;
-    }
-    scheduleSave();
-    Q_EMIT changed(key);
+    std::unique_lock lock(m_mutex);
+    if (m_values.remove(key) == 0)
+        return;
+    m_dirty = true;
+    changedBy(key, lock);
 }
 
-void Defaults::scheduleSave()
+void Defaults::changedBy(const QString &key, std::unique_lock<std::mutex> &lock)
 {
-    // the timer belongs to the store's thread
-    QMetaObject::invokeMethod(this, [this] {
-        if (!m_saveTimer.isActive())
-            m_saveTimer.start();
-    });
+    if (QThread::currentThread() == thread()) {
+        lock.unlock();
+        startSaveTimer();
+        Q_EMIT changed(key);
+        return;
+    }
+    // The save timer and the listeners belong to the store's thread: the keys
+    // wait here, in the order of their writes, and one queued call takes them all.
+    const bool first = m_undelivered.isEmpty();
+    m_undelivered.append(key);
+    lock.unlock();
+    if (first)
+        QMetaObject::invokeMethod(this, "deliverChanges", Qt::QueuedConnection);
+}
+
+void Defaults::deliverChanges()
+{
+    QStringList keys;
+    {
+        const std::lock_guard lock(m_mutex);
+        keys.swap(m_undelivered);
+    }
+    startSaveTimer();
+    for (const auto &key : std::as_const(keys))
+        Q_EMIT changed(key);
+}
+
+void Defaults::startSaveTimer()
+{
+    if (!m_saveTimer->isActive())
+        m_saveTimer->start();
 }
 
 bool Defaults::sync()
 {
+    const std::lock_guard saving(m_saveMutex);
     QByteArray bytes;
     {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard lock(m_mutex);
         if (!m_dirty || m_path.isEmpty())
             return !m_dirty;
         bytes = serialise(m_values);
@@ -384,7 +440,7 @@ bool Defaults::sync()
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
     qCWarning(lcApp, "réglages non enregistrés : %s", qUtf8Printable(file.errorString()));
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     m_dirty = true; // try again at the next change or sync
     return false;
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QDateTime>
-#include <QMutex>
 #include <QObject>
 #include <QStringList>
-#include <QTimer>
 #include <QVariant>
 #include <QVariantMap>
 
+#include <mutex>
 #include <optional>
+
+class QTimer;
 
 // The user's settings: one JSON file in which every value keeps its type
 // (Boolean, integer, double, text, list, data, dictionary, date).
@@ -20,7 +21,14 @@
 // The store in memory is the truth while the application runs: the file is
 // read once and then only written (shortly after each change, and on
 // `sync`), so a file damaged behind our back never costs the settings we hold.
-// Safe to use from any thread; `changed` is emitted on the writer's thread.
+// A save cut short (the process killed while writing) can leave the temporary
+// copy beside the file; the next store on that file removes it.
+//
+// Safe to use from any thread. A read sees every write that returned before
+// it, whichever thread made it. The store belongs to the thread that created
+// it (the standard store to the main thread): its save is scheduled there, and
+// `changed` is emitted there, at once for a write made on that thread, through
+// its event loop for a write made on another.
 class Defaults : public QObject
 {
     Q_OBJECT
@@ -28,7 +36,8 @@ public:
     explicit Defaults(const QString &filePath, QObject *parent = nullptr);
     ~Defaults() override;
 
-    // The user's standard store, "$XDG_CONFIG_HOME/Morivane/Morivane.json".
+    // The user's standard store, "$XDG_CONFIG_HOME/Morivane/Morivane.json",
+    // created once by whichever thread asks first and living on the main thread.
     static Defaults &standard();
     static QString standardPath();
     // Replaces the standard store (tests point it at a temporary file); the
@@ -59,7 +68,9 @@ public:
     void remove(const QString &key);
 
     // Writes pending changes now (they are otherwise written shortly after).
-    // False when the file could not be written.
+    // False when the file could not be written. Saves run one at a time, each
+    // with the values as they stand when it begins, so the file ends with the
+    // latest whichever threads save.
     bool sync();
 
     // Calls `f` on `context`'s thread each time `key` changes.
@@ -75,14 +86,24 @@ public:
 Q_SIGNALS:
     void changed(const QString &key);
 
+private Q_SLOTS:
+    void deliverChanges();
+
 private:
+    void removeLeftoverCopies() const;
     void load();
-    void scheduleSave();
+    void changedBy(const QString &key, std::unique_lock<std::mutex> &lock);
+    void startSaveTimer();
 
     QString m_path;
     QString m_movedAside;
-    mutable QMutex m_mutex;
+    // Standard mutexes rather than QMutex, and nothing of ours handed over
+    // through Qt's event queue: the thread sanitizer then sees every hand-over
+    // between threads, which it cannot in Qt's uninstrumented code.
+    mutable std::mutex m_mutex; // guards the values, m_dirty and m_undelivered
     QVariantMap m_values;
     bool m_dirty = false;
-    QTimer m_saveTimer;
+    QStringList m_undelivered; // keys changed on other threads, in order
+    std::mutex m_saveMutex; // one save at a time, in the order they read the values
+    QTimer *m_saveTimer;
 };

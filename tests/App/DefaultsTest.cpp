@@ -1,13 +1,17 @@
 #include "App/Defaults.h"
 
 #include "Await.h"
+#include "QtPrinters.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -181,6 +185,47 @@ TEST(Defaults, AnEmptyFileIsAnEmptyStoreAndWritesAreAtomic)
     const auto entries = QDir(QFileInfo(settingsPath()).absolutePath()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(entries, QStringList{"Morivane.json"});
     EXPECT_TRUE(readFile(settingsPath()).contains("\"k\": \"v\""));
+}
+
+TEST(Defaults, CopiesLeftByAnInterruptedSaveAreRemovedAtStartAndNothingElse)
+{
+    const auto folder = TestEnvironment::path(QStringLiteral("leftovers"));
+    const auto path = folder + QStringLiteral("/Morivane.json");
+    writeFile(path, R"({"kept": true})");
+    writeFile(folder + "/outside.json", "{}");
+
+    // a copy named the way Qt names the temporary file of a save
+    QTemporaryFile interrupted(path);
+    interrupted.setAutoRemove(false);
+    ASSERT_TRUE(interrupted.open());
+    interrupted.write(R"({"kept": false, "half)");
+    interrupted.close();
+    ASSERT_TRUE(QFileInfo(interrupted.fileName()).fileName().startsWith("Morivane.json."));
+    writeFile(folder + "/Morivane.json.AbCdEf", "{");
+
+    // look-alikes that are not ours to remove
+    const QStringList others{"Morivane.json.abc123", "Morivane.json.abcdefg", "Morivane.json.abcde",
+                             "Morivane.json.unreadable-20260101-101010-000", "morivane.json.AbCdEf",
+                             "Other.json.AbCdEf", "Morivane.jsonXAbCdEf", "Morivane.json.AbCdEf.bak", ".Morivane.json.AbCdEf"};
+    for (const auto &name : others)
+        writeFile(folder + '/' + name, "{}");
+    ASSERT_TRUE(QFile::link(folder + "/outside.json", folder + "/Morivane.json.LinkEd"));
+    ASSERT_TRUE(QDir(folder).mkdir("Morivane.json.Folder"));
+    QStringList kept = others + QStringList{"Morivane.json", "outside.json", "Morivane.json.LinkEd", "Morivane.json.Folder"};
+    if (::geteuid() == 0) {
+        // someone else's file, even under our name
+        writeFile(folder + "/Morivane.json.Foreig", "{}");
+        ASSERT_EQ(::chown(QFile::encodeName(folder + "/Morivane.json.Foreig").constData(), 65534, 65534), 0);
+        kept.append("Morivane.json.Foreig");
+    }
+
+    Defaults d(path);
+    EXPECT_EQ(d.boolean("kept"), true);
+    auto found = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    found.sort();
+    kept.sort();
+    EXPECT_EQ(found, kept);
+    EXPECT_EQ(readFile(folder + "/outside.json"), "{}");
 }
 
 TEST(Defaults, TheStandardStoreLivesInTheTestsFolder)
