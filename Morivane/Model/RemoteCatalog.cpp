@@ -211,7 +211,7 @@ private:
         JsonText text;
         if (!this->text(where, text))
             return false;
-        out = text.escaped ? Downloader::Digest::fromHex(text.toString())
+        out = !text.isVerbatim() ? Downloader::Digest::fromHex(text.toString())
                            : Downloader::Digest::fromHex(QByteArrayView(text.data, text.size));
         return true;
     }

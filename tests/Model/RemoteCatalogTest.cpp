@@ -1,4 +1,5 @@
 #include "Model/RemoteCatalog.h"
+#include "Model/RemoteCatalogJson.h"
 
 #include "App/AppLanguage.h"
 #include "CatalogFixtures.h"
@@ -327,6 +328,56 @@ TEST(RemoteCatalog, ReadsTheJsonStrictly)
                                                            {QStringLiteral("neige-jour"), cached(QStringLiteral("n2.jpg"))}}));
     EXPECT_FALSE(twice.manifest.contains(cached(QStringLiteral("n1.jpg"))));
     EXPECT_EQ(twice.manifest.size(), 3);
+}
+
+TEST(RemoteCatalog, TextsReadAsQtsReaderReadsThem)
+{
+    // Every run of up to three pieces, byte order marks among them, at the
+    // start of a text, after an escape and in keys.
+    const QByteArray pieces[] = {"\xEF\xBB\xBF", "\\uFEFF", "\\ufeff\\n", "a", "\\n", "\\u00e9", "\xC3\xA9",
+                                 "\\ud83c\\udf19", "\xF0\x9F\x8C\x99", "\\\"", "\\/"};
+    QList<QByteArray> texts{QByteArray()}, shorter{QByteArray()};
+    for (int length = 1; length <= 3; ++length) {
+        QList<QByteArray> longer;
+        for (const auto &text : shorter) {
+            for (const auto &piece : pieces)
+                longer.append(text + piece);
+        }
+        texts += longer;
+        shorter = longer;
+    }
+    for (const auto &text : texts) {
+        const QByteArray json = "{\"" + text + "\":\"" + text + "\"}";
+        QJsonParseError error;
+        const auto qt = QJsonDocument::fromJson(json, &error).object();
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << json.toStdString();
+        const QString qtText = qt.begin().key();
+        ASSERT_EQ(qt.begin().value().toString(), qtText);
+
+        RemoteCatalog::JsonCursor whole(json);
+        QJsonValue ours;
+        ASSERT_TRUE(whole.read(ours)) << json.toStdString();
+        // as texts: Qt's own comparison of a text it keeps as UTF-8 sees the mark it decodes away
+        const auto object = ours.toObject();
+        ASSERT_EQ(object.size(), 1) << json.toStdString();
+        EXPECT_EQ(object.begin().key(), qtText) << json.toStdString();
+        EXPECT_EQ(object.begin().value().toString(), qtText) << json.toStdString();
+
+        RemoteCatalog::JsonCursor cursor(json);
+        ASSERT_TRUE(cursor.object([&](const RemoteCatalog::JsonText &key) {
+            RemoteCatalog::JsonText value;
+            EXPECT_TRUE(cursor.read(value));
+            EXPECT_EQ(key.toString(), qtText) << json.toStdString();
+            EXPECT_EQ(value.toString(), qtText) << json.toStdString();
+            EXPECT_TRUE(key == value) << json.toStdString();
+            for (const char *ascii : {"", "a", "aa", "\n", "a\n"}) {
+                const auto expected = qtText == QLatin1StringView(ascii);
+                EXPECT_EQ(key.is(QLatin1StringView(ascii)), expected) << json.toStdString() << " is " << ascii;
+                EXPECT_EQ(key.is(QString::fromLatin1(ascii)), expected) << json.toStdString() << " is " << ascii;
+            }
+            return true;
+        }));
+    }
 }
 
 TEST(RemoteCatalog, TitleFollowsTheInterfaceLanguageThenEnglishThenFrenchThenTheKey)
