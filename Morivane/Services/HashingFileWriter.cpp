@@ -1,6 +1,7 @@
 #include "Services/HashingFileWriter.h"
 
 #include "App/Log.h"
+#include "Model/PartFile.h"
 #include "Services/WorkerPool.h"
 
 #include <QCoro/QCoroFuture>
@@ -41,27 +42,6 @@ struct HashingFileWriter::Shared
 };
 
 namespace {
-
-constexpr int kTagLength = 8;
-
-// ".<name>.<tag>.part", built and read without patterns: a name may hold
-// any character, "%", "*" and "[" included.
-QString temporaryName(const QString &name, quint32 tag)
-{
-    return QLatin1Char('.') + name + QLatin1Char('.') + QStringLiteral("%1").arg(tag, kTagLength, 16, QLatin1Char('0'))
-           + QStringLiteral(".part");
-}
-
-bool isTemporaryName(const QString &candidate, const QString &name)
-{
-    const QString head = QLatin1Char('.') + name + QLatin1Char('.');
-    const QString tail = QStringLiteral(".part");
-    if (candidate.size() != head.size() + kTagLength + tail.size() || !candidate.startsWith(head) || !candidate.endsWith(tail))
-        return false;
-    bool hex = false;
-    candidate.mid(head.size(), kTagLength).toUInt(&hex, 16);
-    return hex;
-}
 
 bool writeAll(int fd, const char *data, qint64 size)
 {
@@ -104,7 +84,7 @@ QStringList HashingFileWriter::leftovers(const QString &folder, const QString &n
     const QDir dir(folder);
     QStringList paths;
     for (const auto &file : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (isTemporaryName(file, name))
+        if (PartFile::isOf(file, name))
             paths << dir.filePath(file);
     }
     return paths;
@@ -120,7 +100,7 @@ bool HashingFileWriter::open(const QString &folder, const QString &name)
             return false;
     }
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const auto path = QDir(folder).filePath(temporaryName(name, QRandomGenerator::global()->generate()));
+        const auto path = QDir(folder).filePath(PartFile::name(name, QRandomGenerator::global()->generate()));
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
             m_shared->fd = fd;

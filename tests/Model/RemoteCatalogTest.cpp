@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace CatalogFixtures;
+using namespace std::literals;
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST(RemoteCatalog, KeepsMediaInsideTheCacheAndTheirRemotePathAsWritten)
 {
     struct Case
     {
-        const char *path;
+        std::string_view path;
         const char *local;  // nullptr: refused
         const char *remote; // path after the base
     };
@@ -148,9 +149,32 @@ TEST(RemoteCatalog, KeepsMediaInsideTheCacheAndTheirRemotePathAsWritten)
         {"files/../x.jpg", "x.jpg", "/files/../x.jpg"},
         {"./a/loop.mp4", "a/loop.mp4", "/./a/loop.mp4"},
         {"a b?c#d%.mp4", "a b?c#d%.mp4", "/a%20b%3Fc%23d%25.mp4"},
+        // a folder is no file
+        {"scenes/a/", nullptr, nullptr},
+        {"scenes/a/.", nullptr, nullptr},
+        {"scenes/a/b/..", nullptr, nullptr},
+        {"scenes//a.mp4", "scenes/a.mp4", "/scenes//a.mp4"},
+        // a control character, which would cut the name short on disk
+        {"scenes/a\0.mp4"sv, nullptr, nullptr},
+        {"scenes/a\t.mp4", nullptr, nullptr},
+        {"scenes/a\x7f.mp4", nullptr, nullptr},
+        {"scenes/a\u0085.mp4", nullptr, nullptr},
+        // the folder's own files: the catalogue copies and their saves at its top, part files anywhere
+        {"catalog.json", nullptr, nullptr},
+        {"catalog.json.aB3xYz", nullptr, nullptr},
+        {"catalog.json/loop.mp4", nullptr, nullptr},
+        {"scenes/../catalog.json", nullptr, nullptr},
+        {"audio.json", nullptr, nullptr},
+        {"audio/pluie.m4a", nullptr, nullptr},
+        {".loop.mp4.0badf00d.part", nullptr, nullptr},
+        {"scenes/.a.mp4.0123ABCD.part", nullptr, nullptr},
+        {"scenes/catalog.json", "scenes/catalog.json", "/scenes/catalog.json"},
+        {"catalog.json2.mp4", "catalog.json2.mp4", "/catalog.json2.mp4"},
+        {"audiobook/a.mp4", "audiobook/a.mp4", "/audiobook/a.mp4"},
+        {"scenes/.a.mp4.part", "scenes/.a.mp4.part", "/scenes/.a.mp4.part"},
     };
     for (const auto &c : cases) {
-        const auto path = QString::fromUtf8(c.path);
+        const auto path = QString::fromUtf8(c.path.data(), qsizetype(c.path.size()));
         const auto parsed = parseOk(catalogue(QJsonArray{entry(QStringLiteral("p"), QStringLiteral("cosy"), withLoop(path))}));
         ASSERT_EQ(parsed.pieces.size(), 1) << c.path; // a refused loop leaves the piece without one
         const auto &piece = parsed.pieces[0];
