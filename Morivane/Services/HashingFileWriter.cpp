@@ -5,8 +5,6 @@
 #include "Services/WorkerPool.h"
 
 #include <QCoro/QCoroFuture>
-#include <QDir>
-#include <QFile>
 #include <QMutex>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -75,22 +73,21 @@ HashingFileWriter::~HashingFileWriter()
         m_shared->queued = 0;
     }
     m_worker.waitForFinished();
-    if (!m_kept && !m_path.isEmpty())
-        QFile::remove(m_path);
+    if (!m_kept && !m_name.isEmpty())
+        m_folder.remove(m_name);
 }
 
-QStringList HashingFileWriter::leftovers(const QString &folder, const QString &name)
+QStringList HashingFileWriter::leftovers(const FolderHandle &folder, const QString &name)
 {
-    const QDir dir(folder);
-    QStringList paths;
-    for (const auto &file : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    QStringList names;
+    for (const auto &file : folder.names()) {
         if (PartFile::isOf(file, name))
-            paths << dir.filePath(file);
+            names << file;
     }
-    return paths;
+    return names;
 }
 
-bool HashingFileWriter::open(const QString &folder, const QString &name)
+bool HashingFileWriter::open(const FolderHandle &folder, const QString &name)
 {
     if (m_shared->fd >= 0)
         return false;
@@ -99,19 +96,31 @@ bool HashingFileWriter::open(const QString &folder, const QString &name)
         if (!m_shared->digest || EVP_DigestInit_ex(m_shared->digest, EVP_sha256(), nullptr) != 1)
             return false;
     }
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const auto path = QDir(folder).filePath(PartFile::name(name, QRandomGenerator::global()->generate()));
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    m_folder = folder.duplicate();
+    for (int attempt = 0; m_folder.isOpen() && attempt < 16; ++attempt) {
+        const auto part = PartFile::name(name, QRandomGenerator::global()->generate());
+        const int fd = m_folder.openFile(part, O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd >= 0) {
             m_shared->fd = fd;
-            m_path = path;
+            m_name = part;
             return true;
         }
         if (errno != EEXIST)
             break;
     }
-    qCWarning(lcCatalog, "fichier temporaire impossible dans %s : %s", qUtf8Printable(folder), qUtf8Printable(qt_error_string(errno)));
+    qCWarning(lcCatalog, "fichier temporaire impossible pour %s : %s", qUtf8Printable(name), qUtf8Printable(qt_error_string(errno)));
     return false;
+}
+
+bool HashingFileWriter::moveTo(const QString &name)
+{
+    if (!m_kept || !m_folder.rename(m_name, name)) {
+        qCWarning(lcCatalog, "mise en place de %s impossible : %s", qUtf8Printable(name), qUtf8Printable(qt_error_string(errno)));
+        return false;
+    }
+    m_name.clear();
+    m_kept = false;
+    return true;
 }
 
 bool HashingFileWriter::canAccept() const
@@ -226,7 +235,8 @@ QCoro::Task<> HashingFileWriter::discard()
         ::close(m_shared->fd);
         m_shared->fd = -1;
     }
-    if (!m_path.isEmpty())
-        QFile::remove(m_path);
+    if (!m_name.isEmpty())
+        m_folder.remove(m_name);
+    m_name.clear();
     m_kept = false;
 }
