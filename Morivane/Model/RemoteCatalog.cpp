@@ -212,8 +212,8 @@ private:
         JsonText text;
         if (!this->text(where, text))
             return false;
-        out = !text.isVerbatim() ? Downloader::Digest::fromHex(text.toString())
-                           : Downloader::Digest::fromHex(QByteArrayView(text.data, text.size));
+        out = text.isVerbatim() ? Downloader::Digest::fromHex(QByteArrayView(text.data, text.size))
+                                : Downloader::Digest::fromHex(text.toString());
         return true;
     }
 
