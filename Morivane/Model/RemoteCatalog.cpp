@@ -1,6 +1,7 @@
 #include "Model/RemoteCatalog.h"
 
 #include "Model/Category.h"
+#include "Model/PartFile.h"
 #include "Model/RemoteCatalogJson.h"
 #include "Model/Texts.h"
 
@@ -198,8 +199,8 @@ private:
         JsonText text;
         if (!this->text(where, text))
             return false;
-        out = text.escaped ? Sha256Digest::fromHex(text.toString())
-                           : Sha256Digest::fromHex(QByteArrayView(text.data, text.size));
+        out = text.isVerbatim() ? Sha256Digest::fromHex(QByteArrayView(text.data, text.size))
+                                : Sha256Digest::fromHex(text.toString());
         return true;
     }
 
@@ -507,19 +508,23 @@ private:
         return out;
     }
 
-    // The local cache file of `file`, or nothing when its path is absolute
-    // or does not resolve to a file inside the cache folder; an accepted
-    // file's remote twin goes into the manifest.
+    // The local cache file of `file`, or nothing when its path is refused:
+    // absolute, naming a folder, holding a control character, resolving to
+    // no file inside the cache folder, or naming one of the files that the
+    // folder keeps for itself. An accepted file's remote twin goes into the
+    // manifest.
     std::optional<QUrl> local(const File &file)
     {
         QString relative = file.path.toString();
-        if (relative.startsWith(QLatin1Char('/')))
+        const auto shape = shapeOf(relative);
+        if (shape == Shape::Refused)
             return std::nullopt;
         QString path = m_prefix + relative;
-        if (needsCleaning(relative)) {
+        if (shape == Shape::Unclean) {
             path = QDir::cleanPath(path);
-            if (!path.startsWith(m_prefix))
-                return std::nullopt; // outside the folder, or the folder itself
+            // outside the folder, the folder itself, or one of its own files
+            if (!path.startsWith(m_prefix) || isReserved(QStringView(path).sliced(m_prefix.size())))
+                return std::nullopt;
         }
         QUrl url = QUrl::fromLocalFile(path);
         // The remote address keeps the path as written; it is made when the file is fetched.
@@ -528,19 +533,57 @@ private:
         return url;
     }
 
-    // True unless the relative path is a plain run of names: no empty, "."
-    // or ".." segment, no final "/".
-    static bool needsCleaning(QStringView path)
+    enum class Shape {
+        Plain,   // a run of names, none of them reserved: the path as it stands
+        Unclean, // empty, "." or ".." segments: judged once cleaned
+        Refused,
+    };
+
+    // How a relative path reads. Refused: absolute; naming a folder (a last
+    // segment that is empty, "." or ".."); holding a control character (a
+    // U+0000 would cut the name short on disk).
+    static Shape shapeOf(QStringView path)
     {
-        if (path.isEmpty() || path.endsWith(QLatin1Char('/')))
+        if (path.startsWith(QLatin1Char('/')))
+            return Shape::Refused;
+        auto shape = Shape::Plain;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= path.size(); ++i) {
+            if (i < path.size() && path[i] != QLatin1Char('/')) {
+                const auto c = path[i].unicode();
+                if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+                    return Shape::Refused;
+                continue;
+            }
+            const auto segment = path.sliced(start, i - start);
+            if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String("..")) {
+                if (i == path.size())
+                    return Shape::Refused;
+                shape = Shape::Unclean;
+            }
+            start = i + 1;
+        }
+        return shape == Shape::Plain && isReserved(path) ? Shape::Refused : shape;
+    }
+
+    // A clean path inside the cache folder that names a file the folder keeps
+    // for itself: at its top, the copies of the scene and sound catalogues
+    // with the temporary files of their atomic saves ("<name>.XXXXXX") and
+    // the sound media folder; anywhere, a download's part file.
+    static bool isReserved(QStringView relative)
+    {
+        const auto top = relative.left(relative.indexOf(QLatin1Char('/')));
+        const auto copyOrItsSave = [&](QStringView name) {
+            return top.startsWith(name) && (top.size() == name.size() || top[name.size()] == QLatin1Char('.'));
+        };
+        if (copyOrItsSave(fileName()) || copyOrItsSave(u"audio.json") || top == QLatin1String("audio"))
             return true;
         qsizetype start = 0;
-        while (start <= path.size()) {
-            qsizetype end = path.indexOf(QLatin1Char('/'), start);
+        while (start < relative.size()) {
+            auto end = relative.indexOf(QLatin1Char('/'), start);
             if (end < 0)
-                end = path.size();
-            const auto segment = path.sliced(start, end - start);
-            if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
+                end = relative.size();
+            if (relative[start] == QLatin1Char('.') && PartFile::is(relative.sliced(start, end - start)))
                 return true;
             start = end + 1;
         }

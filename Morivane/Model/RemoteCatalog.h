@@ -35,10 +35,12 @@ QString fileName();
 // `cacheFolder` the folder under which they live on disk. Reading is strict:
 // a required key that is missing, a value of another type or a malformed
 // optional value fails the whole file (unknown keys are ignored, null stands
-// for an absent optional value, a key met twice for its later value). A media path that is absolute, or that does
-// not resolve to a file inside `cacheFolder`, is refused; an entry whose
-// category is unknown or whose still is refused is dropped. Safe on any
-// thread.
+// for an absent optional value, a key met twice for its later value). A
+// media path is refused when it is absolute, names a folder, holds a control
+// character, does not resolve to a file inside `cacheFolder`, or names a
+// file that the folder keeps for itself (the catalogue copies at its top, a
+// download's part file); an entry whose category is unknown or whose still
+// is refused is dropped. Safe on any thread.
 Decoded<Parsed> parse(const QByteArray &bytes, const QString &base, const QString &cacheFolder,
                       const QString &language);
 

@@ -89,63 +89,83 @@ int utf8Length(const uchar *at, const uchar *end)
 
 } // namespace
 
+bool JsonText::isVerbatim() const
+{
+    return !escaped && !(size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0);
+}
+
 QString JsonText::toString() const
 {
     if (!escaped)
         return QString::fromUtf8(data, size);
-    QString out;
-    out.reserve(size);
-    const char *at = data;
-    const char *end = data + size;
+    // The whole text in one pass: no more UTF-16 units than bytes. Decoding
+    // the runs between escapes apart would drop a byte order mark at the
+    // start of each.
+    QString out(size, Qt::Uninitialized);
+    auto *const begin = reinterpret_cast<char16_t *>(out.data());
+    char16_t *to = begin;
+    const auto *at = reinterpret_cast<const uchar *>(data);
+    const auto *const end = at + size;
     while (at < end) {
-        const char *run = at;
-        while (at < end && *at != '\\')
+        const uchar c = *at;
+        if (c < 0x80 && c != '\\') {
+            *to++ = c;
             ++at;
-        if (at > run)
-            out += QString::fromUtf8(run, at - run);
-        if (at == end)
-            break;
-        const char kind = at[1];
-        at += 2;
-        switch (kind) {
-        case 'b':
-            out += QLatin1Char('\b');
-            break;
-        case 'f':
-            out += QLatin1Char('\f');
-            break;
-        case 'n':
-            out += QLatin1Char('\n');
-            break;
-        case 'r':
-            out += QLatin1Char('\r');
-            break;
-        case 't':
-            out += QLatin1Char('\t');
-            break;
-        case 'u':
-            out += QChar(char16_t(codeUnit(at, end))); // checked when read: a surrogate comes in pairs
+        } else if (c == '\\') {
+            const uchar kind = at[1];
+            at += 2;
+            switch (kind) {
+            case 'b':
+                *to++ = u'\b';
+                break;
+            case 'f':
+                *to++ = u'\f';
+                break;
+            case 'n':
+                *to++ = u'\n';
+                break;
+            case 'r':
+                *to++ = u'\r';
+                break;
+            case 't':
+                *to++ = u'\t';
+                break;
+            case 'u': // checked when read: a surrogate comes in pairs
+                *to++ = char16_t(codeUnit(reinterpret_cast<const char *>(at), reinterpret_cast<const char *>(end)));
+                at += 4;
+                break;
+            default: // '"', '\\' or '/'
+                *to++ = kind;
+                break;
+            }
+        } else if (c < 0xE0) { // well formed, checked when read
+            *to++ = char16_t((c & 0x1F) << 6 | (at[1] & 0x3F));
+            at += 2;
+        } else if (c < 0xF0) {
+            *to++ = char16_t((c & 0x0F) << 12 | (at[1] & 0x3F) << 6 | (at[2] & 0x3F));
+            at += 3;
+        } else {
+            const char32_t code = char32_t(c & 0x07) << 18 | char32_t(at[1] & 0x3F) << 12 | char32_t(at[2] & 0x3F) << 6 | (at[3] & 0x3F);
+            *to++ = QChar::highSurrogate(code);
+            *to++ = QChar::lowSurrogate(code);
             at += 4;
-            break;
-        default: // '"', '\\' or '/'
-            out += QLatin1Char(kind);
-            break;
         }
     }
+    out.truncate(to - begin);
     return out;
 }
 
 bool JsonText::is(QLatin1StringView ascii) const
 {
-    if (escaped)
+    if (!isVerbatim())
         return toString() == ascii;
     return size == ascii.size() && std::memcmp(data, ascii.data(), size_t(size)) == 0;
 }
 
 bool JsonText::is(QStringView ascii) const
 {
-    if (escaped || size != ascii.size())
-        return escaped && toString() == ascii;
+    if (!isVerbatim() || size != ascii.size())
+        return !isVerbatim() && toString() == ascii;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = ascii[i].unicode();
         if (c >= 0x80)
@@ -158,7 +178,7 @@ bool JsonText::is(QStringView ascii) const
 
 bool operator==(const JsonText &a, const JsonText &b)
 {
-    if (!a.escaped && !b.escaped)
+    if (a.isVerbatim() && b.isVerbatim())
         return a.size == b.size && std::memcmp(a.data, b.data, size_t(a.size)) == 0;
     return a.toString() == b.toString();
 }

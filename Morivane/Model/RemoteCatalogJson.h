@@ -10,13 +10,18 @@
 namespace RemoteCatalog {
 
 // A JSON string as it stands in the bytes, between its quotes: valid UTF-8,
-// its escapes checked but not yet resolved.
+// its escapes checked but not yet resolved. Its text is what Qt's reader
+// makes of it, compared and decoded alike: a string without escapes is
+// decoded whole by Qt's UTF-8 decoder, which drops a byte order mark at its
+// start; one with escapes keeps every character.
 struct JsonText
 {
     const char *data = nullptr;
     qsizetype size = 0;
     bool escaped = false; // holds a backslash escape
 
+    // The bytes are the UTF-8 of the text as they stand.
+    bool isVerbatim() const;
     QString toString() const;
     // The text is exactly `ascii`.
     bool is(QLatin1StringView ascii) const;

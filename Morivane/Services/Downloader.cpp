@@ -3,12 +3,12 @@
 #include "App/Log.h"
 #include "Services/ByteCount.h"
 #include "Services/CacheManager.h"
+#include "Services/FolderHandle.h"
 #include "Services/HashingFileWriter.h"
 #include "Services/NetworkReplyWait.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -18,9 +18,8 @@
 
 #include <openssl/evp.h>
 
-#include <cstdio>
-
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +37,28 @@ QString fileNameOf(const QUrl &file)
 bool isSuccess(int status)
 {
     return status >= 200 && status <= 299;
+}
+
+// A file under the catalogue cache folder is opened without following a
+// link below the folder, so that a link planted there never leads to a file
+// elsewhere; any other file is opened as named.
+int openForReading(const QString &path)
+{
+    const auto root = Downloader::cacheDirectory();
+    if (const auto parent = root ? FolderHandle::openParent(*root, path, false) : std::nullopt)
+        return parent->first.openFile(parent->second, O_RDONLY);
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+}
+
+// The status of a file, the same way: a link below the cache folder is itself.
+std::optional<struct stat> statusOf(const std::optional<QString> &root, const QString &path)
+{
+    if (const auto parent = root ? FolderHandle::openParent(*root, path, false) : std::nullopt)
+        return parent->first.status(parent->second);
+    struct stat info{};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return info;
 }
 
 } // namespace
@@ -113,7 +134,7 @@ std::optional<QString> Downloader::cacheDirectory()
 
 QString Downloader::sha256(const QString &filePath)
 {
-    const int fd = ::open(QFile::encodeName(filePath).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = openForReading(filePath);
     if (fd < 0)
         return {};
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -176,13 +197,20 @@ bool Downloader::isRemote(const QUrl &file) const
 
 bool Downloader::isCached(const QUrl &file) const
 {
-    const QFileInfo info(file.toLocalFile());
-    if (!info.isFile())
+    const auto status = statusOf(root(), file.toLocalFile());
+    if (!status || !S_ISREG(status->st_mode))
         return false;
     const auto it = m_manifest.constFind(file);
     if (it == m_manifest.cend() || it->bytes <= 0)
         return true;
-    return info.size() == it->bytes;
+    return status->st_size == it->bytes;
+}
+
+std::optional<QString> Downloader::root() const
+{
+    if (!m_root)
+        m_root = cacheDirectory();
+    return m_root;
 }
 
 QList<QUrl> Downloader::missing(const QList<QUrl> &among) const
@@ -301,16 +329,25 @@ QCoro::Task<Downloader::Result> Downloader::fetch(Entry entry, QUrl file)
         co_return std::nullopt;
 
     const QString destination = file.toLocalFile();
-    const QString name = QFileInfo(destination).fileName();
-    const QString folder = QFileInfo(destination).absolutePath();
-    const auto storageFailure = Failure::of(Failure::Kind::Storage, name);
-    if (!QDir().mkpath(folder)) {
-        qCWarning(lcCatalog, "dossier %s impossible à créer", qUtf8Printable(folder));
+    const auto storageFailure = Failure::of(Failure::Kind::Storage, fileNameOf(file));
+    // Files are only written inside the cache folder, and never through a
+    // link below it: each folder on the way is opened without following one.
+    const auto root = cacheDirectory(); // made again if it went away
+    auto parent = root ? FolderHandle::openParent(*root, destination, true) : std::nullopt;
+    if (!parent) {
+        qCWarning(lcCatalog, "%s hors du cache : rien n'y est écrit", qUtf8Printable(destination));
         co_return storageFailure;
     }
+    if (!parent->first.isOpen()) {
+        qCWarning(lcCatalog, "dossier de %s impossible à ouvrir sans lien ni à créer : %s", qUtf8Printable(destination),
+                  qUtf8Printable(qt_error_string(errno)));
+        co_return storageFailure;
+    }
+    const FolderHandle folder = std::move(parent->first);
+    const QString name = parent->second;
     // Only one transfer per file runs at a time: what an earlier run left is stale.
     for (const auto &leftover : HashingFileWriter::leftovers(folder, name))
-        QFile::remove(leftover);
+        folder.remove(leftover);
     HashingFileWriter writer;
     if (!writer.open(folder, name))
         co_return storageFailure;
@@ -416,24 +453,22 @@ QCoro::Task<Downloader::Result> Downloader::fetch(Entry entry, QUrl file)
 
     const auto digest = co_await writer.finish();
     if (!self) {
-        QFile::remove(writer.path());
+        co_await writer.discard();
         co_return Failure::of(Failure::Kind::Cancelled, name);
     }
     if (!digest) {
-        QFile::remove(writer.path());
+        co_await writer.discard();
         co_return storageFailure;
     }
     if (!entry.sha256.matches(Digest::fromHex(*digest))) {
         qCWarning(lcCatalog, "empreinte de %s différente : %s au lieu de %s", qUtf8Printable(name), qUtf8Printable(*digest),
                   entry.sha256.isValid() ? qUtf8Printable(entry.sha256.toHex()) : "une empreinte illisible");
-        QFile::remove(writer.path());
+        co_await writer.discard();
         co_return Failure::of(Failure::Kind::Checksum, name);
     }
-    // One step replaces whatever stands there: a reader sees the old file or the new one.
-    if (std::rename(QFile::encodeName(writer.path()).constData(), QFile::encodeName(destination).constData()) != 0) {
-        qCWarning(lcCatalog, "mise en place de %s impossible : %s", qUtf8Printable(destination),
-                  qUtf8Printable(qt_error_string(errno)));
-        QFile::remove(writer.path());
+    // One step replaces whatever stands there, a link included.
+    if (!writer.moveTo(name)) {
+        co_await writer.discard();
         co_return storageFailure;
     }
     co_return std::nullopt;

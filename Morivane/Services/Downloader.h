@@ -28,7 +28,9 @@ class QNetworkAccessManager;
 // the manifest knows its remote twin: address, size and SHA-256 digest.
 // Files are fetched one after another per `ensure`, streamed to a temporary
 // file beside their destination, hashed while they arrive, and moved into
-// place only when their digest matched. Lives on the main thread.
+// place only when their digest matched. They are written only inside the
+// cache folder, and never through a symbolic link below it. Lives on the
+// main thread.
 class Downloader : public QObject
 {
     Q_OBJECT
@@ -92,8 +94,9 @@ public:
     // catalogue media live; nothing when it cannot be made.
     static std::optional<QString> cacheDirectory();
     // SHA-256 of a file, read in 1 MiB blocks, as 64 lower-case hexadecimal
-    // digits; empty when the file cannot be opened or read. Blocks: call it off the
-    // main thread.
+    // digits; empty when the file cannot be opened or read. Under the cache
+    // folder, a link below it is not followed. Blocks: call it off the main
+    // thread.
     static QString sha256(const QString &filePath);
 
     const Manifest &manifest() const { return m_manifest; }
@@ -106,7 +109,8 @@ public:
 
     bool isRemote(const QUrl &file) const;
     // Present and, as far as its size tells, complete. The digest is only
-    // checked when a file arrives.
+    // checked when a file arrives. Under the cache folder, a file reached
+    // through a link below it is not there.
     bool isCached(const QUrl &file) const;
     // The listed files that have a manifest entry and are not cached, in
     // order (a file listed twice is listed twice).
@@ -137,6 +141,8 @@ private:
     void setProgress(std::optional<double> progress);
     void setLabel(std::optional<QString> label);
 
+    // The cache folder, found once.
+    std::optional<QString> root() const;
     QFuture<Result> start(const QUrl &file, const Entry &entry);
     QCoro::Task<> run(QUrl file, Entry entry, quint64 id, std::shared_ptr<QPromise<Result>> promise);
     QCoro::Task<Result> fetch(Entry entry, QUrl file);
@@ -148,6 +154,7 @@ private:
     };
 
     std::unique_ptr<QNetworkAccessManager> m_network;
+    mutable std::optional<QString> m_root; // the cache folder, once found
     Manifest m_manifest;
     std::optional<double> m_progress;
     std::optional<QString> m_label;

@@ -1,11 +1,10 @@
 #include "Services/HashingFileWriter.h"
 
 #include "App/Log.h"
+#include "Model/PartFile.h"
 #include "Services/WorkerPool.h"
 
 #include <QCoro/QCoroFuture>
-#include <QDir>
-#include <QFile>
 #include <QMutex>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -42,27 +41,6 @@ struct HashingFileWriter::Shared
 
 namespace {
 
-constexpr int kTagLength = 8;
-
-// ".<name>.<tag>.part", built and read without patterns: a name may hold
-// any character, "%", "*" and "[" included.
-QString temporaryName(const QString &name, quint32 tag)
-{
-    return QLatin1Char('.') + name + QLatin1Char('.') + QStringLiteral("%1").arg(tag, kTagLength, 16, QLatin1Char('0'))
-           + QStringLiteral(".part");
-}
-
-bool isTemporaryName(const QString &candidate, const QString &name)
-{
-    const QString head = QLatin1Char('.') + name + QLatin1Char('.');
-    const QString tail = QStringLiteral(".part");
-    if (candidate.size() != head.size() + kTagLength + tail.size() || !candidate.startsWith(head) || !candidate.endsWith(tail))
-        return false;
-    bool hex = false;
-    candidate.mid(head.size(), kTagLength).toUInt(&hex, 16);
-    return hex;
-}
-
 bool writeAll(int fd, const char *data, qint64 size)
 {
     while (size > 0) {
@@ -95,22 +73,21 @@ HashingFileWriter::~HashingFileWriter()
         m_shared->queued = 0;
     }
     m_worker.waitForFinished();
-    if (!m_kept && !m_path.isEmpty())
-        QFile::remove(m_path);
+    if (!m_kept && !m_name.isEmpty())
+        m_folder.remove(m_name);
 }
 
-QStringList HashingFileWriter::leftovers(const QString &folder, const QString &name)
+QStringList HashingFileWriter::leftovers(const FolderHandle &folder, const QString &name)
 {
-    const QDir dir(folder);
-    QStringList paths;
-    for (const auto &file : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (isTemporaryName(file, name))
-            paths << dir.filePath(file);
+    QStringList names;
+    for (const auto &file : folder.names()) {
+        if (PartFile::isOf(file, name))
+            names << file;
     }
-    return paths;
+    return names;
 }
 
-bool HashingFileWriter::open(const QString &folder, const QString &name)
+bool HashingFileWriter::open(const FolderHandle &folder, const QString &name)
 {
     if (m_shared->fd >= 0)
         return false;
@@ -119,19 +96,31 @@ bool HashingFileWriter::open(const QString &folder, const QString &name)
         if (!m_shared->digest || EVP_DigestInit_ex(m_shared->digest, EVP_sha256(), nullptr) != 1)
             return false;
     }
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const auto path = QDir(folder).filePath(temporaryName(name, QRandomGenerator::global()->generate()));
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    m_folder = folder.duplicate();
+    for (int attempt = 0; m_folder.isOpen() && attempt < 16; ++attempt) {
+        const auto part = PartFile::name(name, QRandomGenerator::global()->generate());
+        const int fd = m_folder.openFile(part, O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd >= 0) {
             m_shared->fd = fd;
-            m_path = path;
+            m_name = part;
             return true;
         }
         if (errno != EEXIST)
             break;
     }
-    qCWarning(lcCatalog, "fichier temporaire impossible dans %s : %s", qUtf8Printable(folder), qUtf8Printable(qt_error_string(errno)));
+    qCWarning(lcCatalog, "fichier temporaire impossible pour %s : %s", qUtf8Printable(name), qUtf8Printable(qt_error_string(errno)));
     return false;
+}
+
+bool HashingFileWriter::moveTo(const QString &name)
+{
+    if (!m_kept || !m_folder.rename(m_name, name)) {
+        qCWarning(lcCatalog, "mise en place de %s impossible : %s", qUtf8Printable(name), qUtf8Printable(qt_error_string(errno)));
+        return false;
+    }
+    m_name.clear();
+    m_kept = false;
+    return true;
 }
 
 bool HashingFileWriter::canAccept() const
@@ -246,7 +235,8 @@ QCoro::Task<> HashingFileWriter::discard()
         ::close(m_shared->fd);
         m_shared->fd = -1;
     }
-    if (!m_path.isEmpty())
-        QFile::remove(m_path);
+    if (!m_name.isEmpty())
+        m_folder.remove(m_name);
+    m_name.clear();
     m_kept = false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Services/FolderHandle.h"
+
 #include <QByteArray>
 #include <QFuture>
 #include <QObject>
@@ -23,10 +25,9 @@ public:
     // removes the file unless `finish` succeeded.
     ~HashingFileWriter() override;
 
-    // Creates a new, uniquely named hidden file in `folder`, named after
-    // `name` (".<name>.<random>.part"). False when it cannot be created.
-    bool open(const QString &folder, const QString &name);
-    QString path() const { return m_path; }
+    // Creates a new, uniquely named part file of `name` in `folder`. False
+    // when it cannot be created.
+    bool open(const FolderHandle &folder, const QString &name);
 
     // Queues a block. Answers whether the caller may go on feeding.
     bool append(QByteArray block);
@@ -36,8 +37,12 @@ public:
 
     // Waits for every queued block and closes the file; the lower-case
     // hexadecimal digest of all the bytes written, or nothing when a write
-    // failed. The file is then kept: the caller moves or removes it.
+    // failed. The file is then kept until it is moved or discarded.
     QCoro::Task<std::optional<QString>> finish();
+    // Moves the kept file over `name` in its folder, in one step: a reader
+    // sees the old file or the new one. False, the file still kept, when it
+    // cannot be moved.
+    bool moveTo(const QString &name);
     // Stops, waits for the worker and removes the file.
     QCoro::Task<> discard();
 
@@ -45,8 +50,8 @@ public:
     static constexpr qint64 kHighWater = 8 * 1024 * 1024;
     static constexpr qint64 kLowWater = 2 * 1024 * 1024;
 
-    // The leftover files of earlier writers for `name` in `folder`.
-    static QStringList leftovers(const QString &folder, const QString &name);
+    // The names of the leftover files of earlier writers for `name` in `folder`.
+    static QStringList leftovers(const FolderHandle &folder, const QString &name);
 
 Q_SIGNALS:
     // The queue has room again, or a write failed.
@@ -58,6 +63,7 @@ private:
 
     std::shared_ptr<Shared> m_shared;
     QFuture<void> m_worker;
-    QString m_path;
+    FolderHandle m_folder;
+    QString m_name; // of the part file in m_folder
     bool m_kept = false;
 };

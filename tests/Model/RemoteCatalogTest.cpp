@@ -1,4 +1,5 @@
 #include "Model/RemoteCatalog.h"
+#include "Model/RemoteCatalogJson.h"
 
 #include "App/AppLanguage.h"
 #include "CatalogFixtures.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace CatalogFixtures;
+using namespace std::literals;
 
 namespace {
 
@@ -133,7 +135,7 @@ TEST(RemoteCatalog, KeepsMediaInsideTheCacheAndTheirRemotePathAsWritten)
 {
     struct Case
     {
-        const char *path;
+        std::string_view path;
         const char *local;  // nullptr: refused
         const char *remote; // path after the base
     };
@@ -147,9 +149,32 @@ TEST(RemoteCatalog, KeepsMediaInsideTheCacheAndTheirRemotePathAsWritten)
         {"files/../x.jpg", "x.jpg", "/files/../x.jpg"},
         {"./a/loop.mp4", "a/loop.mp4", "/./a/loop.mp4"},
         {"a b?c#d%.mp4", "a b?c#d%.mp4", "/a%20b%3Fc%23d%25.mp4"},
+        // a folder is no file
+        {"scenes/a/", nullptr, nullptr},
+        {"scenes/a/.", nullptr, nullptr},
+        {"scenes/a/b/..", nullptr, nullptr},
+        {"scenes//a.mp4", "scenes/a.mp4", "/scenes//a.mp4"},
+        // a control character, which would cut the name short on disk
+        {"scenes/a\0.mp4"sv, nullptr, nullptr},
+        {"scenes/a\t.mp4", nullptr, nullptr},
+        {"scenes/a\x7f.mp4", nullptr, nullptr},
+        {"scenes/a\u0085.mp4", nullptr, nullptr},
+        // the folder's own files: the catalogue copies and their saves at its top, part files anywhere
+        {"catalog.json", nullptr, nullptr},
+        {"catalog.json.aB3xYz", nullptr, nullptr},
+        {"catalog.json/loop.mp4", nullptr, nullptr},
+        {"scenes/../catalog.json", nullptr, nullptr},
+        {"audio.json", nullptr, nullptr},
+        {"audio/pluie.m4a", nullptr, nullptr},
+        {".loop.mp4.0badf00d.part", nullptr, nullptr},
+        {"scenes/.a.mp4.0123ABCD.part", nullptr, nullptr},
+        {"scenes/catalog.json", "scenes/catalog.json", "/scenes/catalog.json"},
+        {"catalog.json2.mp4", "catalog.json2.mp4", "/catalog.json2.mp4"},
+        {"audiobook/a.mp4", "audiobook/a.mp4", "/audiobook/a.mp4"},
+        {"scenes/.a.mp4.part", "scenes/.a.mp4.part", "/scenes/.a.mp4.part"},
     };
     for (const auto &c : cases) {
-        const auto path = QString::fromUtf8(c.path);
+        const auto path = QString::fromUtf8(c.path.data(), qsizetype(c.path.size()));
         const auto parsed = parseOk(catalogue(QJsonArray{entry(QStringLiteral("p"), QStringLiteral("cosy"), withLoop(path))}));
         ASSERT_EQ(parsed.pieces.size(), 1) << c.path; // a refused loop leaves the piece without one
         const auto &piece = parsed.pieces[0];
@@ -327,6 +352,56 @@ TEST(RemoteCatalog, ReadsTheJsonStrictly)
                                                            {QStringLiteral("neige-jour"), cached(QStringLiteral("n2.jpg"))}}));
     EXPECT_FALSE(twice.manifest.contains(cached(QStringLiteral("n1.jpg"))));
     EXPECT_EQ(twice.manifest.size(), 3);
+}
+
+TEST(RemoteCatalog, TextsReadAsQtsReaderReadsThem)
+{
+    // Every run of up to three pieces, byte order marks among them, at the
+    // start of a text, after an escape and in keys.
+    const QByteArray pieces[] = {"\xEF\xBB\xBF", "\\uFEFF", "\\ufeff\\n", "a", "\\n", "\\u00e9", "\xC3\xA9",
+                                 "\\ud83c\\udf19", "\xF0\x9F\x8C\x99", "\\\"", "\\/"};
+    QList<QByteArray> texts{QByteArray()}, shorter{QByteArray()};
+    for (int length = 1; length <= 3; ++length) {
+        QList<QByteArray> longer;
+        for (const auto &text : shorter) {
+            for (const auto &piece : pieces)
+                longer.append(text + piece);
+        }
+        texts += longer;
+        shorter = longer;
+    }
+    for (const auto &text : texts) {
+        const QByteArray json = "{\"" + text + "\":\"" + text + "\"}";
+        QJsonParseError error;
+        const auto qt = QJsonDocument::fromJson(json, &error).object();
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << json.toStdString();
+        const QString qtText = qt.begin().key();
+        ASSERT_EQ(qt.begin().value().toString(), qtText);
+
+        RemoteCatalog::JsonCursor whole(json);
+        QJsonValue ours;
+        ASSERT_TRUE(whole.read(ours)) << json.toStdString();
+        // as texts: Qt's own comparison of a text it keeps as UTF-8 sees the mark it decodes away
+        const auto object = ours.toObject();
+        ASSERT_EQ(object.size(), 1) << json.toStdString();
+        EXPECT_EQ(object.begin().key(), qtText) << json.toStdString();
+        EXPECT_EQ(object.begin().value().toString(), qtText) << json.toStdString();
+
+        RemoteCatalog::JsonCursor cursor(json);
+        ASSERT_TRUE(cursor.object([&](const RemoteCatalog::JsonText &key) {
+            RemoteCatalog::JsonText value;
+            EXPECT_TRUE(cursor.read(value));
+            EXPECT_EQ(key.toString(), qtText) << json.toStdString();
+            EXPECT_EQ(value.toString(), qtText) << json.toStdString();
+            EXPECT_TRUE(key == value) << json.toStdString();
+            for (const char *ascii : {"", "a", "aa", "\n", "a\n"}) {
+                const auto expected = qtText == QLatin1StringView(ascii);
+                EXPECT_EQ(key.is(QLatin1StringView(ascii)), expected) << json.toStdString() << " is " << ascii;
+                EXPECT_EQ(key.is(QString::fromLatin1(ascii)), expected) << json.toStdString() << " is " << ascii;
+            }
+            return true;
+        }));
+    }
 }
 
 TEST(RemoteCatalog, TitleFollowsTheInterfaceLanguageThenEnglishThenFrenchThenTheKey)

@@ -463,6 +463,62 @@ TEST_F(DownloaderTest, AFullDiskFailsTheDownloadAndLeavesNoPartialFile)
     EXPECT_EQ(ensure({file}), std::nullopt) << "room again: the next attempt succeeds";
 }
 
+TEST_F(DownloaderTest, WritesOnlyInsideTheCacheFolderAndNeverThroughALink)
+{
+    // a file elsewhere, of the size the manifest expects but other bytes
+    const auto content = noise(300, 20);
+    const auto outside = TestEnvironment::path("outside");
+    const auto elsewhere = outside + QStringLiteral("/x.jpg");
+    const auto before = noise(300, 21);
+    writeFile(elsewhere, before);
+    QDir().mkpath(media);
+    ASSERT_TRUE(QFile::link(outside, media + QStringLiteral("/link")));
+    const auto through = publish(QStringLiteral("link/x.jpg"), content);
+    const auto linked = publish(QStringLiteral("linked.jpg"), content);
+    ASSERT_TRUE(QFile::link(elsewhere, linked.toLocalFile()));
+
+    EXPECT_FALSE(downloader.isCached(through));
+    EXPECT_FALSE(downloader.isCached(linked));
+    EXPECT_EQ(Downloader::sha256(through.toLocalFile()), QString());
+    EXPECT_EQ(Downloader::sha256(linked.toLocalFile()), QString());
+    EXPECT_EQ(Downloader::sha256(elsewhere), hexDigest(before)) << "a file outside the cache is read as named";
+
+    // nor is it written through
+    writeFile(elsewhere, "other size");
+    const auto failure = ensure({through});
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->kind(), Downloader::Failure::Kind::Storage);
+    EXPECT_EQ(server.count(remotePath(QStringLiteral("link/x.jpg"))), 0);
+    // the file arrives in place of the link, which leads nowhere any more
+    EXPECT_EQ(ensure({linked}), std::nullopt);
+    EXPECT_FALSE(QFileInfo(linked.toLocalFile()).isSymLink());
+    EXPECT_EQ(readFile(linked.toLocalFile()), content);
+    EXPECT_EQ(filesUnder(outside), QStringList{"x.jpg"});
+    EXPECT_EQ(readFile(elsewhere), "other size");
+
+    // an entry outside the cache folder, or whose name a U+0000 would cut short
+    for (const auto &path : {outside + QStringLiteral("/y.jpg"), media + QStringLiteral("/z") + QChar(0) + QStringLiteral(".jpg")}) {
+        const auto file = QUrl::fromLocalFile(path);
+        downloader.registerEntries({{file, entryFor(QStringLiteral("linked.jpg"), content)}});
+        const auto refused = ensure({file});
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(refused->kind(), Downloader::Failure::Kind::Storage);
+    }
+    EXPECT_EQ(filesUnder(outside), QStringList{"x.jpg"});
+    EXPECT_EQ(filesUnder(media), (QStringList{"link/x.jpg", "linked.jpg"})) << "seen through the link";
+
+    // the cache folder itself may live elsewhere
+    const auto cache = *Downloader::cacheDirectory();
+    const auto moved = TestEnvironment::path("moved");
+    ASSERT_TRUE(QDir().rename(cache, moved));
+    ASSERT_TRUE(QFile::link(moved, cache));
+    const auto file = publish(QStringLiteral("y.jpg"), content);
+    EXPECT_EQ(ensure({file}), std::nullopt);
+    EXPECT_TRUE(downloader.isCached(file));
+    EXPECT_EQ(readFile(moved + QStringLiteral("/files/y.jpg")), content);
+    EXPECT_EQ(Downloader::sha256(file.toLocalFile()), hexDigest(content));
+}
+
 TEST_F(DownloaderTest, LeftoversOfAnInterruptedRunAreCleared)
 {
     // names that a pattern would misread
