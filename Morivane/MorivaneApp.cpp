@@ -3,6 +3,7 @@
 #include "App/Defaults.h"
 #include "App/Log.h"
 #include "App/StartupService.h"
+#include "App/UpdaterService.h"
 #include "Services/ContentAddress.h"
 
 #include "Platform/Facility.h"
@@ -48,7 +49,7 @@ int main(int argc, char *argv[])
 
     AppLanguage::updateTranslations();
 
-    qCInfo(lcApp, "Morivane %s (Qt %s), langue %s%s", Morivane::kVersion, qVersion(),
+    qCInfo(lcApp, "Morivane %s (Qt %s), langue %s%s", qUtf8Printable(UpdaterService::version()), qVersion(),
            qUtf8Printable(AppLanguage::code()), StartupService::launchedAtLogin() ? ", ouvert à la connexion" : "");
     if (parser.isSet(contentBase)) {
         if (ContentAddress::setSessionBase(parser.value(contentBase)))

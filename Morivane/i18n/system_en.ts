@@ -20,4 +20,27 @@
         <translation>the program's path cannot be written in a startup entry</translation>
     </message>
 </context>
+<context>
+    <name>UpdaterService</name>
+    <message>
+        <source>Impossible de vérifier les mises à jour.</source>
+        <translation>Could not check for updates.</translation>
+    </message>
+    <message>
+        <source>Le gestionnaire de paquets l'installera.</source>
+        <translation>The package manager will install it.</translation>
+    </message>
+    <message>
+        <source>Morivane %1 est disponible.</source>
+        <translation>Morivane %1 is available.</translation>
+    </message>
+    <message>
+        <source>Morivane est à jour.</source>
+        <translation>Morivane is up to date.</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+</context>
 </TS>
