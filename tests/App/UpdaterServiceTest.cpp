@@ -1,5 +1,6 @@
 #include "App/UpdaterService.h"
 
+#include "App/AppLanguage.h"
 #include "App/Defaults.h"
 #include "App/NotificationService.h"
 #include "Services/ContentAddress.h"
@@ -208,6 +209,13 @@ TEST_F(UpdaterServiceTest, TheUsersCheckShowsItsResultInANotification)
     shown = checkAsTheUser();
     EXPECT_EQ(shown.title, QStringLiteral("Impossible de vérifier les mises à jour."));
     EXPECT_FALSE(shown.body.isEmpty());
+
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    AppLanguage::updateTranslations();
+    feedVersion(QStringLiteral("1.0.0"));
+    EXPECT_EQ(checkAsTheUser().title, QStringLiteral("Morivane is up to date."));
+    feedVersion(QStringLiteral("1.2"));
+    EXPECT_EQ(checkAsTheUser().title, QStringLiteral("Morivane 1.2 is available."));
 }
 
 TEST_F(UpdaterServiceTest, AutomaticChecksRunOnceADayAndStopWhenSwitchedOff)

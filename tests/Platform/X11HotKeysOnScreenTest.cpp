@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "TestEnvironment.h"
 
+#include <QGuiApplication>
 #include <QSignalSpy>
 
 #include <xcb/xcb.h>
@@ -135,6 +136,15 @@ private:
     xcb_window_t m_root = 0;
 };
 
+// Waits until the X server has handled what this application sent it: the
+// server reads its clients in turn, so another client's request may overtake
+// ours otherwise.
+void syncApplication()
+{
+    auto *c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
 // The X11 hot keys, counting the grabs asked of them.
 class CountingHotKeys : public X11HotKeys
 {
@@ -180,6 +190,7 @@ TEST(X11HotKeys, GrabsOnTheRootWindowInEveryLockStateAndFiresWithCapsLockOn)
     EXPECT_TRUE(pressed.isEmpty());
 
     keys.release(7);
+    syncApplication();
     EXPECT_TRUE(other.isFree(XK_n));
     other.press(XK_n);
     spin(std::chrono::milliseconds(200));
@@ -192,6 +203,7 @@ TEST(X11HotKeys, ACombinationAnotherClientHoldsIsRefusedAndNothingOfItIsKept)
     ASSERT_TRUE(other.grab(XK_r, XCB_MOD_MASK_LOCK)); // only its Caps Lock form
     X11HotKeys keys;
     EXPECT_FALSE(keys.grab(2, QKeyCombination(kCtrlAlt, Qt::Key_R)));
+    syncApplication();
     other.ungrab(XK_r);
     EXPECT_TRUE(other.isFree(XK_r)); // the forms we did get were given back
     EXPECT_TRUE(keys.grab(2, QKeyCombination(kCtrlAlt, Qt::Key_R)));
@@ -228,6 +240,7 @@ TEST(X11HotKeys, TheServiceRegistersWhatIsFreeAndFollowsItsSwitch)
     other.ungrab(XK_r);
     defaults.set(HotKeyService::kSettingKey, false);
     EXPECT_TRUE(service.registered().isEmpty());
+    syncApplication();
     for (const auto keysym : {XK_n, XK_r, XK_b})
         EXPECT_TRUE(other.isFree(keysym)) << keysym;
     other.press(XK_n);
