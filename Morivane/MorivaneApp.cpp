@@ -1,6 +1,9 @@
 #include "App/AppLanguage.h"
+#include "App/ApplicationId.h"
 #include "App/Defaults.h"
 #include "App/Log.h"
+#include "App/StartupService.h"
+#include "App/UpdaterService.h"
 #include "Services/ContentAddress.h"
 
 #include "Platform/Facility.h"
@@ -30,7 +33,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Morivane"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("corvalisstudio.com"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(Morivane::kVersion));
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.corvalisstudio.Morivane"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(Morivane::kApplicationId));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Morivane"));
@@ -40,11 +43,14 @@ int main(int argc, char *argv[])
                                          QStringLiteral("Adresse du serveur de contenu pour cette session."),
                                          QStringLiteral("url"));
     parser.addOption(contentBase);
+    // passed by the login entry; read by StartupService::launchedAtLogin
+    parser.addOption(QCommandLineOption(StartupService::kLoginFlag.mid(2), QStringLiteral("Ouverture à la connexion.")));
     parser.process(app);
 
     AppLanguage::updateTranslations();
 
-    qCInfo(lcApp, "Morivane %s (Qt %s), langue %s", Morivane::kVersion, qVersion(), qUtf8Printable(AppLanguage::code()));
+    qCInfo(lcApp, "Morivane %s (Qt %s), langue %s%s", qUtf8Printable(UpdaterService::version()), qVersion(),
+           qUtf8Printable(AppLanguage::code()), StartupService::launchedAtLogin() ? ", ouvert à la connexion" : "");
     if (parser.isSet(contentBase)) {
         if (ContentAddress::setSessionBase(parser.value(contentBase)))
             qCInfo(lcApp, "contenu : %s", qUtf8Printable(ContentAddress::base(Defaults::standard())));

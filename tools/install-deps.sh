@@ -32,6 +32,7 @@ packages=(
   tzdata
   # X11
   libxcb1-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-image0-dev libxcb-icccm4-dev libx11-xcb-dev
+  libxcb-keysyms1-dev libxcb-xtest0-dev
   xvfb xauth x11-xserver-utils x11-utils
   # desktop buses and settings
   dbus dbus-bin dbus-daemon dbus-x11
@@ -40,6 +41,8 @@ packages=(
   cinnamon-desktop-data mate-desktop-common
   python3 python3-dbus python3-gi python3-dbusmock
   xdg-utils
+  # checks the autostart entry the login item writes
+  desktop-file-utils
   # the location service behind Qt Positioning (the application runs without it)
   geoclue-2.0
   # sound server for tests

@@ -8,6 +8,7 @@ Q_LOGGING_CATEGORY(lcRotation, "com.corvalisstudio.Morivane.rotation")
 Q_LOGGING_CATEGORY(lcSon, "com.corvalisstudio.Morivane.son")
 Q_LOGGING_CATEGORY(lcHotkeys, "com.corvalisstudio.Morivane.hotkeys")
 Q_LOGGING_CATEGORY(lcBridge, "com.corvalisstudio.Morivane.widget")
+Q_LOGGING_CATEGORY(lcUpdates, "com.corvalisstudio.Morivane.mise-à-jour")
 
 #include <cstdio>
 

@@ -11,6 +11,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcRotation) // automatic rotation
 Q_DECLARE_LOGGING_CATEGORY(lcSon)      // audio
 Q_DECLARE_LOGGING_CATEGORY(lcHotkeys)  // global hot keys
 Q_DECLARE_LOGGING_CATEGORY(lcBridge)   // widget and screen-saver files
+Q_DECLARE_LOGGING_CATEGORY(lcUpdates)  // update checks
 
 namespace Log {
 // Writes messages as "<category>: <message>" on standard error, with the

@@ -40,6 +40,23 @@ TEST(Programs, TheApplicationLogsItsVersionAndLeavesCleanlyOnTermination)
     }
 }
 
+TEST(Programs, TheApplicationKnowsItWasOpenedAtLogin)
+{
+    QProcess app;
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.start(program("Morivane/morivane"), {QStringLiteral("--login-item")});
+    ASSERT_TRUE(app.waitForStarted());
+    QByteArray output;
+    ASSERT_TRUE(waitUntil([&] {
+        output += app.readAll();
+        return output.contains("Morivane 1.");
+    })) << output.constData();
+    EXPECT_TRUE(output.contains("ouvert à la connexion")) << output.constData();
+    ::kill(pid_t(app.processId()), SIGTERM);
+    ASSERT_TRUE(app.waitForFinished(10000));
+    EXPECT_EQ(app.exitCode(), 0);
+}
+
 TEST(Programs, TheWidgetAndTheSaverStartAndLeave)
 {
     for (const auto &path : {QStringLiteral("MorivaneWidget/morivane-widget"), QStringLiteral("MorivaneSaver/morivane-saver")}) {

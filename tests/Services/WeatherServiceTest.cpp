@@ -12,6 +12,7 @@
 #include "Await.h"
 #include "LoopbackHttpServer.h"
 #include "QtPrinters.h"
+#include "LogCapture.h"
 #include "TestEnvironment.h"
 
 #include <QGuiApplication>
@@ -36,33 +37,13 @@ const QString kLocationError = QStringLiteral(
 const QString kMoved = QStringLiteral("lieu nouveau : heures du soleil recalées");
 
 // The messages of the sky context's log category while it lives.
-class MeteoLog
+class MeteoLog : public LogCapture
 {
 public:
     MeteoLog()
+        : LogCapture("météo")
     {
-        s_lines = &m_lines;
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
-            if (s_lines && QByteArray(context.category).endsWith("Morivane.météo"))
-                s_lines->append(text);
-        });
     }
-    ~MeteoLog()
-    {
-        qInstallMessageHandler(m_previous);
-        s_lines = nullptr;
-    }
-    int count(const QString &text) const { return int(m_lines.count(text)); }
-    int countStartingWith(const QString &text) const
-    {
-        return int(std::count_if(m_lines.begin(), m_lines.end(), [&](const QString &l) { return l.startsWith(text); }));
-    }
-    QStringList lines() const { return m_lines; }
-
-private:
-    inline static QStringList *s_lines = nullptr;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
 };
 
 // A system weather service that is always down.

@@ -1,5 +1,12 @@
 #include "TestEnvironment.h"
 
+#include "App/Defaults.h"
+#include "App/NotificationService.h"
+#include "App/UpdaterService.h"
+#include "Services/ContentAddress.h"
+#include "Platform/Testing/ManualClock.h"
+#include "Platform/Testing/TestNotifications.h"
+
 #include "Await.h"
 #include "LoopbackHttpServer.h"
 
@@ -667,6 +674,18 @@ TEST(SampleContent, EveryFileTheCataloguesNameIsServedWithItsStatedSizeAndDigest
         broken.catalogue(QJsonDocument(edited(catalogJson.body, b.edit)).toJson(), soundIds, trackIds);
         EXPECT_FALSE(broken.errors.isEmpty());
     }
+
+    // the update feed a development session reads: this very version
+    ASSERT_TRUE(ContentAddress::setSessionBase(server.baseUrl().toString() + QStringLiteral("/v2")));
+    Platform::Testing::ManualClock clock(QDateTime::currentDateTimeUtc());
+    Platform::Testing::TestNotifications center;
+    NotificationService notifications(center, Defaults::standard());
+    UpdaterService updater(Defaults::standard(), clock, network, notifications);
+    const auto result = await(updater.checkQuietly());
+    ContentAddress::setSessionBase({});
+    EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    EXPECT_FALSE(result.newerVersion);
+    EXPECT_TRUE(updater.lastCheck().isValid());
 }
 
 TEST(SampleContent, TwoRunsWriteByteIdenticalTrees)

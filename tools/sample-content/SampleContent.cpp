@@ -3,13 +3,15 @@
 // Writes a small, complete content tree for development and tests:
 // <outdir>/v2/catalog.json with its scenes (stills, a 5K still, a time-of-day
 // series, weather, season and moment variants, video loops, thumbnails, sound
-// recipes) and <outdir>/v2/audio/audio.json with its sounds and music. Every
+// recipes), <outdir>/v2/audio/audio.json with its sounds and music, and
+// <outdir>/v2/updates.json, the update feed, naming this build's version. Every
 // byte is a function of this program and the installed Qt and ffmpeg: running
 // it twice gives identical trees.
 
 #include "Artwork.h"
 #include "Encoder.h"
 #include "Sounds.h"
+#include "Version.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -714,6 +716,10 @@ int main(int argc, char **argv)
                                     {QStringLiteral("pieces"), pieces}};
         out.publish(QStringLiteral("audio/audio.json"), QJsonDocument(audioCatalogue(out)).toJson(QJsonDocument::Indented));
         out.publish(QStringLiteral("catalog.json"), QJsonDocument(catalogue).toJson(QJsonDocument::Indented));
+        // the running version: a development session is up to date
+        const QJsonObject updates{{QStringLiteral("version"), QString::fromLatin1(Morivane::kVersion)},
+                                  {QStringLiteral("page"), QStringLiteral("https://morivane.app/nouveautes")}};
+        out.publish(QStringLiteral("updates.json"), QJsonDocument(updates).toJson(QJsonDocument::Indented));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "morivane-sample-content: %s\n", e.what());
         return 1;

@@ -1,0 +1,46 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="fr">
+<context>
+    <name>LoginItem</name>
+    <message>
+        <source>dossier des programmes de démarrage impossible à créer : %1</source>
+        <translation>cannot create the startup programs folder: %1</translation>
+    </message>
+    <message>
+        <source>entrée de démarrage impossible à supprimer : %1</source>
+        <translation>cannot remove the startup entry: %1</translation>
+    </message>
+    <message>
+        <source>entrée de démarrage impossible à écrire : %1</source>
+        <translation>cannot write the startup entry: %1</translation>
+    </message>
+    <message>
+        <source>le chemin du programme ne peut pas figurer dans une entrée de démarrage</source>
+        <translation>the program's path cannot be written in a startup entry</translation>
+    </message>
+</context>
+<context>
+    <name>UpdaterService</name>
+    <message>
+        <source>Impossible de vérifier les mises à jour.</source>
+        <translation>Could not check for updates.</translation>
+    </message>
+    <message>
+        <source>Le gestionnaire de paquets l'installera.</source>
+        <translation>The package manager will install it.</translation>
+    </message>
+    <message>
+        <source>Morivane %1 est disponible.</source>
+        <translation>Morivane %1 is available.</translation>
+    </message>
+    <message>
+        <source>Morivane est à jour.</source>
+        <translation>Morivane is up to date.</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+</context>
+</TS>
