@@ -1,6 +1,6 @@
 #include "Linux/PlasmaDesktopPictures.h"
 
-#include "Await.h"
+#include "DesktopPictureCalls.h"
 #include "PlasmaShellStandIn.h"
 #include "PrivateBus.h"
 #include "TestEnvironment.h"
@@ -8,7 +8,6 @@
 #include "QtPrinters.h"
 
 #include <QStandardPaths>
-#include <QtConcurrent>
 
 #include <gtest/gtest.h>
 
@@ -17,16 +16,6 @@
 using namespace Platform;
 
 namespace {
-
-// Runs a desktop-picture call the way the engine does, off the main thread,
-// while the main thread serves the stand-in.
-template<typename F>
-auto offMainThread(F f)
-{
-    auto future = QtConcurrent::run(std::move(f));
-    waitUntil([&] { return future.isFinished(); }, std::chrono::seconds(30));
-    return future.result();
-}
 
 enum class Flavor { Parameters, Json };
 
@@ -61,14 +50,6 @@ protected:
         m_shellBus.unregisterObject(QStringLiteral("/PlasmaShell"));
     }
 
-    std::optional<QUrl> current(PlasmaDesktopPictures &pictures, const DisplayInfo &display)
-    {
-        return offMainThread([&] { return pictures.currentPicture(display); });
-    }
-    bool set(PlasmaDesktopPictures &pictures, const QUrl &file, const DisplayInfo &display, QString *error)
-    {
-        return offMainThread([&] { return pictures.setPicture(file, display, error); });
-    }
     static QUrl url(const QString &path) { return QUrl::fromLocalFile(path); }
 
     const QString kNext = QStringLiteral("file:///usr/share/wallpapers/Next/contents/images/1920x1080.png");
