@@ -1,6 +1,7 @@
 #include "Linux/GSettingsDesktopPictures.h"
 
 #include "DesktopPictureCalls.h"
+#include "MainThreadWatch.h"
 #include "TestEnvironment.h"
 #include "TestPictures.h"
 #include "QtPrinters.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -287,6 +289,50 @@ TEST_F(GSettingsDesktopPicturesTest, APictureThatCannotBeShownFailsAndLeavesTheD
         }
     }
     EXPECT_TRUE(QDir(pictureFolder(QStringLiteral("gnome"))).isEmpty());
+}
+
+TEST_F(GSettingsDesktopPicturesTest, ASlowGSettingsNeverHoldsUpTheMainThread)
+{
+    using namespace std::chrono_literals;
+    // a gsettings that takes its time, first on the path
+    const auto bin = TestEnvironment::path(QStringLiteral("slow-bin"));
+    QDir().mkpath(bin);
+    const auto slow = [&](const char *seconds) {
+        QFile program(bin + QStringLiteral("/gsettings"));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        program.write(QByteArray("#!/bin/sh\nsleep ") + seconds + "\nexec /usr/bin/gsettings \"$@\"\n");
+        program.close();
+        program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    slow("0.4");
+    const auto path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+
+    // large displays with different pictures: a large picture composed across them
+    m_layout = {display(QStringLiteral("LEFT"), {0, 0, 2560, 1440}), display(QStringLiteral("RIGHT"), {2560, 0, 2560, 1440})};
+    const auto a = TestPictures::save(TestPictures::solid(Qt::red, {3000, 2000}), TestEnvironment::path(QStringLiteral("grand.png")));
+    const auto before = picture(QStringLiteral("before.png"), Qt::green);
+    userSets(kBackground, QStringLiteral("picture-uri"), url(before).toString());
+    GSettingsDesktopPictures pictures(Flavor::Gnome, layout());
+    {
+        MainThreadWatch watch;
+        QString error;
+        ASSERT_TRUE(set(pictures, url(a), m_layout.at(0), &error)) << qPrintable(error);
+        EXPECT_GE(watch.watched(), 2900ms);
+        EXPECT_LT(watch.longestGap(), 50ms);
+        EXPECT_EQ(get(kBackground, QStringLiteral("picture-options")), QStringLiteral("spanned"));
+        EXPECT_EQ(QImage(QUrl(get(kBackground, QStringLiteral("picture-uri"))).toLocalFile()).size(), QSize(5120, 1440));
+    }
+
+    // a program that answers after 3 s, a time-out of 1 s: refused with the time-out
+    slow("3");
+    pictures.setTimeout(1s);
+    MainThreadWatch watch;
+    QString error;
+    EXPECT_FALSE(set(pictures, url(before), m_layout.at(1), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("gsettings ne répond pas"))) << qPrintable(error);
+    EXPECT_LT(watch.longestGap(), 50ms);
 }
 
 TEST(GVariantText, QuotesAndReadsBackAnyText)

@@ -3,6 +3,7 @@
 
 #include "RandrMonitors.h"
 #include "DesktopPictureCalls.h"
+#include "MainThreadWatch.h"
 #include "TestEnvironment.h"
 #include "TestPictures.h"
 #include "QtPrinters.h"
@@ -216,4 +217,19 @@ TEST_F(X11RootDesktopPicturesOnScreen, APictureThatCannotBeShownFailsAndLeavesTh
         EXPECT_EQ(current(pictures, m_left), tall) << c.what;
         EXPECT_EQ(current(pictures, m_right), std::nullopt) << c.what;
     }
+}
+
+TEST_F(X11RootDesktopPicturesOnScreen, ALargePictureIsDecodedAndComposedOffTheMainThread)
+{
+    using namespace std::chrono_literals;
+    // a large picture: decoding and filling it takes far longer than a frame
+    const auto large = TestPictures::save(TestPictures::solid(Qt::blue, {6000, 4000}), TestEnvironment::path(QStringLiteral("grande.png")));
+    ASSERT_FALSE(large.isEmpty());
+    X11RootDesktopPictures pictures;
+    MainThreadWatch watch;
+    QString error;
+    ASSERT_TRUE(set(pictures, QUrl::fromLocalFile(large), m_left, &error)) << qPrintable(error);
+    EXPECT_GE(watch.watched(), 50ms) << "too small a picture to show anything";
+    EXPECT_LT(watch.longestGap(), 50ms);
+    EXPECT_TRUE(all(m_root.samples(m_left.geometry), Qt::blue)) << qPrintable(names(m_root.samples(m_left.geometry)));
 }

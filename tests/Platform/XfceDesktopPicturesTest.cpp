@@ -1,8 +1,10 @@
 #include "Linux/XfceDesktopPictures.h"
 
 #include "Await.h"
-#include "PrivateBus.h"
 #include "DesktopPictureCalls.h"
+#include "MainThreadWatch.h"
+#include "SlowBusObject.h"
+#include "PrivateBus.h"
 #include "TestEnvironment.h"
 #include "TestPictures.h"
 #include "QtPrinters.h"
@@ -172,4 +174,52 @@ TEST(XfceDesktopPictures, NoXfconfOnTheBusIsAFailureWithAReason)
     EXPECT_FALSE(set(pictures, QUrl::fromLocalFile(still), display, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(current(pictures, display), std::nullopt);
+}
+
+TEST(XfceDesktopPictures, ASlowXfconfNeverHoldsUpTheMainThread)
+{
+    using namespace std::chrono_literals;
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    // xfconf answering each call after a second: its properties in memory
+    QHash<QString, QVariant> properties;
+    SlowBusObject xfconf(1s, [&](const QDBusMessage &call) {
+        const auto arguments = call.arguments();
+        const auto key = arguments.value(0).toString() + arguments.value(1).toString();
+        if (call.member() == QLatin1String("SetProperty")) {
+            properties.insert(key, arguments.value(2).value<QDBusVariant>().variant());
+            return call.createReply();
+        }
+        if (call.member() == QLatin1String("GetProperty") && properties.contains(key))
+            return call.createReply(QVariant::fromValue(QDBusVariant(properties.value(key))));
+        if (call.member() == QLatin1String("GetAllProperties"))
+            return call.createReply(QVariant::fromValue(QVariantMap()));
+        return call.createErrorReply(QStringLiteral("org.xfce.Xfconf.Error.PropertyNotFound"), key);
+    });
+    auto service = bus.connect(QStringLiteral("xfconf"));
+    ASSERT_TRUE(service.registerVirtualObject(QStringLiteral("/org/xfce/Xfconf"), &xfconf));
+    ASSERT_TRUE(service.registerService(QStringLiteral("org.xfce.Xfconf")));
+
+    DisplayInfo display;
+    display.name = QStringLiteral("DP-1");
+    const auto still = TestPictures::save(TestPictures::solid(Qt::red), TestEnvironment::path(QStringLiteral("lent.png")));
+    XfceDesktopPictures pictures(bus.connect(QStringLiteral("client")));
+    {
+        MainThreadWatch watch;
+        QString error;
+        ASSERT_TRUE(set(pictures, QUrl::fromLocalFile(still), display, &error)) << qPrintable(error);
+        EXPECT_GE(watch.watched(), 2900ms);
+        EXPECT_LT(watch.longestGap(), 50ms);
+        EXPECT_EQ(properties.value(QStringLiteral("xfce4-desktop/backdrop/screen0/monitorDP-1/workspace0/last-image")).toString(), still);
+    }
+    // a time-out shorter than the wait: refused with the time-out
+    pictures.setTimeout(300ms);
+    const auto other = TestPictures::save(TestPictures::solid(Qt::blue), TestEnvironment::path(QStringLiteral("autre.png")));
+    MainThreadWatch watch;
+    QString error;
+    EXPECT_FALSE(set(pictures, QUrl::fromLocalFile(other), display, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("xfconf a refusé"))) << qPrintable(error);
+    EXPECT_LT(watch.watched(), 2900ms);
+    EXPECT_LT(watch.longestGap(), 50ms);
+    spin(1500ms); // the late answers arrive and change nothing
 }
