@@ -112,6 +112,15 @@ QFuture<Prepared> fileForDesktopOffThread(QString source, QString current, QStri
     });
 }
 
+QFuture<void> saveOffThread(DesktopPictureMemory memory, bool removeUnused)
+{
+    return QtConcurrent::run(&workers(), [memory = std::move(memory), removeUnused] {
+        memory.save();
+        if (removeUnused)
+            memory.removeUnusedPictures();
+    });
+}
+
 QThreadPool &workers()
 {
     // one call at a time per backend, and a decoded picture is large: two threads are plenty

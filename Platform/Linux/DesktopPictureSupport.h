@@ -2,6 +2,8 @@
 
 #include "Platform/Displays.h"
 
+#include "DesktopPictureMemory.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QFuture>
@@ -60,6 +62,10 @@ struct Prepared
 
 // `fileForDesktop` on the backends' worker thread.
 QFuture<Prepared> fileForDesktopOffThread(QString source, QString current, QString folder);
+
+// Writes what the backend remembers (and, when asked, deletes the pictures
+// it no longer names) on the worker thread: a synced write may take long.
+QFuture<void> saveOffThread(DesktopPictureMemory memory, bool removeUnused);
 
 // The threads that decode, convert and compose pictures for the backends,
 // so that the main thread never does.

@@ -434,8 +434,8 @@ QCoro::Task<DesktopPictures::SetResult> GSettingsDesktopPictures::setPicture(QUr
         const auto area = plan.allSame ? QRect() : deviceArea(plan.displays.at(i));
         m_memory.setEntry(displayKey(plan.displays.at(i)), {plan.assigned.at(i), value, area});
     }
-    m_memory.save();
-    m_memory.removeUnusedPictures();
+    const auto saving = DesktopPictureSupport::saveOffThread(m_memory, true);
+    co_await saving;
     co_return SetResult::done();
 }
 

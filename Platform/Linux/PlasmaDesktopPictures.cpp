@@ -219,8 +219,8 @@ QCoro::Task<DesktopPictures::SetResult> PlasmaDesktopPictures::setPicture(QUrl f
         co_return SetResult::refused(tr("Plasma a refusé l'image (%1)").arg(replyError(reply)));
     }
     m_memory.setEntry(displayKey(display), {file, imageText, {}});
-    m_memory.save();
-    m_memory.removeUnusedPictures();
+    const auto saving = DesktopPictureSupport::saveOffThread(m_memory, true);
+    co_await saving;
     co_return SetResult::done();
 }
 

@@ -271,7 +271,8 @@ QCoro::Task<DesktopPictures::SetResult> X11RootDesktopPictures::setPicture(QUrl 
         }
     }
     m_memory.setEntry(DesktopPictureSupport::displayKey(display), {file, shown, area});
-    m_memory.save();
+    const auto saving = DesktopPictureSupport::saveOffThread(m_memory, false);
+    co_await saving;
     co_return SetResult::done();
 }
 

@@ -150,8 +150,8 @@ QCoro::Task<DesktopPictures::SetResult> XfceDesktopPictures::setPicture(QUrl fil
         ++done;
     }
     m_memory.setEntry(displayKey(display), {file, path, {}});
-    m_memory.save();
-    m_memory.removeUnusedPictures();
+    const auto saving = DesktopPictureSupport::saveOffThread(m_memory, true);
+    co_await saving;
     co_return SetResult::done();
 }
 
