@@ -9,7 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QUrl>
+#include <QtConcurrent>
+
+#include <QCoro/QCoroDBusPendingCall>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -96,6 +100,45 @@ std::optional<QString> fileForDesktop(const QString &source, const QString &curr
     if (error)
         *error = tr("copie impossible");
     return std::nullopt;
+}
+
+QFuture<Prepared> fileForDesktopOffThread(QString source, QString current, QString folder)
+{
+    return QtConcurrent::run(&workers(), [source = std::move(source), current = std::move(current),
+                                          folder = std::move(folder)] {
+        Prepared prepared;
+        prepared.path = fileForDesktop(source, current, folder, &prepared.error);
+        return prepared;
+    });
+}
+
+QFuture<void> saveOffThread(DesktopPictureMemory memory, bool removeUnused)
+{
+    return QtConcurrent::run(&workers(), [memory = std::move(memory), removeUnused] {
+        memory.save();
+        if (removeUnused)
+            memory.removeUnusedPictures();
+    });
+}
+
+QThreadPool &workers()
+{
+    // one call at a time per backend, and a decoded picture is large: two threads are plenty
+    static QThreadPool pool;
+    static const bool configured = [] {
+        pool.setMaxThreadCount(2);
+        pool.setObjectName(QStringLiteral("desktop-pictures"));
+        return true;
+    }();
+    Q_UNUSED(configured);
+    return pool;
+}
+
+QCoro::Task<QDBusMessage> call(QDBusConnection bus, QDBusMessage message, std::chrono::milliseconds timeout)
+{
+    const QDBusPendingCall pending = bus.asyncCall(message, int(timeout.count()));
+    const QDBusMessage reply = co_await pending;
+    co_return reply;
 }
 
 QStringList pictureFolders(const QString &desktopFolder)

@@ -2,13 +2,22 @@
 
 #include "Platform/Displays.h"
 
+#include "DesktopPictureMemory.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QFuture>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+
+#include <chrono>
 #include <optional>
 
-class QDBusMessage;
+class QThreadPool;
 class QUrl;
 
 // What the Linux desktop-picture backends share.
@@ -43,6 +52,28 @@ QString freshPath(const QString &folder, const QString &stem, const QString &suf
 // picture decodes; nothing and a reason when it does not.
 std::optional<QString> fileForDesktop(const QString &source, const QString &current, const QString &folder,
                                       QString *error);
+
+// What a worker made for the desktop: the file, or the reason it could not.
+struct Prepared
+{
+    std::optional<QString> path;
+    QString error;
+};
+
+// `fileForDesktop` on the backends' worker thread.
+QFuture<Prepared> fileForDesktopOffThread(QString source, QString current, QString folder);
+
+// Writes what the backend remembers (and, when asked, deletes the pictures
+// it no longer names) on the worker thread: a synced write may take long.
+QFuture<void> saveOffThread(DesktopPictureMemory memory, bool removeUnused);
+
+// The threads that decode, convert and compose pictures for the backends,
+// so that the main thread never does.
+QThreadPool &workers();
+
+// A method call that the main thread does not wait for: the reply, or an
+// error reply when the peer has not answered within `timeout`.
+QCoro::Task<QDBusMessage> call(QDBusConnection bus, QDBusMessage message, std::chrono::milliseconds timeout);
 
 // The distribution's picture folders, the desktop's own first when it has one.
 QStringList pictureFolders(const QString &desktopFolder = {});

@@ -10,18 +10,20 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
+#include <QtConcurrent>
+
+#include <QCoro/QCoroProcess>
 
 #include <algorithm>
+#include <memory>
 
 namespace Platform {
 
 using DesktopPictureSupport::deviceArea;
 using DesktopPictureSupport::displayKey;
-using DesktopPictureSupport::refuse;
 using DesktopPictureSupport::tr;
 
 namespace {
-constexpr int kTimeoutMs = 15000;
 const QString kOptions = QStringLiteral("picture-options");
 
 // GNOME's timed slideshows are XML files the desktop reads itself.
@@ -81,6 +83,104 @@ QString slideshowStill(const QString &path)
     if (still.isEmpty())
         return {};
     return QFileInfo(QFileInfo(path).absoluteDir(), still).absoluteFilePath();
+}
+
+struct Run
+{
+    bool ok = false;
+    QByteArray output;
+    QString error; // the program's own complaint, or why it did not run
+};
+
+// Runs `gsettings` with the arguments without waiting for it: one that has
+// not ended within the time-out is killed and fails.
+QCoro::Task<Run> runGSettings(QStringList arguments, std::chrono::milliseconds timeout)
+{
+    const auto program = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
+    if (program.isEmpty())
+        co_return Run{false, {}, tr("programme gsettings introuvable")};
+    auto process = std::make_unique<QProcess>();
+    process->start(program, arguments);
+    auto watched = qCoro(*process);
+    const bool ended = co_await watched.waitForFinished(timeout);
+    if (!ended) {
+        process->kill();
+        // a killed program ends at once; waiting here keeps QProcess from waiting in its destructor
+        co_await watched.waitForFinished(std::chrono::milliseconds(2000));
+        co_return Run{false, {}, tr("gsettings ne répond pas")};
+    }
+    if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0)
+        co_return Run{false, {}, QString::fromUtf8(process->readAllStandardError()).trimmed()};
+    co_return Run{true, process->readAllStandardOutput(), {}};
+}
+
+// What the displays are to show, decided on the main thread and made on a worker.
+struct Plan
+{
+    QString source;
+    bool slideshow = false;
+    bool allSame = false;
+    QString shownPath;
+    QString folder;
+    QList<DisplayInfo> displays;
+    QList<QUrl> assigned;
+    QString target; // the key of the display being set
+};
+
+// The file the setting is to name: the picture (or slideshow) itself where
+// every display shows it, else one picture composed across the displays.
+Platform::DesktopPictureSupport::Prepared makeFile(const Plan &plan)
+{
+    using Platform::DesktopPictureSupport::deviceArea;
+    using Platform::DesktopPictureSupport::displayKey;
+    Platform::DesktopPictureSupport::Prepared result;
+    if (plan.allSame && plan.slideshow) {
+        if (QFileInfo(plan.source).absoluteFilePath() != QFileInfo(plan.shownPath).absoluteFilePath()) {
+            result.path = plan.source;
+            return result;
+        }
+        const auto path = Platform::DesktopPictureSupport::freshPath(plan.folder, QFileInfo(plan.source).completeBaseName(),
+                                                                     QStringLiteral("xml"));
+        if (QFile::copy(plan.source, path))
+            result.path = path;
+        else
+            result.error = tr("copie impossible");
+        return result;
+    }
+    if (plan.allSame) {
+        result.path = Platform::DesktopPictureSupport::fileForDesktop(plan.source, plan.shownPath, plan.folder, &result.error);
+        return result;
+    }
+    QRect bounds;
+    for (const auto &d : plan.displays)
+        bounds = bounds.united(deviceArea(d));
+    QImage canvas(bounds.size(), QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    {
+        QPainter painter(&canvas);
+        for (qsizetype i = 0; i < plan.displays.size(); ++i) {
+            const auto area = deviceArea(plan.displays.at(i));
+            const bool target = displayKey(plan.displays.at(i)) == plan.target;
+            // a slideshow takes part with its still
+            auto drawn = plan.assigned.at(i).toLocalFile();
+            QString pictureError = tr("diaporama illisible");
+            if (isSlideshow(drawn))
+                drawn = slideshowStill(drawn);
+            const auto picture = drawn.isEmpty() ? QImage()
+                                                 : Platform::PictureFile::readFilled(drawn, area.size(), &pictureError);
+            if (picture.isNull() && target) {
+                result.error = pictureError;
+                return result;
+            }
+            // another display's picture that cannot be read any more stays black
+            if (!picture.isNull())
+                painter.drawImage(area.topLeft() - bounds.topLeft(), picture);
+        }
+    }
+    const auto path = Platform::DesktopPictureSupport::freshPath(plan.folder, QStringLiteral("span"), QStringLiteral("jpg"));
+    if (Platform::PictureFile::writeJpeg(canvas, path, &result.error))
+        result.path = path;
+    return result;
 }
 } // namespace
 
@@ -173,55 +273,34 @@ std::optional<QString> GSettingsDesktopPictures::parseGVariantString(const QStri
     return out;
 }
 
-std::optional<QString> GSettingsDesktopPictures::get(const QString &schema, const QString &key, QString *error) const
+QCoro::Task<std::optional<QString>> GSettingsDesktopPictures::get(QString schema, QString key) const
 {
-    const auto program = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
-    if (program.isEmpty()) {
-        if (error)
-            *error = tr("programme gsettings introuvable");
-        return std::nullopt;
-    }
-    QProcess process;
-    process.start(program, {QStringLiteral("get"), schema, key});
-    if (!process.waitForFinished(kTimeoutMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        process.kill();
-        if (error)
-            *error = tr("lecture du réglage %1 impossible (%2)")
-                         .arg(key, QString::fromUtf8(process.readAllStandardError()).trimmed());
-        return std::nullopt;
-    }
-    return parseGVariantString(QString::fromUtf8(process.readAllStandardOutput()));
+    const QStringList arguments{QStringLiteral("get"), schema, key};
+    const auto run = co_await runGSettings(arguments, m_timeout);
+    if (!run.ok)
+        co_return std::nullopt;
+    co_return parseGVariantString(QString::fromUtf8(run.output));
 }
 
-bool GSettingsDesktopPictures::set(const QString &schema, const QString &key, const QString &value, QString *error) const
+QCoro::Task<std::optional<QString>> GSettingsDesktopPictures::set(QString schema, QString key, QString value) const
 {
-    const auto program = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
-    if (program.isEmpty()) {
-        if (error)
-            *error = tr("programme gsettings introuvable");
-        return false;
-    }
-    QProcess process;
     // the value is one argument in GVariant text form: a quoted string, never an option
-    process.start(program, {QStringLiteral("set"), schema, key, gvariantString(value)});
-    if (!process.waitForFinished(kTimeoutMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        process.kill();
-        if (error)
-            *error = tr("réglage %1 refusé (%2)").arg(key, QString::fromUtf8(process.readAllStandardError()).trimmed());
-        return false;
-    }
-    return true;
+    const QStringList arguments{QStringLiteral("set"), schema, key, gvariantString(value)};
+    const auto run = co_await runGSettings(arguments, m_timeout);
+    if (run.ok)
+        co_return std::nullopt;
+    co_return tr("réglage %1 refusé (%2)").arg(key, run.error);
 }
 
-std::optional<QString> GSettingsDesktopPictures::shownValue() const
+QCoro::Task<std::optional<QString>> GSettingsDesktopPictures::shownValue() const
 {
     auto key = m_profile.pictureKey;
     if (!m_profile.darkKey.isEmpty()) {
-        const auto scheme = get(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme"), nullptr);
+        const auto scheme = co_await get(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme"));
         if (scheme == QStringLiteral("prefer-dark"))
             key = m_profile.darkKey;
     }
-    return get(m_profile.schema, key, nullptr);
+    co_return co_await get(m_profile.schema, key);
 }
 
 QString GSettingsDesktopPictures::valueFor(const QString &path) const
@@ -266,48 +345,50 @@ bool GSettingsDesktopPictures::spanStillFits(const QList<DisplayInfo> &displays,
     });
 }
 
-std::optional<QUrl> GSettingsDesktopPictures::currentPicture(const DisplayInfo &display)
+QCoro::Task<std::optional<QUrl>> GSettingsDesktopPictures::currentPicture(DisplayInfo display)
 {
-    QMutexLocker lock(&m_mutex);
-    const auto value = shownValue();
+    const auto turn = m_calls.take();
+    co_await turn.previous;
+    const auto value = co_await shownValue();
     if (!value)
-        return std::nullopt;
+        co_return std::nullopt;
     if (const auto entry = m_memory.entry(displayKey(display)); entry && entry->shown == *value) {
         if (entry->area.isNull())
-            return entry->file;
+            co_return entry->file;
         // a composed picture is only right while the displays sit where they did
         if (spanStillFits(displaysWith(display), *value))
-            return entry->file;
-        return std::nullopt;
+            co_return entry->file;
+        co_return std::nullopt;
     }
-    return urlFor(*value);
+    co_return urlFor(*value);
 }
 
-bool GSettingsDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &display, QString *error)
+QCoro::Task<DesktopPictures::SetResult> GSettingsDesktopPictures::setPicture(QUrl file, DisplayInfo display)
 {
-    QMutexLocker lock(&m_mutex);
-    if (!DesktopPictureSupport::isLocalFile(file, error))
-        return false;
-    const auto source = file.toLocalFile();
-    const bool slideshow = isSlideshow(source);
-    if (slideshow && !QFileInfo::exists(source))
-        return refuse(error, tr("fichier introuvable"));
-    if (slideshow && !slideshowReadable(source))
-        return refuse(error, tr("diaporama illisible"));
-
+    const auto turn = m_calls.take();
+    co_await turn.previous;
     QString reason;
-    const auto shown = shownValue();
+    if (!DesktopPictureSupport::isLocalFile(file, &reason))
+        co_return SetResult::refused(reason);
+    Plan plan;
+    plan.source = file.toLocalFile();
+    plan.slideshow = isSlideshow(plan.source);
+    if (plan.slideshow && !QFileInfo::exists(plan.source))
+        co_return SetResult::refused(tr("fichier introuvable"));
+    if (plan.slideshow && !slideshowReadable(plan.source))
+        co_return SetResult::refused(tr("diaporama illisible"));
+
+    const auto shown = co_await shownValue();
     const auto shownUrl = shown ? urlFor(*shown) : std::nullopt;
-    const auto shownPath = shownUrl ? shownUrl->toLocalFile() : QString();
+    plan.shownPath = shownUrl ? shownUrl->toLocalFile() : QString();
 
     // what every display is to show, as far as we know what the others show
-    const auto displays = displaysWith(display);
-    const auto key = displayKey(display);
-    QList<QUrl> assigned;
-    bool allSame = true;
-    for (const auto &d : displays) {
+    plan.displays = displaysWith(display);
+    plan.target = displayKey(display);
+    plan.allSame = true;
+    for (const auto &d : plan.displays) {
         QUrl url;
-        if (displayKey(d) == key)
+        if (displayKey(d) == plan.target)
             url = file;
         else if (const auto entry = m_memory.entry(displayKey(d)); entry && shown && entry->shown == *shown)
             url = entry->file;
@@ -315,84 +396,47 @@ bool GSettingsDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &d
             url = *shownUrl;
         // a display whose picture is unknown simply takes the new one
         if (!url.isEmpty() && url != file)
-            allSame = false;
-        assigned.append(url.isEmpty() ? file : url);
+            plan.allSame = false;
+        plan.assigned.append(url.isEmpty() ? file : url);
     }
+    plan.folder = m_memory.pictureFolder();
+    const auto folder = plan.folder;
+    const QString options = plan.allSame ? QStringLiteral("zoom") : QStringLiteral("spanned");
 
-    const auto folder = m_memory.pictureFolder();
-    QString path;
-    QString options;
-    if (allSame) {
-        options = QStringLiteral("zoom");
-        if (slideshow) {
-            path = source;
-            if (QFileInfo(source).absoluteFilePath() == QFileInfo(shownPath).absoluteFilePath()) {
-                path = DesktopPictureSupport::freshPath(folder, QFileInfo(source).completeBaseName(), QStringLiteral("xml"));
-                if (!QFile::copy(source, path))
-                    return refuse(error, tr("copie impossible"));
-            }
-        } else {
-            const auto prepared = DesktopPictureSupport::fileForDesktop(source, shownPath, folder, &reason);
-            if (!prepared)
-                return refuse(error, reason);
-            path = *prepared;
-        }
-    } else {
-        options = QStringLiteral("spanned");
-        QRect bounds;
-        for (const auto &d : displays)
-            bounds = bounds.united(deviceArea(d));
-        QImage canvas(bounds.size(), QImage::Format_RGB32);
-        canvas.fill(Qt::black);
-        {
-            QPainter painter(&canvas);
-            for (qsizetype i = 0; i < displays.size(); ++i) {
-                const auto area = deviceArea(displays.at(i));
-                const bool target = displayKey(displays.at(i)) == key;
-                // a slideshow takes part with its still
-                auto drawn = assigned.at(i).toLocalFile();
-                QString pictureError = tr("diaporama illisible");
-                if (isSlideshow(drawn))
-                    drawn = slideshowStill(drawn);
-                const auto picture = drawn.isEmpty() ? QImage() : PictureFile::readFilled(drawn, area.size(), &pictureError);
-                if (picture.isNull() && target)
-                    return refuse(error, pictureError);
-                // another display's picture that cannot be read any more stays black
-                if (!picture.isNull())
-                    painter.drawImage(area.topLeft() - bounds.topLeft(), picture);
-            }
-        }
-        path = DesktopPictureSupport::freshPath(folder, QStringLiteral("span"), QStringLiteral("jpg"));
-        if (!PictureFile::writeJpeg(canvas, path, &reason))
-            return refuse(error, reason);
-    }
+    const auto making = QtConcurrent::run(&DesktopPictureSupport::workers(), [plan] { return makeFile(plan); });
+    const auto made = co_await making;
+    if (!made.path)
+        co_return SetResult::refused(made.error);
+    const auto path = *made.path;
 
     const auto value = valueFor(path);
-    const auto previousOptions = get(m_profile.schema, kOptions, nullptr);
-    const bool ok = set(m_profile.schema, kOptions, options, &reason)
-        && (m_profile.darkKey.isEmpty() || set(m_profile.schema, m_profile.darkKey, value, &reason))
-        && set(m_profile.schema, m_profile.pictureKey, value, &reason);
-    if (!ok) {
+    const auto previousOptions = co_await get(m_profile.schema, kOptions);
+    auto refusal = co_await set(m_profile.schema, kOptions, options);
+    if (!refusal && !m_profile.darkKey.isEmpty())
+        refusal = co_await set(m_profile.schema, m_profile.darkKey, value);
+    if (!refusal)
+        refusal = co_await set(m_profile.schema, m_profile.pictureKey, value);
+    if (refusal) {
         if (previousOptions && previousOptions != options)
-            set(m_profile.schema, kOptions, *previousOptions, nullptr);
+            co_await set(m_profile.schema, kOptions, *previousOptions);
         if (path.startsWith(folder + QLatin1Char('/')))
             QFile::remove(path);
-        return refuse(error, reason);
+        co_return SetResult::refused(*refusal);
     }
     if (!m_profile.lockSchema.isEmpty()) {
         // the lock screen follows; it failing does not undo the desktop
-        set(m_profile.lockSchema, kOptions, options, nullptr);
-        set(m_profile.lockSchema, QStringLiteral("picture-uri"), valueFor(path), nullptr);
+        co_await set(m_profile.lockSchema, kOptions, options);
+        co_await set(m_profile.lockSchema, QStringLiteral("picture-uri"), valueFor(path));
     }
 
     m_memory.forgetAll();
-    for (qsizetype i = 0; i < displays.size(); ++i) {
-        const auto area = allSame ? QRect() : deviceArea(displays.at(i));
-        m_memory.setEntry(displayKey(displays.at(i)), {assigned.at(i), value, area});
+    for (qsizetype i = 0; i < plan.displays.size(); ++i) {
+        const auto area = plan.allSame ? QRect() : deviceArea(plan.displays.at(i));
+        m_memory.setEntry(displayKey(plan.displays.at(i)), {plan.assigned.at(i), value, area});
     }
-    m_memory.save();
-    m_memory.removeUnusedPictures();
-    return true;
+    const auto saving = DesktopPictureSupport::saveOffThread(m_memory, true);
+    co_await saving;
+    co_return SetResult::done();
 }
 
 QStringList GSettingsDesktopPictures::systemPictureFolders() const

@@ -3,9 +3,9 @@
 #include "Platform/DesktopPictures.h"
 
 #include "DesktopPictureMemory.h"
+#include "SerialCalls.h"
 
-#include <QMutex>
-
+#include <chrono>
 #include <functional>
 
 namespace Platform {
@@ -15,6 +15,8 @@ namespace Platform {
 // pictures get one picture composed across them, shown spanned; otherwise
 // the picture itself, zoomed to fill. A picture we make always gets a new
 // file name, since the desktop ignores an update that names the same file.
+// The program is found on $PATH at each call; one that does not end within
+// the time-out is killed and the call fails.
 class GSettingsDesktopPictures : public DesktopPictures
 {
 public:
@@ -24,9 +26,12 @@ public:
     // `layout` gives every connected display and is called from any thread.
     GSettingsDesktopPictures(Flavor flavor, Layout layout);
 
-    std::optional<QUrl> currentPicture(const DisplayInfo &display) override;
-    bool setPicture(const QUrl &file, const DisplayInfo &display, QString *error) override;
+    QCoro::Task<std::optional<QUrl>> currentPicture(DisplayInfo display) override;
+    QCoro::Task<SetResult> setPicture(QUrl file, DisplayInfo display) override;
     QStringList systemPictureFolders() const override;
+
+    // How long each run of `gsettings` may take (15 s unless a test says).
+    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
     // The text form of a GVariant string, and back (exposed for tests).
     static QString gvariantString(const QString &text);
@@ -44,10 +49,11 @@ private:
     };
     static Profile profile(Flavor flavor);
 
-    std::optional<QString> get(const QString &schema, const QString &key, QString *error) const;
-    bool set(const QString &schema, const QString &key, const QString &value, QString *error) const;
+    QCoro::Task<std::optional<QString>> get(QString schema, QString key) const;
+    // Nothing when set, else the reason.
+    QCoro::Task<std::optional<QString>> set(QString schema, QString key, QString value) const;
     // What the desktop shows now, as the text of its setting.
-    std::optional<QString> shownValue() const;
+    QCoro::Task<std::optional<QString>> shownValue() const;
     QString valueFor(const QString &path) const;
     std::optional<QUrl> urlFor(const QString &value) const;
     QList<DisplayInfo> displaysWith(const DisplayInfo &display) const;
@@ -56,7 +62,8 @@ private:
     Flavor m_flavor;
     Profile m_profile;
     Layout m_layout;
-    QMutex m_mutex;
+    std::chrono::milliseconds m_timeout{15000};
+    SerialCalls m_calls;
     DesktopPictureMemory m_memory;
 };
 

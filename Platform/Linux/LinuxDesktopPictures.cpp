@@ -19,12 +19,10 @@ const QString kXfceDesktop = QStringLiteral("org.xfce.xfdesktop");
 class Unsupported : public DesktopPictures
 {
 public:
-    std::optional<QUrl> currentPicture(const DisplayInfo &) override { return std::nullopt; }
-    bool setPicture(const QUrl &, const DisplayInfo &, QString *error) override
+    QCoro::Task<std::optional<QUrl>> currentPicture(DisplayInfo) override { co_return std::nullopt; }
+    QCoro::Task<SetResult> setPicture(QUrl, DisplayInfo) override
     {
-        if (error)
-            *error = DesktopPictureSupport::tr("ce bureau ne permet pas de choisir son image");
-        return false;
+        co_return SetResult::refused(DesktopPictureSupport::tr("ce bureau ne permet pas de choisir son image"));
     }
     QStringList systemPictureFolders() const override { return DesktopPictureSupport::pictureFolders(); }
 };

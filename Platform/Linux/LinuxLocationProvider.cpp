@@ -1,13 +1,18 @@
 #include "LinuxLocationProvider.h"
 
-#include <QDBusConnection>
+#include <QDBusArgument>
 #include <QDBusMessage>
-#include <QGeoPositionInfoSource>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <QCoro/QCoroDBusPendingCall>
 
 #include <cmath>
 
@@ -18,32 +23,35 @@ namespace {
 Q_LOGGING_CATEGORY(lcLocation, "com.corvalisstudio.Morivane.localisation")
 
 const QString kGeoClue = QStringLiteral("org.freedesktop.GeoClue2");
-const QString kPlugin = QStringLiteral("geoclue2");
-constexpr int kBusTimeoutMs = 2000;
-// The plugin's own time-out answers first; this one covers a plugin that
-// never answers at all.
-constexpr std::chrono::milliseconds kGuardMargin{3000};
+const QString kManagerPath = QStringLiteral("/org/freedesktop/GeoClue2/Manager");
+const QString kManager = QStringLiteral("org.freedesktop.GeoClue2.Manager");
+const QString kClient = QStringLiteral("org.freedesktop.GeoClue2.Client");
+const QString kLocation = QStringLiteral("org.freedesktop.GeoClue2.Location");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kAccessDenied = QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
+constexpr uint kCityAccuracy = 4; // GeoClue's GCLUE_ACCURACY_LEVEL_CITY
 
-QVariant askBus(const QDBusConnection &bus, const QString &method, const QVariantList &arguments = {})
+QDBusMessage busCall(const QString &method)
 {
-    auto message = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                  QStringLiteral("/org/freedesktop/DBus"),
-                                                  QStringLiteral("org.freedesktop.DBus"), method);
-    message.setArguments(arguments);
-    const auto reply = bus.call(message, QDBus::Block, kBusTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return {};
-    return reply.arguments().constFirst();
+    return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                          QStringLiteral("org.freedesktop.DBus"), method);
 }
 
-const char *describe(QGeoPositionInfoSource::Error error)
+QDBusMessage setClientProperty(const QString &path, const QString &name, const QVariant &value)
 {
-    switch (error) {
-    case QGeoPositionInfoSource::AccessError: return "accès refusé";
-    case QGeoPositionInfoSource::ClosedError: return "service fermé";
-    case QGeoPositionInfoSource::UpdateTimeoutError: return "délai dépassé";
-    default: return "erreur inconnue";
-    }
+    auto message = QDBusMessage::createMethodCall(kGeoClue, path, kProperties, QStringLiteral("Set"));
+    message << kClient << name << QVariant::fromValue(QDBusVariant(value));
+    return message;
+}
+
+QVariant firstArgument(const QDBusMessage &reply)
+{
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    auto value = reply.arguments().constFirst();
+    if (value.canConvert<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    return value;
 }
 
 QString desktopId()
@@ -56,6 +64,7 @@ QString desktopId()
 
 LinuxLocationProvider::LinuxLocationProvider(std::chrono::milliseconds fixTimeout, QObject *parent)
     : LocationProvider(parent)
+    , m_bus(QDBusConnection::systemBus())
     , m_fixTimeout(std::max(fixTimeout, std::chrono::milliseconds(1000)))
     , m_guard(new QTimer(this))
 {
@@ -64,25 +73,49 @@ LinuxLocationProvider::LinuxLocationProvider(std::chrono::milliseconds fixTimeou
         qCInfo(lcLocation, "position : pas de réponse du service de localisation");
         finish(std::nullopt, false);
     });
-    m_authorization = positioningAvailable() ? LocationAuthorization::AuthorizedAlways
-                                             : LocationAuthorization::Restricted;
     if (qGuiApp)
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
                 &LinuxLocationProvider::applicationStateChanged);
+    checkAvailability();
 }
 
-LinuxLocationProvider::~LinuxLocationProvider() = default;
-
-bool LinuxLocationProvider::positioningAvailable() const
+LinuxLocationProvider::~LinuxLocationProvider()
 {
-    if (!QGeoPositionInfoSource::availableSources().contains(kPlugin))
-        return false;
-    const auto bus = QDBusConnection::systemBus();
-    if (!bus.isConnected())
-        return false;
-    if (askBus(bus, QStringLiteral("NameHasOwner"), {kGeoClue}).toBool())
-        return true;
-    return askBus(bus, QStringLiteral("ListActivatableNames")).toStringList().contains(kGeoClue);
+    stopClient();
+}
+
+QCoro::Task<QDBusMessage> LinuxLocationProvider::ask(QDBusMessage message) const
+{
+    const QDBusPendingCall pending = m_bus.asyncCall(message, int(m_fixTimeout.count()));
+    const QDBusMessage reply = co_await pending;
+    co_return reply;
+}
+
+QCoro::Task<std::optional<QString>> LinuxLocationProvider::geoClueOwner() const
+{
+    if (!m_bus.isConnected())
+        co_return std::nullopt;
+    auto getOwner = busCall(QStringLiteral("GetNameOwner"));
+    getOwner << kGeoClue;
+    const auto ownerReply = co_await ask(getOwner);
+    const auto owner = firstArgument(ownerReply).toString();
+    if (!owner.isEmpty())
+        co_return owner;
+    // the bus starts it on the first call
+    const auto activatableReply = co_await ask(busCall(QStringLiteral("ListActivatableNames")));
+    if (firstArgument(activatableReply).toStringList().contains(kGeoClue))
+        co_return QString();
+    co_return std::nullopt;
+}
+
+QCoro::Task<> LinuxLocationProvider::checkAvailability()
+{
+    QPointer<LinuxLocationProvider> self(this);
+    const auto owner = co_await geoClueOwner();
+    // a request that ended meanwhile has decided already
+    if (!self || m_authorization != LocationAuthorization::NotDetermined)
+        co_return;
+    setAuthorization(owner ? LocationAuthorization::AuthorizedAlways : LocationAuthorization::Restricted);
 }
 
 void LinuxLocationProvider::requestLocation()
@@ -90,12 +123,6 @@ void LinuxLocationProvider::requestLocation()
     m_wantsFix = true;
     if (m_pending)
         return;
-    if (!positioningAvailable()) {
-        setAuthorization(LocationAuthorization::Restricted);
-        m_pending = true;
-        QMetaObject::invokeMethod(this, [this] { finish(std::nullopt, false); }, Qt::QueuedConnection);
-        return;
-    }
     begin();
 }
 
@@ -103,11 +130,19 @@ void LinuxLocationProvider::requestAuthorization()
 {
     // No prompt here: look again whether positioning exists and, when it
     // was refused, whether it still is.
-    if (m_pending)
-        return;
-    if (!positioningAvailable())
+    if (!m_pending)
+        recheck();
+}
+
+QCoro::Task<> LinuxLocationProvider::recheck()
+{
+    QPointer<LinuxLocationProvider> self(this);
+    const auto owner = co_await geoClueOwner();
+    if (!self || m_pending)
+        co_return;
+    if (!owner)
         setAuthorization(LocationAuthorization::Restricted);
-    else if (m_authorization == LocationAuthorization::Restricted)
+    else if (m_authorization == LocationAuthorization::Restricted || m_authorization == LocationAuthorization::NotDetermined)
         setAuthorization(LocationAuthorization::AuthorizedAlways);
     else if (m_authorization == LocationAuthorization::Denied)
         begin();
@@ -141,44 +176,121 @@ QStringList LinuxLocationProvider::settingsCommand()
 void LinuxLocationProvider::begin()
 {
     m_pending = true;
-    m_source = QGeoPositionInfoSource::createSource(kPlugin, {{QStringLiteral("desktopId"), desktopId()}}, this);
-    if (!m_source) {
-        QMetaObject::invokeMethod(this, [this] { finish(std::nullopt, false); }, Qt::QueuedConnection);
-        return;
-    }
-    m_source->setPreferredPositioningMethods(QGeoPositionInfoSource::NonSatellitePositioningMethods);
-    connect(m_source, &QGeoPositionInfoSource::positionUpdated, this, [this](const QGeoPositionInfo &info) {
-        const auto c = info.coordinate();
-        if (std::isfinite(c.latitude()) && std::isfinite(c.longitude()))
-            finish(std::pair{c.latitude(), c.longitude()}, false);
-        else
-            finish(std::nullopt, false);
-    });
-    connect(m_source, &QGeoPositionInfoSource::errorOccurred, this, [this](QGeoPositionInfoSource::Error error) {
-        qCInfo(lcLocation, "position indisponible : %s", describe(error));
-        finish(std::nullopt, error == QGeoPositionInfoSource::AccessError);
-    });
-    m_guard->start(m_fixTimeout + kGuardMargin);
-    m_source->requestUpdate(int(m_fixTimeout.count()));
+    m_guard->start(m_fixTimeout);
+    // the answer always comes after the call has returned, even when the bus fails at once
+    QMetaObject::invokeMethod(this, [this, attempt = ++m_attempt] { startClient(attempt); }, Qt::QueuedConnection);
 }
 
-void LinuxLocationProvider::finish(std::optional<std::pair<double, double>> fix, bool accessRefused)
+QCoro::Task<> LinuxLocationProvider::startClient(quint64 attempt)
+{
+    QPointer<LinuxLocationProvider> self(this);
+    const auto current = [&] { return self && m_pending && attempt == m_attempt; };
+
+    const auto available = co_await geoClueOwner();
+    if (!current())
+        co_return;
+    if (!available) {
+        setAuthorization(LocationAuthorization::Restricted);
+        finish(std::nullopt, false);
+        co_return;
+    }
+    if (m_authorization == LocationAuthorization::NotDetermined || m_authorization == LocationAuthorization::Restricted)
+        setAuthorization(LocationAuthorization::AuthorizedAlways);
+
+    const auto client = co_await ask(QDBusMessage::createMethodCall(kGeoClue, kManagerPath, kManager, QStringLiteral("GetClient")));
+    if (!current())
+        co_return;
+    const auto path = firstArgument(client).value<QDBusObjectPath>().path();
+    if (path.isEmpty()) {
+        qCInfo(lcLocation, "position indisponible : %s", qUtf8Printable(client.errorName()));
+        finish(std::nullopt, client.errorName() == kAccessDenied);
+        co_return;
+    }
+    // the service's unique name: only it may tell us where we are
+    m_owner = client.service();
+    m_client = path;
+    m_bus.connect(QString(), m_client, kClient, QStringLiteral("LocationUpdated"), this,
+                  SLOT(locationUpdated(QDBusObjectPath, QDBusObjectPath, QDBusMessage)));
+    co_await ask(setClientProperty(path, QStringLiteral("DesktopId"), desktopId()));
+    if (!current())
+        co_return;
+    co_await ask(setClientProperty(path, QStringLiteral("RequestedAccuracyLevel"), kCityAccuracy));
+    if (!current())
+        co_return;
+
+    const auto started = co_await ask(QDBusMessage::createMethodCall(kGeoClue, path, kClient, QStringLiteral("Start")));
+    if (!current())
+        co_return;
+    if (started.type() != QDBusMessage::ReplyMessage) {
+        qCInfo(lcLocation, "position indisponible : %s", qUtf8Printable(started.errorName()));
+        finish(std::nullopt, started.errorName() == kAccessDenied);
+        co_return;
+    }
+
+    // a location GeoClue already has comes with no signal
+    auto getLocation = QDBusMessage::createMethodCall(kGeoClue, path, kProperties, QStringLiteral("Get"));
+    getLocation << kClient << QStringLiteral("Location");
+    const auto location = co_await ask(getLocation);
+    const auto known = firstArgument(location).value<QDBusObjectPath>().path();
+    if (!current())
+        co_return;
+    if (!known.isEmpty() && known != QLatin1String("/"))
+        readLocation(attempt, known);
+}
+
+void LinuxLocationProvider::locationUpdated(const QDBusObjectPath &, const QDBusObjectPath &newLocation,
+                                            const QDBusMessage &message)
+{
+    if (!m_pending || m_client.isEmpty() || message.service() != m_owner || message.path() != m_client)
+        return;
+    readLocation(m_attempt, newLocation.path());
+}
+
+QCoro::Task<> LinuxLocationProvider::readLocation(quint64 attempt, QString path)
+{
+    QPointer<LinuxLocationProvider> self(this);
+    auto getAll = QDBusMessage::createMethodCall(kGeoClue, path, kProperties, QStringLiteral("GetAll"));
+    getAll << kLocation;
+    const auto reply = co_await ask(getAll);
+    if (!self || !m_pending || attempt != m_attempt)
+        co_return;
+    QVariantMap properties;
+    if (const auto argument = firstArgument(reply); argument.canConvert<QDBusArgument>())
+        argument.value<QDBusArgument>() >> properties;
+    const auto latitude = properties.value(QStringLiteral("Latitude"));
+    const auto longitude = properties.value(QStringLiteral("Longitude"));
+    if (latitude.typeId() == QMetaType::Double && longitude.typeId() == QMetaType::Double
+        && std::isfinite(latitude.toDouble()) && std::isfinite(longitude.toDouble()))
+        finish(Fix{latitude.toDouble(), longitude.toDouble()}, false);
+    else
+        finish(std::nullopt, false);
+}
+
+void LinuxLocationProvider::stopClient()
+{
+    if (m_client.isEmpty())
+        return;
+    m_bus.disconnect(QString(), m_client, kClient, QStringLiteral("LocationUpdated"), this,
+                     SLOT(locationUpdated(QDBusObjectPath, QDBusObjectPath, QDBusMessage)));
+    // nobody waits for the answer
+    m_bus.send(QDBusMessage::createMethodCall(kGeoClue, m_client, kClient, QStringLiteral("Stop")));
+    m_client.clear();
+    m_owner.clear();
+}
+
+void LinuxLocationProvider::finish(std::optional<Fix> fix, bool accessRefused)
 {
     if (!m_pending)
         return;
     m_pending = false;
+    ++m_attempt; // whatever still comes for this one is late
     m_guard->stop();
-    if (m_source) {
-        m_source->disconnect(this);
-        m_source->deleteLater();
-        m_source = nullptr;
-    }
+    stopClient();
 
     if (fix)
         setAuthorization(LocationAuthorization::AuthorizedAlways);
     else if (accessRefused)
-        setAuthorization(positioningAvailable() ? LocationAuthorization::Denied
-                                                : LocationAuthorization::Restricted);
+        setAuthorization(LocationAuthorization::Denied);
 
     if (!m_wantsFix)
         return;

@@ -29,8 +29,6 @@ const QString kPowerSaver = QStringLiteral("power-saver");
 
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
-// The callers sample on the main thread: a daemon that hangs must not hold it long.
-constexpr int kCallTimeoutMs = 500;
 
 // UPower's device states.
 enum : uint { Unknown = 0, Charging = 1, Discharging = 2, Empty = 3, FullyCharged = 4, PendingCharge = 5, PendingDischarge = 6 };
@@ -55,6 +53,25 @@ std::optional<qint64> readNumber(const QString &path)
 
 // The charge in percent: the kernel's own figure, else energy or charge now
 // against full.
+std::optional<QVariantMap> propertiesOf(const QDBusMessage &reply)
+{
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    const auto argument = reply.arguments().constFirst();
+    if (!argument.canConvert<QDBusArgument>())
+        return std::nullopt;
+    return qdbus_cast<QVariantMap>(argument.value<QDBusArgument>());
+}
+
+QCoro::Task<QDBusMessage> getAll(QDBusConnection bus, QString path, QString interface, std::chrono::milliseconds timeout)
+{
+    auto message = QDBusMessage::createMethodCall(kUPower, path, kProperties, QStringLiteral("GetAll"));
+    message << interface;
+    const QDBusPendingCall call = bus.asyncCall(message, int(timeout.count()));
+    const QDBusMessage reply = co_await call;
+    co_return reply;
+}
+
 std::optional<int> capacityOf(const QString &folder)
 {
     if (const auto capacity = readNumber(folder + QStringLiteral("/capacity")))
@@ -83,6 +100,19 @@ LinuxPowerSource::LinuxPowerSource(QDBusConnection systemBus, QString powerSuppl
     if (!m_bus.isConnected())
         return;
     // Bound to the name's owner by the bus library: no other peer can switch us.
+    for (const auto &path : {kUPowerPath, kDisplayDevicePath})
+        m_bus.connect(kUPower, path, kProperties, QStringLiteral("PropertiesChanged"), this, SLOT(upowerChanged()));
+    m_upowerWatcher = new QDBusServiceWatcher(kUPower, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(m_upowerWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &newOwner) {
+                if (newOwner.isEmpty()) {
+                    ++m_upowerGeneration;
+                    m_upower.reset();
+                } else {
+                    refresh();
+                }
+            });
+    refresh();
     m_bus.connect(kProfiles, kProfilesPath, kProperties, QStringLiteral("PropertiesChanged"), this,
                   SLOT(profilePropertiesChanged(QString, QVariantMap, QStringList)));
     m_profilesWatcher = new QDBusServiceWatcher(kProfiles, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
@@ -100,53 +130,66 @@ LinuxPowerSource::LinuxPowerSource(QDBusConnection systemBus, QString powerSuppl
 
 LinuxPowerSource::~LinuxPowerSource()
 {
-    if (m_bus.isConnected())
-        m_bus.disconnect(kProfiles, kProfilesPath, kProperties, QStringLiteral("PropertiesChanged"), this,
-                         SLOT(profilePropertiesChanged(QString, QVariantMap, QStringList)));
+    if (!m_bus.isConnected())
+        return;
+    m_bus.disconnect(kProfiles, kProfilesPath, kProperties, QStringLiteral("PropertiesChanged"), this,
+                     SLOT(profilePropertiesChanged(QString, QVariantMap, QStringList)));
+    for (const auto &path : {kUPowerPath, kDisplayDevicePath})
+        m_bus.disconnect(kUPower, path, kProperties, QStringLiteral("PropertiesChanged"), this, SLOT(upowerChanged()));
 }
 
 PowerReading LinuxPowerSource::read()
 {
-    if (auto reading = readUPower())
-        return *reading;
-    return readPowerSupplyClass();
+    if (m_bus.isConnected() && m_refreshing == 0)
+        refresh();
+    return m_upower ? *m_upower : readPowerSupplyClass();
 }
 
-std::optional<QVariantMap> LinuxPowerSource::properties(const QString &path, const QString &interface)
+void LinuxPowerSource::upowerChanged()
 {
-    auto message = QDBusMessage::createMethodCall(kUPower, path, kProperties, QStringLiteral("GetAll"));
-    message << interface;
-    const auto reply = m_bus.call(message, QDBus::Block, kCallTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return std::nullopt;
-    const auto argument = reply.arguments().constFirst();
-    if (!argument.canConvert<QDBusArgument>())
-        return std::nullopt;
-    return qdbus_cast<QVariantMap>(argument.value<QDBusArgument>());
+    refresh();
 }
 
-std::optional<PowerReading> LinuxPowerSource::readUPower()
+QCoro::Task<std::optional<PowerReading>> LinuxPowerSource::refresh()
 {
-    if (!m_bus.isConnected())
-        return std::nullopt;
-    const auto daemon = properties(kUPowerPath, kUPower);
+    const auto generation = ++m_upowerGeneration;
+    ++m_refreshing;
+    QPointer<LinuxPowerSource> self(this);
+    const auto reading = co_await readUPower(m_bus, m_callTimeout, m_root);
+    if (!self)
+        co_return reading;
+    --m_refreshing;
+    // a later question, or UPower gone meanwhile, has the last word
+    if (generation == m_upowerGeneration)
+        m_upower = reading;
+    co_return reading;
+}
+
+QCoro::Task<std::optional<PowerReading>> LinuxPowerSource::readUPower(QDBusConnection bus, std::chrono::milliseconds timeout,
+                                                                      QString powerSupplyRoot)
+{
+    if (!bus.isConnected())
+        co_return std::nullopt;
+    const auto daemonReply = co_await getAll(bus, kUPowerPath, kUPower, timeout);
+    const auto daemon = propertiesOf(daemonReply);
     if (!daemon)
-        return std::nullopt;
+        co_return std::nullopt;
     const auto onBattery = daemon->value(QStringLiteral("OnBattery"));
     if (onBattery.typeId() != QMetaType::Bool)
-        return std::nullopt;
+        co_return std::nullopt;
 
     PowerReading reading;
     reading.onBattery = onBattery.toBool();
 
-    const auto device = properties(kDisplayDevicePath, kDeviceInterface);
+    const auto deviceReply = co_await getAll(bus, kDisplayDevicePath, kDeviceInterface, timeout);
+    const auto device = propertiesOf(deviceReply);
     if (!device) {
         // an old daemon without a display device: the kernel lists the batteries
-        reading.sources = readPowerSupplyClass().sources;
-        return reading;
+        reading.sources = kernelReading(powerSupplyRoot).sources;
+        co_return reading;
     }
     if (!device->value(QStringLiteral("IsPresent")).toBool())
-        return reading; // no battery and no UPS
+        co_return reading; // no battery and no UPS
 
     PowerSourceInfo source;
     const auto percentage = device->value(QStringLiteral("Percentage"));
@@ -174,10 +217,15 @@ std::optional<PowerReading> LinuxPowerSource::readUPower()
         break;
     }
     reading.sources.append(source);
-    return reading;
+    co_return reading;
 }
 
 PowerReading LinuxPowerSource::readPowerSupplyClass() const
+{
+    return kernelReading(m_root);
+}
+
+PowerReading LinuxPowerSource::kernelReading(const QString &root)
 {
     struct Battery
     {
@@ -188,9 +236,9 @@ PowerReading LinuxPowerSource::readPowerSupplyClass() const
     bool lineKnown = false;
     bool lineOnline = false;
 
-    const auto names = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const auto names = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const auto &name : names) {
-        const auto folder = m_root + QLatin1Char('/') + name;
+        const auto folder = root + QLatin1Char('/') + name;
         const auto type = readText(folder + QStringLiteral("/type")).value_or(QString());
         if (type == QLatin1String("Mains") || type == QLatin1String("USB") || type == QLatin1String("Wireless")) {
             lineKnown = true;
@@ -252,7 +300,7 @@ QCoro::Task<> LinuxPowerSource::readActiveProfile()
     QPointer<LinuxPowerSource> self(this);
     auto message = QDBusMessage::createMethodCall(kProfiles, kProfilesPath, kProperties, QStringLiteral("Get"));
     message << kProfiles << kActiveProfile;
-    const QDBusPendingCall call = m_bus.asyncCall(message, 5000);
+    const QDBusPendingCall call = m_bus.asyncCall(message, int(m_callTimeout.count()));
     const QDBusMessage reply = co_await call;
     if (!self || generation != m_profileGeneration)
         co_return;

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <optional>
 
 class QDBusServiceWatcher;
@@ -18,6 +19,10 @@ namespace Platform {
 // "OnBattery" and its display device, which stands for the laptop's batteries
 // together); where UPower does not answer, the kernel's power-supply classes.
 // Low Power Mode is power-profiles-daemon's "power-saver" profile.
+//
+// Nothing here waits on the bus: UPower's answer is kept and renewed in the
+// background (when it says something changed, when it comes and on each
+// read), and a read gives the last answer at once.
 //
 // Linux has no system-wide thermal pressure state: the kernel throttles on
 // its own trip points and tells no one, so the thermal state stays nominal.
@@ -34,7 +39,8 @@ public:
                               QObject *parent = nullptr);
     ~LinuxPowerSource() override;
 
-    // Blocks for one bus round trip at most (bounded by a short timeout).
+    // Never waits: UPower's last answer, else the kernel's view; asks UPower
+    // again in the background.
     PowerReading read() override;
     bool lowPowerMode() const override { return m_lowPowerMode; }
     ThermalState thermalState() const override { return ThermalState::Nominal; }
@@ -42,20 +48,34 @@ public:
     // The kernel's view alone, as `read` falls back to it.
     PowerReading readPowerSupplyClass() const;
 
+    // Asks UPower again: its reading, or nothing when it is absent or did not
+    // answer within the time-out (the kernel's view stands in until it does).
+    QCoro::Task<std::optional<PowerReading>> refresh();
+
+    // How long a call to UPower or power-profiles-daemon may take (5 s unless a test says).
+    void setCallTimeout(std::chrono::milliseconds timeout) { m_callTimeout = timeout; }
+
 private Q_SLOTS:
     void profilePropertiesChanged(const QString &interface, const QVariantMap &changed, const QStringList &invalidated);
+    void upowerChanged();
 
 private:
-    std::optional<PowerReading> readUPower();
-    std::optional<QVariantMap> properties(const QString &path, const QString &interface);
+    static QCoro::Task<std::optional<PowerReading>> readUPower(QDBusConnection bus, std::chrono::milliseconds timeout,
+                                                               QString powerSupplyRoot);
+    static PowerReading kernelReading(const QString &root);
     QCoro::Task<> readActiveProfile();
     void setActiveProfile(const QString &profile);
 
     QDBusConnection m_bus;
     QString m_root;
+    std::chrono::milliseconds m_callTimeout{5000};
     QDBusServiceWatcher *m_profilesWatcher = nullptr;
+    QDBusServiceWatcher *m_upowerWatcher = nullptr;
     bool m_lowPowerMode = false;
     quint64 m_profileGeneration = 0;
+    std::optional<PowerReading> m_upower; // UPower's last answer
+    quint64 m_upowerGeneration = 0;
+    int m_refreshing = 0;
 };
 
 } // namespace Platform

@@ -14,7 +14,6 @@
 namespace Platform {
 
 using DesktopPictureSupport::displayKey;
-using DesktopPictureSupport::refuse;
 using DesktopPictureSupport::replyError;
 using DesktopPictureSupport::tr;
 
@@ -23,7 +22,6 @@ const QString kService = QStringLiteral("org.kde.plasmashell");
 const QString kPath = QStringLiteral("/PlasmaShell");
 const QString kInterface = QStringLiteral("org.kde.PlasmaShell");
 const QString kImagePlugin = QStringLiteral("org.kde.image");
-constexpr int kTimeoutMs = 15000;
 constexpr int kPreserveAspectCrop = 2; // the image wallpaper's fill mode: scaled to fill, cropped
 
 // Each screen's number and geometry, as Plasma numbers them.
@@ -64,16 +62,13 @@ PlasmaDesktopPictures::PlasmaDesktopPictures(QDBusConnection bus)
 {
 }
 
-std::optional<PlasmaDesktopPictures::Api> PlasmaDesktopPictures::introspect(QString *error) const
+QCoro::Task<std::pair<std::optional<PlasmaDesktopPictures::Api>, QString>> PlasmaDesktopPictures::introspect() const
 {
-    auto call = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Introspectable"),
-                                               QStringLiteral("Introspect"));
-    const auto reply = m_bus.call(call, QDBus::Block, kTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        if (error)
-            *error = tr("Plasma ne répond pas (%1)").arg(replyError(reply));
-        return std::nullopt;
-    }
+    const auto message = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                                        QStringLiteral("Introspect"));
+    const auto reply = co_await DesktopPictureSupport::call(m_bus, message, m_timeout);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        co_return std::pair{std::nullopt, tr("Plasma ne répond pas (%1)").arg(replyError(reply))};
     Api api;
     QXmlStreamReader xml(reply.arguments().constFirst().toString());
     bool inInterface = false;
@@ -104,24 +99,18 @@ std::optional<PlasmaDesktopPictures::Api> PlasmaDesktopPictures::introspect(QStr
             inInterface = false;
         }
     }
-    if (!api.setWallpaper) {
-        if (error)
-            *error = tr("cette version de Plasma ne permet pas de choisir l'image d'un écran");
-        return std::nullopt;
-    }
-    return api;
+    if (!api.setWallpaper)
+        co_return std::pair{std::nullopt, tr("cette version de Plasma ne permet pas de choisir l'image d'un écran")};
+    co_return std::pair{api, QString()};
 }
 
-std::optional<uint> PlasmaDesktopPictures::plasmaScreen(const DisplayInfo &display, QString *error) const
+QCoro::Task<std::pair<std::optional<uint>, QString>> PlasmaDesktopPictures::plasmaScreen(DisplayInfo display) const
 {
-    auto call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("evaluateScript"));
-    call << kScreensScript;
-    const auto reply = m_bus.call(call, QDBus::Block, kTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        if (error)
-            *error = tr("Plasma ne répond pas (%1)").arg(replyError(reply));
-        return std::nullopt;
-    }
+    auto message = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("evaluateScript"));
+    message << kScreensScript;
+    const auto reply = co_await DesktopPictureSupport::call(m_bus, message, m_timeout);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        co_return std::pair{std::nullopt, tr("Plasma ne répond pas (%1)").arg(replyError(reply))};
     const auto output = reply.arguments().constFirst().toString();
     const auto start = output.indexOf(QLatin1Char('['));
     const auto end = output.lastIndexOf(QLatin1Char(']'));
@@ -142,7 +131,7 @@ std::optional<uint> PlasmaDesktopPictures::plasmaScreen(const DisplayInfo &displ
         const QRect rect(s.at(1).toInt(), s.at(2).toInt(), s.at(3).toInt(), s.at(4).toInt());
         const auto number = uint(s.at(0).toInt());
         if (rect == logical || rect == device)
-            return number;
+            co_return std::pair{number, QString()};
         const auto overlap = rect.intersected(logical);
         const auto area = qint64(overlap.width()) * overlap.height();
         if (area > bestOverlap) {
@@ -152,85 +141,87 @@ std::optional<uint> PlasmaDesktopPictures::plasmaScreen(const DisplayInfo &displ
     }
     if (!best && screens.size() == 1)
         best = uint(screens.at(0).toArray().at(0).toInt());
-    if (!best && error)
-        *error = tr("écran inconnu de Plasma");
-    return best;
+    co_return std::pair{best, best ? QString() : tr("écran inconnu de Plasma")};
 }
 
-std::optional<QString> PlasmaDesktopPictures::image(const Api &api, uint screen) const
+QCoro::Task<std::optional<QString>> PlasmaDesktopPictures::image(Api api, uint screen) const
 {
     if (!api.wallpaper)
-        return std::nullopt;
-    auto call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("wallpaper"));
-    call << screen;
-    const auto reply = m_bus.call(call, QDBus::Block, kTimeoutMs);
+        co_return std::nullopt;
+    auto message = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("wallpaper"));
+    message << screen;
+    const auto reply = co_await DesktopPictureSupport::call(m_bus, message, m_timeout);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return std::nullopt;
+        co_return std::nullopt;
     const auto map = toMap(reply.arguments().constFirst());
     if (plainValue(map.value(QStringLiteral("wallpaperPlugin"))) != kImagePlugin)
-        return std::nullopt;
+        co_return std::nullopt;
     const auto image = plainValue(map.value(QStringLiteral("Image")));
     if (image.isEmpty())
-        return std::nullopt;
-    return image;
+        co_return std::nullopt;
+    co_return image;
 }
 
-std::optional<QUrl> PlasmaDesktopPictures::currentPicture(const DisplayInfo &display)
+QCoro::Task<std::optional<QUrl>> PlasmaDesktopPictures::currentPicture(DisplayInfo display)
 {
-    QMutexLocker lock(&m_mutex);
-    const auto api = introspect(nullptr);
+    const auto turn = m_calls.take();
+    co_await turn.previous;
+    const auto [api, apiError] = co_await introspect();
     if (!api)
-        return std::nullopt;
-    const auto screen = plasmaScreen(display, nullptr);
+        co_return std::nullopt;
+    const auto [screen, screenError] = co_await plasmaScreen(display);
     if (!screen)
-        return std::nullopt;
-    const auto shown = image(*api, *screen);
+        co_return std::nullopt;
+    const auto shown = co_await image(*api, *screen);
     if (!shown)
-        return std::nullopt;
+        co_return std::nullopt;
     if (const auto entry = m_memory.entry(displayKey(display)); entry && imageUrl(entry->shown) == imageUrl(*shown))
-        return entry->file;
+        co_return entry->file;
     const auto url = imageUrl(*shown);
     if (!url.isLocalFile())
-        return std::nullopt;
-    return url;
+        co_return std::nullopt;
+    co_return url;
 }
 
-bool PlasmaDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &display, QString *error)
+QCoro::Task<DesktopPictures::SetResult> PlasmaDesktopPictures::setPicture(QUrl file, DisplayInfo display)
 {
-    QMutexLocker lock(&m_mutex);
-    if (!DesktopPictureSupport::isLocalFile(file, error))
-        return false;
+    const auto turn = m_calls.take();
+    co_await turn.previous;
     QString reason;
-    const auto api = introspect(&reason);
+    if (!DesktopPictureSupport::isLocalFile(file, &reason))
+        co_return SetResult::refused(reason);
+    const auto [api, apiError] = co_await introspect();
     if (!api)
-        return refuse(error, reason);
-    const auto screen = plasmaScreen(display, &reason);
+        co_return SetResult::refused(apiError);
+    const auto [screen, screenError] = co_await plasmaScreen(display);
     if (!screen)
-        return refuse(error, reason);
-    const auto shown = image(*api, *screen);
+        co_return SetResult::refused(screenError);
+    const auto shown = co_await image(*api, *screen);
     const auto shownPath = shown ? imageUrl(*shown).toLocalFile() : QString();
     const auto folder = m_memory.pictureFolder();
-    const auto path = DesktopPictureSupport::fileForDesktop(file.toLocalFile(), shownPath, folder, &reason);
-    if (!path)
-        return refuse(error, reason);
+    const auto preparing = DesktopPictureSupport::fileForDesktopOffThread(file.toLocalFile(), shownPath, folder);
+    const auto prepared = co_await preparing;
+    if (!prepared.path)
+        co_return SetResult::refused(prepared.error);
+    const auto path = *prepared.path;
 
-    const auto imageText = QUrl::fromLocalFile(*path).toString(QUrl::FullyEncoded);
-    auto call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("setWallpaper"));
+    const auto imageText = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    auto message = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("setWallpaper"));
     const QVariantMap parameters{{QStringLiteral("Image"), imageText}, {QStringLiteral("FillMode"), kPreserveAspectCrop}};
     if (api->setWallpaperJson)
-        call << kImagePlugin << QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(parameters)).toJson(QJsonDocument::Compact)) << *screen;
+        message << kImagePlugin << QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(parameters)).toJson(QJsonDocument::Compact)) << *screen;
     else
-        call << kImagePlugin << parameters << *screen;
-    const auto reply = m_bus.call(call, QDBus::Block, kTimeoutMs);
+        message << kImagePlugin << parameters << *screen;
+    const auto reply = co_await DesktopPictureSupport::call(m_bus, message, m_timeout);
     if (reply.type() != QDBusMessage::ReplyMessage) {
-        if (path->startsWith(folder + QLatin1Char('/')))
-            QFile::remove(*path);
-        return refuse(error, tr("Plasma a refusé l'image (%1)").arg(replyError(reply)));
+        if (path.startsWith(folder + QLatin1Char('/')))
+            QFile::remove(path);
+        co_return SetResult::refused(tr("Plasma a refusé l'image (%1)").arg(replyError(reply)));
     }
     m_memory.setEntry(displayKey(display), {file, imageText, {}});
-    m_memory.save();
-    m_memory.removeUnusedPictures();
-    return true;
+    const auto saving = DesktopPictureSupport::saveOffThread(m_memory, true);
+    co_await saving;
+    co_return SetResult::done();
 }
 
 QStringList PlasmaDesktopPictures::systemPictureFolders() const

@@ -3,9 +3,11 @@
 #include "Platform/DesktopPictures.h"
 
 #include "DesktopPictureMemory.h"
+#include "SerialCalls.h"
 
 #include <QDBusConnection>
-#include <QMutex>
+
+#include <chrono>
 
 namespace Platform {
 
@@ -16,9 +18,12 @@ class PlasmaDesktopPictures : public DesktopPictures
 public:
     explicit PlasmaDesktopPictures(QDBusConnection bus = QDBusConnection::sessionBus());
 
-    std::optional<QUrl> currentPicture(const DisplayInfo &display) override;
-    bool setPicture(const QUrl &file, const DisplayInfo &display, QString *error) override;
+    QCoro::Task<std::optional<QUrl>> currentPicture(DisplayInfo display) override;
+    QCoro::Task<SetResult> setPicture(QUrl file, DisplayInfo display) override;
     QStringList systemPictureFolders() const override;
+
+    // How long each call to the shell may take (15 s unless a test says).
+    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
 private:
     // What this Plasma offers, from its introspection data: the two
@@ -30,12 +35,14 @@ private:
         bool setWallpaperJson = false;
         bool wallpaper = false;
     };
-    std::optional<Api> introspect(QString *error) const;
-    std::optional<uint> plasmaScreen(const DisplayInfo &display, QString *error) const;
-    std::optional<QString> image(const Api &api, uint screen) const;
+    // Each gives nothing and a reason when Plasma does not answer.
+    QCoro::Task<std::pair<std::optional<Api>, QString>> introspect() const;
+    QCoro::Task<std::pair<std::optional<uint>, QString>> plasmaScreen(DisplayInfo display) const;
+    QCoro::Task<std::optional<QString>> image(Api api, uint screen) const;
 
     QDBusConnection m_bus;
-    QMutex m_mutex;
+    std::chrono::milliseconds m_timeout{15000};
+    SerialCalls m_calls;
     DesktopPictureMemory m_memory;
 };
 

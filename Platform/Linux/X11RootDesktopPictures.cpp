@@ -5,6 +5,7 @@
 #include "XcbReply.h"
 
 #include <QImage>
+#include <QtConcurrent>
 #include <QtEndian>
 
 #include <xcb/xcb.h>
@@ -16,7 +17,6 @@
 
 namespace Platform {
 
-using DesktopPictureSupport::refuse;
 using DesktopPictureSupport::tr;
 
 namespace {
@@ -119,55 +119,54 @@ void putImage(Connection &x, xcb_pixmap_t pixmap, xcb_gcontext_t gc, QImage imag
     }
 }
 
-} // namespace
-
-X11RootDesktopPictures::X11RootDesktopPictures(QByteArray displayName)
-    : m_displayName(std::move(displayName))
-    , m_memory(QStringLiteral("x11-root"))
+// Whether the root window still shows the pixmap `shown` and it covers `area`.
+bool stillShown(const QByteArray &displayName, const QString &shown, const QRect &area)
 {
-}
-
-std::optional<QUrl> X11RootDesktopPictures::currentPicture(const DisplayInfo &display)
-{
-    QMutexLocker lock(&m_mutex);
-    const auto entry = m_memory.entry(DesktopPictureSupport::displayKey(display));
-    if (!entry || entry->area != DesktopPictureSupport::deviceArea(display))
-        return std::nullopt;
-    Connection x(m_displayName);
+    Connection x(displayName);
     if (!x.ok())
-        return std::nullopt;
-    // what we remember holds only while the root still shows our pixmap
-    const auto shown = x.pixmapProperty(x.atom("_XROOTPMAP_ID"));
-    if (shown == XCB_NONE || QString::number(shown) != entry->shown)
-        return std::nullopt;
-    XcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, shown), nullptr));
-    if (!geometry || !QRect(0, 0, geometry->width, geometry->height).contains(entry->area))
-        return std::nullopt;
-    return entry->file;
-}
-
-bool X11RootDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &display, QString *error)
-{
-    QMutexLocker lock(&m_mutex);
-    if (!DesktopPictureSupport::isLocalFile(file, error))
         return false;
+    const auto pixmap = x.pixmapProperty(x.atom("_XROOTPMAP_ID"));
+    if (pixmap == XCB_NONE || QString::number(pixmap) != shown)
+        return false;
+    XcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, pixmap), nullptr));
+    return geometry && QRect(0, 0, geometry->width, geometry->height).contains(area);
+}
 
-    Connection x(m_displayName);
-    if (!x.ok())
-        return refuse(error, tr("affichage X11 injoignable"));
-    if (!usableFormat(x))
-        return refuse(error, tr("format de pixels de l'affichage non pris en charge"));
+struct Published
+{
+    QString error; // empty when the picture is up
+    xcb_pixmap_t pixmap = XCB_NONE;
+    xcb_pixmap_t previous = XCB_NONE;
+    bool copied = false; // the previous picture was carried over into the new one
+    QRect root;
+};
+
+// Composes the picture into a new root pixmap, the other displays keeping
+// what the previous one showed, and publishes it.
+Published publish(const QByteArray &displayName, const QString &file, const QRect &area)
+{
+    Published result;
+    Connection x(displayName);
+    if (!x.ok()) {
+        result.error = tr("affichage X11 injoignable");
+        return result;
+    }
+    if (!usableFormat(x)) {
+        result.error = tr("format de pixels de l'affichage non pris en charge");
+        return result;
+    }
 
     const QRect root(0, 0, x.screen->width_in_pixels, x.screen->height_in_pixels);
-    const auto area = DesktopPictureSupport::deviceArea(display);
+    result.root = root;
     const auto visible = area.intersected(root);
-    if (visible.isEmpty())
-        return refuse(error, tr("écran hors du bureau"));
+    if (visible.isEmpty()) {
+        result.error = tr("écran hors du bureau");
+        return result;
+    }
 
-    QString reason;
-    auto picture = PictureFile::readFilled(file.toLocalFile(), area.size(), &reason);
+    auto picture = PictureFile::readFilled(file, area.size(), &result.error);
     if (picture.isNull())
-        return refuse(error, reason);
+        return result;
     if (visible != area)
         picture = picture.copy(visible.translated(-area.topLeft()));
 
@@ -200,7 +199,8 @@ bool X11RootDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &dis
     xcb_free_gc(x.c, gc);
     if (!x.sync()) {
         xcb_free_pixmap(x.c, pixmap);
-        return refuse(error, tr("l'affichage X11 a refusé l'image"));
+        result.error = tr("l'affichage X11 a refusé l'image");
+        return result;
     }
 
     xcb_change_property(x.c, XCB_PROP_MODE_REPLACE, x.screen->root, rootAtom, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
@@ -215,18 +215,65 @@ bool X11RootDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &dis
     xcb_set_close_down_mode(x.c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
     x.sync(); // the picture is up; a refused clean-up of the old one changes nothing for it
 
+    result.pixmap = pixmap;
+    result.previous = previous;
+    result.copied = copied;
+    return result;
+}
+
+} // namespace
+
+X11RootDesktopPictures::X11RootDesktopPictures(QByteArray displayName)
+    : m_displayName(std::move(displayName))
+    , m_memory(QStringLiteral("x11-root"))
+{
+}
+
+QCoro::Task<std::optional<QUrl>> X11RootDesktopPictures::currentPicture(DisplayInfo display)
+{
+    const auto turn = m_calls.take();
+    co_await turn.previous;
+    const auto entry = m_memory.entry(DesktopPictureSupport::displayKey(display));
+    if (!entry || entry->area != DesktopPictureSupport::deviceArea(display))
+        co_return std::nullopt;
+    // what we remember holds only while the root still shows our pixmap
+    const auto checking = QtConcurrent::run(&DesktopPictureSupport::workers(), stillShown, m_displayName, entry->shown,
+                                            entry->area);
+    const bool shown = co_await checking;
+    if (!shown)
+        co_return std::nullopt;
+    co_return entry->file;
+}
+
+QCoro::Task<DesktopPictures::SetResult> X11RootDesktopPictures::setPicture(QUrl file, DisplayInfo display)
+{
+    const auto turn = m_calls.take();
+    co_await turn.previous;
+    QString reason;
+    if (!DesktopPictureSupport::isLocalFile(file, &reason))
+        co_return SetResult::refused(reason);
+
+    const auto area = DesktopPictureSupport::deviceArea(display);
+    const auto publishing = QtConcurrent::run(&DesktopPictureSupport::workers(), publish, m_displayName,
+                                              file.toLocalFile(), area);
+    const auto published = co_await publishing;
+    if (!published.error.isEmpty())
+        co_return SetResult::refused(published.error);
+
     // displays whose picture was carried over now live in the new pixmap
-    const auto shown = QString::number(pixmap);
+    const auto shown = QString::number(published.pixmap);
     for (const auto &key : m_memory.displays()) {
         auto entry = m_memory.entry(key);
-        if (copied && entry && entry->shown == QString::number(previous) && root.contains(entry->area)) {
+        if (published.copied && entry && entry->shown == QString::number(published.previous)
+            && published.root.contains(entry->area)) {
             entry->shown = shown;
             m_memory.setEntry(key, *entry);
         }
     }
     m_memory.setEntry(DesktopPictureSupport::displayKey(display), {file, shown, area});
-    m_memory.save();
-    return true;
+    const auto saving = DesktopPictureSupport::saveOffThread(m_memory, false);
+    co_await saving;
+    co_return SetResult::done();
 }
 
 QStringList X11RootDesktopPictures::systemPictureFolders() const

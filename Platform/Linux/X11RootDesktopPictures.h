@@ -3,9 +3,9 @@
 #include "Platform/DesktopPictures.h"
 
 #include "DesktopPictureMemory.h"
+#include "SerialCalls.h"
 
 #include <QByteArray>
-#include <QMutex>
 
 namespace Platform {
 
@@ -13,20 +13,22 @@ namespace Platform {
 // their own: one root-sized pixmap composed of each display's picture,
 // published with _XROOTPMAP_ID and ESETROOT_PMAP_ID and kept alive after we
 // exit; the pixmap it replaces is freed. The root window cannot tell which
-// file it shows, so the backend remembers what it set.
+// file it shows, so the backend remembers what it set. Decoding, composing
+// and talking to the X server happen on a worker thread, over a connection
+// of its own.
 class X11RootDesktopPictures : public DesktopPictures
 {
 public:
     // `displayName` as in $DISPLAY; empty means $DISPLAY.
     explicit X11RootDesktopPictures(QByteArray displayName = {});
 
-    std::optional<QUrl> currentPicture(const DisplayInfo &display) override;
-    bool setPicture(const QUrl &file, const DisplayInfo &display, QString *error) override;
+    QCoro::Task<std::optional<QUrl>> currentPicture(DisplayInfo display) override;
+    QCoro::Task<SetResult> setPicture(QUrl file, DisplayInfo display) override;
     QStringList systemPictureFolders() const override;
 
 private:
     QByteArray m_displayName;
-    QMutex m_mutex;
+    SerialCalls m_calls;
     DesktopPictureMemory m_memory;
 };
 

@@ -13,7 +13,6 @@
 namespace Platform {
 
 using DesktopPictureSupport::displayKey;
-using DesktopPictureSupport::refuse;
 using DesktopPictureSupport::replyError;
 using DesktopPictureSupport::tr;
 
@@ -22,7 +21,6 @@ const QString kService = QStringLiteral("org.xfce.Xfconf");
 const QString kPath = QStringLiteral("/org/xfce/Xfconf");
 const QString kInterface = QStringLiteral("org.xfce.Xfconf");
 const QString kChannel = QStringLiteral("xfce4-desktop");
-constexpr int kTimeoutMs = 15000;
 constexpr int kZoomed = 5; // image-style: scaled to fill, cropped
 
 QString monitorBase(const DisplayInfo &display)
@@ -37,42 +35,40 @@ XfceDesktopPictures::XfceDesktopPictures(QDBusConnection bus)
 {
 }
 
-std::optional<QVariant> XfceDesktopPictures::property(const QString &channel, const QString &name) const
+QCoro::Task<std::optional<QVariant>> XfceDesktopPictures::property(QString channel, QString name) const
 {
-    auto call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetProperty"));
-    call << channel << name;
-    const auto reply = m_bus.call(call, QDBus::Block, kTimeoutMs);
+    auto message = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetProperty"));
+    message << channel << name;
+    const auto reply = co_await DesktopPictureSupport::call(m_bus, message, m_timeout);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return std::nullopt;
+        co_return std::nullopt;
     auto value = reply.arguments().constFirst();
     if (value.canConvert<QDBusVariant>())
         value = value.value<QDBusVariant>().variant();
-    return value;
+    co_return value;
 }
 
-bool XfceDesktopPictures::setProperty(const QString &name, const QVariant &value, QString *error) const
+QCoro::Task<std::optional<QString>> XfceDesktopPictures::setProperty(QString name, QVariant value) const
 {
-    auto call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("SetProperty"));
-    call << kChannel << name << QVariant::fromValue(QDBusVariant(value));
-    const auto reply = m_bus.call(call, QDBus::Block, kTimeoutMs);
+    auto message = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("SetProperty"));
+    message << kChannel << name << QVariant::fromValue(QDBusVariant(value));
+    const auto reply = co_await DesktopPictureSupport::call(m_bus, message, m_timeout);
     if (reply.type() == QDBusMessage::ReplyMessage)
-        return true;
-    if (error)
-        *error = tr("xfconf a refusé le réglage %1 (%2)").arg(name, replyError(reply));
-    return false;
+        co_return std::nullopt;
+    co_return tr("xfconf a refusé le réglage %1 (%2)").arg(name, replyError(reply));
 }
 
-QList<int> XfceDesktopPictures::workspaces(const QString &monitorBase) const
+QCoro::Task<QList<int>> XfceDesktopPictures::workspaces(QString monitorBase) const
 {
     int count = 1;
-    if (const auto configured = property(QStringLiteral("xfwm4"), QStringLiteral("/general/workspace_count"));
+    if (const auto configured = co_await property(QStringLiteral("xfwm4"), QStringLiteral("/general/workspace_count"));
         configured && configured->toInt() > 0)
         count = configured->toInt();
 
     // workspaces the desktop already has settings for count too
-    auto call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetAllProperties"));
-    call << kChannel << monitorBase;
-    const auto reply = m_bus.call(call, QDBus::Block, kTimeoutMs);
+    auto message = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetAllProperties"));
+    message << kChannel << monitorBase;
+    const auto reply = co_await DesktopPictureSupport::call(m_bus, message, m_timeout);
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
         QVariantMap all;
         const auto argument = reply.arguments().constFirst();
@@ -88,66 +84,75 @@ QList<int> XfceDesktopPictures::workspaces(const QString &monitorBase) const
     QList<int> result;
     for (int i = 0; i < std::min(count, 64); ++i)
         result.append(i);
-    return result;
+    co_return result;
 }
 
-int XfceDesktopPictures::shownWorkspace() const
+QCoro::Task<int> XfceDesktopPictures::shownWorkspace() const
 {
-    const auto single = property(kChannel, QStringLiteral("/backdrop/single-workspace-mode"));
+    const auto single = co_await property(kChannel, QStringLiteral("/backdrop/single-workspace-mode"));
     if (single && single->toBool()) {
-        const auto number = property(kChannel, QStringLiteral("/backdrop/single-workspace-number"));
-        return number ? std::max(0, number->toInt()) : 0;
+        const auto number = co_await property(kChannel, QStringLiteral("/backdrop/single-workspace-number"));
+        co_return number ? std::max(0, number->toInt()) : 0;
     }
-    return 0;
+    co_return 0;
 }
 
-std::optional<QUrl> XfceDesktopPictures::currentPicture(const DisplayInfo &display)
+QCoro::Task<std::optional<QUrl>> XfceDesktopPictures::currentPicture(DisplayInfo display)
 {
-    QMutexLocker lock(&m_mutex);
-    const auto name = QStringLiteral("%1/workspace%2/last-image").arg(monitorBase(display)).arg(shownWorkspace());
-    const auto value = property(kChannel, name);
+    const auto turn = m_calls.take();
+    co_await turn.previous;
+    const auto workspace = co_await shownWorkspace();
+    const auto name = QStringLiteral("%1/workspace%2/last-image").arg(monitorBase(display)).arg(workspace);
+    const auto value = co_await property(kChannel, name);
     if (!value || value->toString().isEmpty())
-        return std::nullopt;
+        co_return std::nullopt;
     const auto shown = value->toString();
     if (const auto entry = m_memory.entry(displayKey(display)); entry && entry->shown == shown)
-        return entry->file;
+        co_return entry->file;
     if (!shown.startsWith(QLatin1Char('/')))
-        return std::nullopt;
-    return QUrl::fromLocalFile(shown);
+        co_return std::nullopt;
+    co_return QUrl::fromLocalFile(shown);
 }
 
-bool XfceDesktopPictures::setPicture(const QUrl &file, const DisplayInfo &display, QString *error)
+QCoro::Task<DesktopPictures::SetResult> XfceDesktopPictures::setPicture(QUrl file, DisplayInfo display)
 {
-    QMutexLocker lock(&m_mutex);
-    if (!DesktopPictureSupport::isLocalFile(file, error))
-        return false;
+    const auto turn = m_calls.take();
+    co_await turn.previous;
+    QString reason;
+    if (!DesktopPictureSupport::isLocalFile(file, &reason))
+        co_return SetResult::refused(reason);
 
     const auto base = monitorBase(display);
-    const auto shown = property(kChannel, QStringLiteral("%1/workspace%2/last-image").arg(base).arg(shownWorkspace()));
-    QString reason;
+    const auto workspace = co_await shownWorkspace();
+    const auto shown = co_await property(kChannel, QStringLiteral("%1/workspace%2/last-image").arg(base).arg(workspace));
     const auto folder = m_memory.pictureFolder();
-    const auto path = DesktopPictureSupport::fileForDesktop(file.toLocalFile(), shown ? shown->toString() : QString(),
-                                                            folder, &reason);
-    if (!path)
-        return refuse(error, reason);
+    const auto preparing = DesktopPictureSupport::fileForDesktopOffThread(file.toLocalFile(),
+                                                                          shown ? shown->toString() : QString(), folder);
+    const auto prepared = co_await preparing;
+    if (!prepared.path)
+        co_return SetResult::refused(prepared.error);
+    const auto path = *prepared.path;
 
     int done = 0;
-    for (const int workspace : workspaces(base)) {
-        const auto prefix = QStringLiteral("%1/workspace%2/").arg(base).arg(workspace);
+    const auto all = co_await workspaces(base);
+    for (const int number : all) {
+        const auto prefix = QStringLiteral("%1/workspace%2/").arg(base).arg(number);
         // the style first, so that the desktop draws the new picture once, filled
-        if (!setProperty(prefix + QStringLiteral("image-style"), kZoomed, &reason)
-            || !setProperty(prefix + QStringLiteral("last-image"), *path, &reason)) {
+        auto refusal = co_await setProperty(prefix + QStringLiteral("image-style"), kZoomed);
+        if (!refusal)
+            refusal = co_await setProperty(prefix + QStringLiteral("last-image"), path);
+        if (refusal) {
             // a picture made for the desktop goes only when no workspace shows it
-            if (done == 0 && path->startsWith(folder + QLatin1Char('/')))
-                QFile::remove(*path);
-            return refuse(error, reason);
+            if (done == 0 && path.startsWith(folder + QLatin1Char('/')))
+                QFile::remove(path);
+            co_return SetResult::refused(*refusal);
         }
         ++done;
     }
-    m_memory.setEntry(displayKey(display), {file, *path, {}});
-    m_memory.save();
-    m_memory.removeUnusedPictures();
-    return true;
+    m_memory.setEntry(displayKey(display), {file, path, {}});
+    const auto saving = DesktopPictureSupport::saveOffThread(m_memory, true);
+    co_await saving;
+    co_return SetResult::done();
 }
 
 QStringList XfceDesktopPictures::systemPictureFolders() const

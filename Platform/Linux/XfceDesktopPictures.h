@@ -3,9 +3,11 @@
 #include "Platform/DesktopPictures.h"
 
 #include "DesktopPictureMemory.h"
+#include "SerialCalls.h"
 
 #include <QDBusConnection>
-#include <QMutex>
+
+#include <chrono>
 
 namespace Platform {
 
@@ -17,19 +19,24 @@ class XfceDesktopPictures : public DesktopPictures
 public:
     explicit XfceDesktopPictures(QDBusConnection bus = QDBusConnection::sessionBus());
 
-    std::optional<QUrl> currentPicture(const DisplayInfo &display) override;
-    bool setPicture(const QUrl &file, const DisplayInfo &display, QString *error) override;
+    QCoro::Task<std::optional<QUrl>> currentPicture(DisplayInfo display) override;
+    QCoro::Task<SetResult> setPicture(QUrl file, DisplayInfo display) override;
     QStringList systemPictureFolders() const override;
 
+    // How long each call to xfconf may take (15 s unless a test says).
+    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+
 private:
-    std::optional<QVariant> property(const QString &channel, const QString &name) const;
-    bool setProperty(const QString &name, const QVariant &value, QString *error) const;
-    QList<int> workspaces(const QString &monitorBase) const;
+    QCoro::Task<std::optional<QVariant>> property(QString channel, QString name) const;
+    // Nothing when set, else the reason.
+    QCoro::Task<std::optional<QString>> setProperty(QString name, QVariant value) const;
+    QCoro::Task<QList<int>> workspaces(QString monitorBase) const;
     // The workspace whose picture the desktop shows for the display.
-    int shownWorkspace() const;
+    QCoro::Task<int> shownWorkspace() const;
 
     QDBusConnection m_bus;
-    QMutex m_mutex;
+    std::chrono::milliseconds m_timeout{15000};
+    SerialCalls m_calls;
     DesktopPictureMemory m_memory;
 };
 

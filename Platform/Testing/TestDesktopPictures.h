@@ -3,7 +3,6 @@
 #include "DesktopPictures.h"
 
 #include <QHash>
-#include <QMutex>
 
 namespace Platform::Testing {
 
@@ -19,50 +18,32 @@ public:
         friend bool operator==(const SetCall &, const SetCall &) = default;
     };
 
-    std::optional<QUrl> currentPicture(const DisplayInfo &display) override
+    QCoro::Task<std::optional<QUrl>> currentPicture(DisplayInfo display) override
     {
-        QMutexLocker lock(&m_mutex);
         const auto it = m_current.constFind(display.name);
         if (it == m_current.cend())
-            return std::nullopt;
-        return *it;
+            co_return std::nullopt;
+        co_return *it;
     }
 
-    bool setPicture(const QUrl &file, const DisplayInfo &display, QString *error) override
+    QCoro::Task<SetResult> setPicture(QUrl file, DisplayInfo display) override
     {
-        QMutexLocker lock(&m_mutex);
         m_calls.append({file, display.name});
-        if (const auto it = m_refusals.constFind(display.name); it != m_refusals.cend()) {
-            if (error)
-                *error = *it;
-            return false;
-        }
+        if (const auto it = m_refusals.constFind(display.name); it != m_refusals.cend())
+            co_return SetResult::refused(*it);
         m_current.insert(display.name, file);
-        return true;
+        co_return SetResult::done();
     }
 
     QStringList systemPictureFolders() const override { return m_folders; }
 
-    void setCurrent(const QString &display, const QUrl &file)
-    {
-        QMutexLocker lock(&m_mutex);
-        m_current.insert(display, file);
-    }
-    void refuse(const QString &display, const QString &reason)
-    {
-        QMutexLocker lock(&m_mutex);
-        m_refusals.insert(display, reason);
-    }
+    void setCurrent(const QString &display, const QUrl &file) { m_current.insert(display, file); }
+    void refuse(const QString &display, const QString &reason) { m_refusals.insert(display, reason); }
     void setSystemPictureFolders(QStringList folders) { m_folders = std::move(folders); }
 
-    QList<SetCall> calls() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_calls;
-    }
+    QList<SetCall> calls() const { return m_calls; }
 
 private:
-    mutable QMutex m_mutex;
     QHash<QString, QUrl> m_current;
     QHash<QString, QString> m_refusals;
     QList<SetCall> m_calls;

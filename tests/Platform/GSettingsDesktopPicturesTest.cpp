@@ -1,5 +1,7 @@
 #include "Linux/GSettingsDesktopPictures.h"
 
+#include "DesktopPictureCalls.h"
+#include "MainThreadWatch.h"
 #include "TestEnvironment.h"
 #include "TestPictures.h"
 #include "QtPrinters.h"
@@ -7,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -89,17 +92,17 @@ TEST_F(GSettingsDesktopPicturesTest, DisplaysWithDifferentPicturesShareOneCompos
     GSettingsDesktopPictures pictures(Flavor::Gnome, layout());
     const auto left = m_layout.at(0);
     const auto right = m_layout.at(1);
-    ASSERT_EQ(pictures.currentPicture(left), url(before));
+    ASSERT_EQ(current(pictures, left), url(before));
 
     QString error;
-    ASSERT_TRUE(pictures.setPicture(url(a), left, &error)) << qPrintable(error);
+    ASSERT_TRUE(set(pictures, url(a), left, &error)) << qPrintable(error);
     const auto firstComposite = get(kBackground, QStringLiteral("picture-uri"));
     EXPECT_EQ(get(kBackground, QStringLiteral("picture-options")), QStringLiteral("spanned"));
     // the right display keeps the picture it had
-    EXPECT_EQ(pictures.currentPicture(left), url(a));
-    EXPECT_EQ(pictures.currentPicture(right), url(before));
+    EXPECT_EQ(current(pictures, left), url(a));
+    EXPECT_EQ(current(pictures, right), url(before));
 
-    ASSERT_TRUE(pictures.setPicture(url(b), right, &error)) << qPrintable(error);
+    ASSERT_TRUE(set(pictures, url(b), right, &error)) << qPrintable(error);
     const auto composite = get(kBackground, QStringLiteral("picture-uri"));
     EXPECT_NE(composite, firstComposite) << "the desktop ignores a picture under the same name";
     EXPECT_FALSE(QFileInfo::exists(QUrl(firstComposite).toLocalFile())) << "the old composed picture is left behind";
@@ -112,17 +115,17 @@ TEST_F(GSettingsDesktopPicturesTest, DisplaysWithDifferentPicturesShareOneCompos
     ASSERT_EQ(shown.size(), QSize(640, 180));
     EXPECT_TRUE(TestPictures::near(shown.pixelColor(160, 90), Qt::red));
     EXPECT_TRUE(TestPictures::near(shown.pixelColor(480, 90), Qt::blue));
-    EXPECT_EQ(pictures.currentPicture(left), url(a));
-    EXPECT_EQ(pictures.currentPicture(right), url(b));
+    EXPECT_EQ(current(pictures, left), url(a));
+    EXPECT_EQ(current(pictures, right), url(b));
 
     // the same picture everywhere: the file itself, zoomed, and nothing composed is kept
-    ASSERT_TRUE(pictures.setPicture(url(b), left, &error)) << qPrintable(error);
+    ASSERT_TRUE(set(pictures, url(b), left, &error)) << qPrintable(error);
     EXPECT_EQ(get(kBackground, QStringLiteral("picture-uri")), url(b).toString(QUrl::FullyEncoded));
     EXPECT_EQ(get(kBackground, QStringLiteral("picture-options")), QStringLiteral("zoom"));
     EXPECT_EQ(get(kLock, QStringLiteral("picture-uri")), url(b).toString(QUrl::FullyEncoded));
     EXPECT_TRUE(QDir(pictureFolder(QStringLiteral("gnome"))).isEmpty());
-    EXPECT_EQ(pictures.currentPicture(left), url(b));
-    EXPECT_EQ(pictures.currentPicture(right), url(b));
+    EXPECT_EQ(current(pictures, left), url(b));
+    EXPECT_EQ(current(pictures, right), url(b));
 }
 
 TEST_F(GSettingsDesktopPicturesTest, ComposedPictureIsNoLongerClaimedWhenTheDisplaysMoveOrTheUserChangesIt)
@@ -131,23 +134,23 @@ TEST_F(GSettingsDesktopPicturesTest, ComposedPictureIsNoLongerClaimedWhenTheDisp
     const auto b = picture(QStringLiteral("b.png"), Qt::blue);
     GSettingsDesktopPictures pictures(Flavor::Gnome, layout());
     QString error;
-    ASSERT_TRUE(pictures.setPicture(url(a), m_layout.at(0), &error)) << qPrintable(error);
-    ASSERT_TRUE(pictures.setPicture(url(b), m_layout.at(1), &error)) << qPrintable(error);
-    ASSERT_EQ(pictures.currentPicture(m_layout.at(0)), url(a));
+    ASSERT_TRUE(set(pictures, url(a), m_layout.at(0), &error)) << qPrintable(error);
+    ASSERT_TRUE(set(pictures, url(b), m_layout.at(1), &error)) << qPrintable(error);
+    ASSERT_EQ(current(pictures, m_layout.at(0)), url(a));
 
     // the right display now sits below: the composed picture no longer fits
     m_layout[1].geometry = QRect(0, 180, 320, 180);
-    EXPECT_EQ(pictures.currentPicture(m_layout.at(0)), std::nullopt);
-    EXPECT_EQ(pictures.currentPicture(m_layout.at(1)), std::nullopt);
-    ASSERT_TRUE(pictures.setPicture(url(a), m_layout.at(0), &error)) << qPrintable(error);
+    EXPECT_EQ(current(pictures, m_layout.at(0)), std::nullopt);
+    EXPECT_EQ(current(pictures, m_layout.at(1)), std::nullopt);
+    ASSERT_TRUE(set(pictures, url(a), m_layout.at(0), &error)) << qPrintable(error);
     EXPECT_EQ(QImage(QUrl(get(kBackground, QStringLiteral("picture-uri"))).toLocalFile()).size(), QSize(320, 360));
-    EXPECT_EQ(pictures.currentPicture(m_layout.at(1)), url(b));
+    EXPECT_EQ(current(pictures, m_layout.at(1)), url(b));
 
     // the user picks another picture in the desktop's settings
     const auto theirs = picture(QStringLiteral("theirs.png"), Qt::yellow);
     userSets(kBackground, QStringLiteral("picture-uri"), url(theirs).toString());
-    EXPECT_EQ(pictures.currentPicture(m_layout.at(0)), url(theirs));
-    EXPECT_EQ(pictures.currentPicture(m_layout.at(1)), url(theirs));
+    EXPECT_EQ(current(pictures, m_layout.at(0)), url(theirs));
+    EXPECT_EQ(current(pictures, m_layout.at(1)), url(theirs));
 }
 
 TEST_F(GSettingsDesktopPicturesTest, EachDesktopKeepsThePictureUnderItsOwnKeys)
@@ -177,26 +180,26 @@ TEST_F(GSettingsDesktopPicturesTest, EachDesktopKeepsThePictureUnderItsOwnKeys)
         GSettingsDesktopPictures pictures(c.flavor, layout());
         QString error;
 
-        ASSERT_TRUE(pictures.setPicture(url(still), m_layout.at(0), &error)) << c.schema << qPrintable(error);
+        ASSERT_TRUE(set(pictures, url(still), m_layout.at(0), &error)) << c.schema << qPrintable(error);
         EXPECT_EQ(get(schema, key), value(still)) << c.schema;
         EXPECT_EQ(get(schema, QStringLiteral("picture-options")), QStringLiteral("zoom")) << c.schema;
-        EXPECT_EQ(pictures.currentPicture(m_layout.at(0)), url(still)) << c.schema;
+        EXPECT_EQ(current(pictures, m_layout.at(0)), url(still)) << c.schema;
 
         // desktops cannot read HEIC: they get a decoded copy, and it is answered as the HEIC
-        ASSERT_TRUE(pictures.setPicture(url(heic), m_layout.at(0), &error)) << c.schema << qPrintable(error);
+        ASSERT_TRUE(set(pictures, url(heic), m_layout.at(0), &error)) << c.schema << qPrintable(error);
         const auto shown = get(schema, key);
         const auto shownPath = c.path ? shown : QUrl(shown).toLocalFile();
         EXPECT_TRUE(shownPath.startsWith(pictureFolder(QString::fromLatin1(c.folder)))) << qPrintable(shown);
         EXPECT_TRUE(TestPictures::near(QImage(shownPath).pixelColor(10, 10), Qt::blue)) << c.schema;
-        EXPECT_EQ(pictures.currentPicture(m_layout.at(0)), url(heic)) << c.schema;
+        EXPECT_EQ(current(pictures, m_layout.at(0)), url(heic)) << c.schema;
 
         // the user set the very file by hand: our update gets a name of its own
         userSets(schema, key, value(still));
-        ASSERT_TRUE(pictures.setPicture(url(still), m_layout.at(0), &error)) << c.schema << qPrintable(error);
+        ASSERT_TRUE(set(pictures, url(still), m_layout.at(0), &error)) << c.schema << qPrintable(error);
         const auto renamed = c.path ? get(schema, key) : QUrl(get(schema, key)).toLocalFile();
         EXPECT_NE(renamed, still) << c.schema;
         EXPECT_TRUE(TestPictures::near(QImage(renamed).pixelColor(10, 10), Qt::red)) << c.schema;
-        EXPECT_EQ(pictures.currentPicture(m_layout.at(0)), url(still)) << c.schema;
+        EXPECT_EQ(current(pictures, m_layout.at(0)), url(still)) << c.schema;
         EXPECT_FALSE(QFileInfo::exists(shownPath)) << "the decoded copy is left behind";
     }
 }
@@ -227,25 +230,25 @@ TEST_F(GSettingsDesktopPicturesTest, ASlideshowSharesTheDesktopThroughItsStillAn
     QString error;
 
     // one display takes the scene: the other keeps the slideshow's largest still
-    ASSERT_TRUE(pictures.setPicture(url(a), left, &error)) << qPrintable(error);
+    ASSERT_TRUE(set(pictures, url(a), left, &error)) << qPrintable(error);
     QImage shown(QUrl(get(kBackground, QStringLiteral("picture-uri"))).toLocalFile());
     ASSERT_EQ(shown.size(), QSize(640, 180));
     EXPECT_TRUE(TestPictures::near(shown.pixelColor(160, 90), Qt::red));
     EXPECT_TRUE(TestPictures::near(shown.pixelColor(480, 90), Qt::green)) << qPrintable(shown.pixelColor(480, 90).name());
-    EXPECT_EQ(pictures.currentPicture(right), url(slideshow));
-    ASSERT_TRUE(pictures.setPicture(url(a), right, &error)) << qPrintable(error);
+    EXPECT_EQ(current(pictures, right), url(slideshow));
+    ASSERT_TRUE(set(pictures, url(a), right, &error)) << qPrintable(error);
 
     // the earlier picture back, one display after the other
-    ASSERT_TRUE(pictures.setPicture(url(slideshow), left, &error)) << qPrintable(error);
+    ASSERT_TRUE(set(pictures, url(slideshow), left, &error)) << qPrintable(error);
     shown = QImage(QUrl(get(kBackground, QStringLiteral("picture-uri"))).toLocalFile());
     ASSERT_EQ(shown.size(), QSize(640, 180));
     EXPECT_TRUE(TestPictures::near(shown.pixelColor(160, 90), Qt::green));
     EXPECT_TRUE(TestPictures::near(shown.pixelColor(480, 90), Qt::red));
-    EXPECT_EQ(pictures.currentPicture(left), url(slideshow));
-    ASSERT_TRUE(pictures.setPicture(url(slideshow), right, &error)) << qPrintable(error);
+    EXPECT_EQ(current(pictures, left), url(slideshow));
+    ASSERT_TRUE(set(pictures, url(slideshow), right, &error)) << qPrintable(error);
     EXPECT_EQ(get(kBackground, QStringLiteral("picture-uri")), url(slideshow).toString(QUrl::FullyEncoded));
     EXPECT_EQ(get(kBackground, QStringLiteral("picture-options")), QStringLiteral("zoom"));
-    EXPECT_EQ(pictures.currentPicture(right), url(slideshow));
+    EXPECT_EQ(current(pictures, right), url(slideshow));
 
     // a slideshow without a still to draw cannot share the desktop
     const auto empty = TestEnvironment::path(QStringLiteral("empty.xml"));
@@ -254,9 +257,9 @@ TEST_F(GSettingsDesktopPicturesTest, ASlideshowSharesTheDesktopThroughItsStillAn
         ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
         xml.write("<background><starttime><year>2024</year></starttime></background>\n");
     }
-    ASSERT_TRUE(pictures.setPicture(url(a), right, &error)) << qPrintable(error);
+    ASSERT_TRUE(set(pictures, url(a), right, &error)) << qPrintable(error);
     error.clear();
-    EXPECT_FALSE(pictures.setPicture(url(empty), left, &error));
+    EXPECT_FALSE(set(pictures, url(empty), left, &error));
     EXPECT_FALSE(error.isEmpty());
 }
 
@@ -279,13 +282,57 @@ TEST_F(GSettingsDesktopPicturesTest, APictureThatCannotBeShownFailsAndLeavesTheD
     for (const auto &c : cases) {
         for (const auto &d : m_layout) {
             QString error;
-            EXPECT_FALSE(pictures.setPicture(c.file, d, &error)) << c.what;
+            EXPECT_FALSE(set(pictures, c.file, d, &error)) << c.what;
             EXPECT_FALSE(error.isEmpty()) << c.what;
             EXPECT_EQ(get(kBackground, QStringLiteral("picture-uri")), url(before).toString()) << c.what;
-            EXPECT_EQ(pictures.currentPicture(d), url(before)) << c.what;
+            EXPECT_EQ(current(pictures, d), url(before)) << c.what;
         }
     }
     EXPECT_TRUE(QDir(pictureFolder(QStringLiteral("gnome"))).isEmpty());
+}
+
+TEST_F(GSettingsDesktopPicturesTest, ASlowGSettingsNeverHoldsUpTheMainThread)
+{
+    using namespace std::chrono_literals;
+    // a gsettings that takes its time, first on the path
+    const auto bin = TestEnvironment::path(QStringLiteral("slow-bin"));
+    QDir().mkpath(bin);
+    const auto slow = [&](const char *seconds) {
+        QFile program(bin + QStringLiteral("/gsettings"));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        program.write(QByteArray("#!/bin/sh\nsleep ") + seconds + "\nexec /usr/bin/gsettings \"$@\"\n");
+        program.close();
+        program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    slow("0.4");
+    const auto path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+
+    // large displays with different pictures: a large picture composed across them
+    m_layout = {display(QStringLiteral("LEFT"), {0, 0, 2560, 1440}), display(QStringLiteral("RIGHT"), {2560, 0, 2560, 1440})};
+    const auto a = TestPictures::save(TestPictures::solid(Qt::red, {3000, 2000}), TestEnvironment::path(QStringLiteral("grand.png")));
+    const auto before = picture(QStringLiteral("before.png"), Qt::green);
+    userSets(kBackground, QStringLiteral("picture-uri"), url(before).toString());
+    GSettingsDesktopPictures pictures(Flavor::Gnome, layout());
+    {
+        MainThreadWatch watch;
+        QString error;
+        ASSERT_TRUE(set(pictures, url(a), m_layout.at(0), &error)) << qPrintable(error);
+        EXPECT_GE(watch.watched(), 2900ms);
+        EXPECT_LT(watch.longestGap(), 50ms);
+        EXPECT_EQ(get(kBackground, QStringLiteral("picture-options")), QStringLiteral("spanned"));
+        EXPECT_EQ(QImage(QUrl(get(kBackground, QStringLiteral("picture-uri"))).toLocalFile()).size(), QSize(5120, 1440));
+    }
+
+    // a program that answers after 3 s, a time-out of 1 s: refused with the time-out
+    slow("3");
+    pictures.setTimeout(1s);
+    MainThreadWatch watch;
+    QString error;
+    EXPECT_FALSE(set(pictures, url(before), m_layout.at(1), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("gsettings ne répond pas"))) << qPrintable(error);
+    EXPECT_LT(watch.longestGap(), 50ms);
 }
 
 TEST(GVariantText, QuotesAndReadsBackAnyText)

@@ -1,5 +1,7 @@
 #include "Linux/LinuxDesktopPictures.h"
 
+#include "DesktopPictureCalls.h"
+
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -54,7 +56,7 @@ TEST(LinuxDesktopPictures, ADesktopWeCannotReachRefusesWithAReason)
     QString error;
     DisplayInfo display;
     display.name = QStringLiteral("DP-1");
-    EXPECT_FALSE(pictures->setPicture(QUrl::fromLocalFile(QStringLiteral("/tmp/x.png")), display, &error));
+    EXPECT_FALSE(set(*pictures, QUrl::fromLocalFile(QStringLiteral("/tmp/x.png")), display, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(pictures->currentPicture(display), std::nullopt);
+    EXPECT_EQ(current(*pictures, display), std::nullopt);
 }

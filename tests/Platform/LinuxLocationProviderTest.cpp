@@ -1,10 +1,12 @@
 #include "Platform/Linux/LinuxLocationProvider.h"
 
 #include "Await.h"
+#include "MainThreadWatch.h"
 #include "ProcessSystemBus.h"
 #include "TestEnvironment.h"
 
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -25,11 +27,11 @@ const QString kGeoClue = QStringLiteral("org.freedesktop.GeoClue2");
 class GeoClue
 {
 public:
-    explicit GeoClue(const QString &mode)
+    explicit GeoClue(const QString &mode, double delaySeconds = 0)
     {
         auto *bus = ProcessSystemBus::bus();
         const auto file = qEnvironmentVariable("MORIVANE_SOURCE_DIR") + QStringLiteral("/tests/Platform/mocks/geoclue2.py");
-        m_ready = bus && bus->startMock(file, kGeoClue, {{QStringLiteral("mode"), mode}});
+        m_ready = bus && bus->startMock(file, kGeoClue, {{QStringLiteral("mode"), mode}, {QStringLiteral("delay"), delaySeconds}});
     }
     ~GeoClue()
     {
@@ -89,6 +91,13 @@ private:
     QByteArray m_old;
 };
 
+// The permission as the bus tells it, shortly after the provider was made.
+LocationAuthorization settled(LinuxLocationProvider &provider)
+{
+    waitUntil([&] { return provider.authorization() != LocationAuthorization::NotDetermined; });
+    return provider.authorization();
+}
+
 class LinuxLocationProviderTest : public ::testing::Test
 {
 protected:
@@ -104,7 +113,7 @@ protected:
 TEST_F(LinuxLocationProviderTest, WithoutGeoClueLocationIsRestrictedAndAFixFails)
 {
     LinuxLocationProvider provider(1000ms);
-    EXPECT_EQ(provider.authorization(), LocationAuthorization::Restricted);
+    EXPECT_EQ(settled(provider), LocationAuthorization::Restricted);
 
     QSignalSpy located(&provider, &LinuxLocationProvider::located);
     QSignalSpy failed(&provider, &LinuxLocationProvider::failed);
@@ -121,7 +130,7 @@ TEST_F(LinuxLocationProviderTest, OneFixAnswersEveryRequestMadeWhileItWasPending
     GeoClue geoclue(QStringLiteral("fix"));
     ASSERT_TRUE(geoclue.isReady());
     LinuxLocationProvider provider(5000ms);
-    EXPECT_EQ(provider.authorization(), LocationAuthorization::AuthorizedAlways);
+    EXPECT_EQ(settled(provider), LocationAuthorization::AuthorizedAlways);
 
     QSignalSpy located(&provider, &LinuxLocationProvider::located);
     QSignalSpy failed(&provider, &LinuxLocationProvider::failed);
@@ -144,6 +153,7 @@ TEST_F(LinuxLocationProviderTest, RefusedAccessIsDeniedAndASilentServiceTimesOut
     GeoClue geoclue(QStringLiteral("deny"));
     ASSERT_TRUE(geoclue.isReady());
     LinuxLocationProvider provider(1000ms);
+    ASSERT_EQ(settled(provider), LocationAuthorization::AuthorizedAlways);
     QSignalSpy changed(&provider, &LinuxLocationProvider::authorizationChanged);
     QSignalSpy located(&provider, &LinuxLocationProvider::located);
     QSignalSpy failed(&provider, &LinuxLocationProvider::failed);
@@ -157,6 +167,7 @@ TEST_F(LinuxLocationProviderTest, RefusedAccessIsDeniedAndASilentServiceTimesOut
     // bound, and the permission is not blamed.
     ASSERT_TRUE(geoclue.setMode(QStringLiteral("silent")));
     LinuxLocationProvider patient(1000ms);
+    ASSERT_EQ(settled(patient), LocationAuthorization::AuthorizedAlways);
     QSignalSpy patientFailed(&patient, &LinuxLocationProvider::failed);
     QElapsedTimer elapsed;
     elapsed.start();
@@ -207,4 +218,63 @@ TEST_F(LinuxLocationProviderTest, SettingsOpenWithAFixedCommandAndAccessIsChecke
     EXPECT_EQ(provider.authorization(), LocationAuthorization::AuthorizedAlways);
     spin(200ms);
     EXPECT_EQ(located.count(), 0);
+}
+
+TEST_F(LinuxLocationProviderTest, ALocationAnnouncedLaterComesOnlyFromGeoClueItself)
+{
+    {
+        GeoClue geoclue(QStringLiteral("signal"));
+        ASSERT_TRUE(geoclue.isReady());
+        LinuxLocationProvider provider(5000ms);
+        QSignalSpy located(&provider, &LinuxLocationProvider::located);
+        provider.requestLocation();
+        ASSERT_TRUE(waitUntil([&] { return located.count() == 1; }));
+        EXPECT_DOUBLE_EQ(located.at(0).at(0).toDouble(), 48.85661);
+    }
+
+    // Another program on the bus announces a location for our client: not believed.
+    GeoClue geoclue(QStringLiteral("silent"));
+    ASSERT_TRUE(geoclue.isReady());
+    LinuxLocationProvider provider(1500ms);
+    QSignalSpy located(&provider, &LinuxLocationProvider::located);
+    QSignalSpy failed(&provider, &LinuxLocationProvider::failed);
+    provider.requestLocation();
+    spin(500ms);
+    auto impostor = QDBusConnection::connectToBus(ProcessSystemBus::bus()->address(), QStringLiteral("impostor"));
+    auto announce = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/GeoClue2/Client/1"),
+                                               QStringLiteral("org.freedesktop.GeoClue2.Client"), QStringLiteral("LocationUpdated"));
+    announce << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")))
+             << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/freedesktop/GeoClue2/Location/1")));
+    ASSERT_TRUE(impostor.send(announce));
+    ASSERT_TRUE(waitUntil([&] { return failed.count() == 1; }));
+    EXPECT_EQ(located.count(), 0);
+    QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
+}
+
+TEST_F(LinuxLocationProviderTest, ASlowGeoClueNeverHoldsUpTheMainThread)
+{
+    // GeoClue answers after 3 s: the fix still comes, and the main thread turned all along
+    {
+        GeoClue geoclue(QStringLiteral("fix"), 3.0);
+        ASSERT_TRUE(geoclue.isReady());
+        LinuxLocationProvider provider(8000ms);
+        QSignalSpy located(&provider, &LinuxLocationProvider::located);
+        MainThreadWatch watch;
+        provider.requestLocation();
+        ASSERT_TRUE(waitUntil([&] { return located.count() == 1; }));
+        EXPECT_GE(watch.watched(), 2900ms);
+        EXPECT_LT(watch.longestGap(), 50ms);
+        EXPECT_DOUBLE_EQ(located.at(0).at(1).toDouble(), 2.35222);
+    }
+    // a time-out shorter than the wait: a failure at the time-out
+    GeoClue geoclue(QStringLiteral("fix"), 3.0);
+    ASSERT_TRUE(geoclue.isReady());
+    LinuxLocationProvider provider(1000ms);
+    QSignalSpy failed(&provider, &LinuxLocationProvider::failed);
+    MainThreadWatch watch;
+    provider.requestLocation();
+    ASSERT_TRUE(waitUntil([&] { return failed.count() == 1; }));
+    EXPECT_GE(watch.watched(), 950ms);
+    EXPECT_LT(watch.watched(), 2500ms);
+    EXPECT_LT(watch.longestGap(), 50ms);
 }

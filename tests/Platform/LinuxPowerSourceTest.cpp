@@ -1,7 +1,9 @@
 #include "Platform/Linux/LinuxPowerSource.h"
 
 #include "Await.h"
+#include "MainThreadWatch.h"
 #include "PrivateBus.h"
+#include "SlowBusObject.h"
 #include "TestEnvironment.h"
 
 #include <QDBusMessage>
@@ -107,6 +109,8 @@ TEST(LinuxPowerSource, ReadsUPowersDisplayDevice)
         ASSERT_TRUE(setProperty(control, kUPower, kDisplayDevice, device, QStringLiteral("Type"), uint(c.present ? 2 : 0)));
         ASSERT_TRUE(setProperty(control, kUPower, kDisplayDevice, device, QStringLiteral("State"), c.state));
         ASSERT_TRUE(setProperty(control, kUPower, kDisplayDevice, device, QStringLiteral("Percentage"), c.percentage));
+        // UPower tells of each change; the reading follows without anyone waiting
+        waitUntil([&] { return source.read() == c.reading; });
         EXPECT_EQ(source.read(), c.reading);
     }
 }
@@ -123,6 +127,7 @@ TEST(LinuxPowerSource, FallsBackToTheKernelWhenUPowerIsAbsent)
 
     // and once UPower comes, it answers
     ASSERT_TRUE(bus.startMock(QStringLiteral("upower"), kUPower, {{QStringLiteral("OnBattery"), false}}));
+    waitUntil([&] { return source.read() == PowerReading{false, {}}; });
     EXPECT_EQ(source.read(), (PowerReading{false, {}}));
 }
 
@@ -222,4 +227,50 @@ TEST(LinuxPowerSource, LowPowerModeFollowsThePowerSaverProfile)
                               {{QStringLiteral("ActiveProfile"), QStringLiteral("power-saver")}}));
     ASSERT_TRUE(waitUntil([&] { return source.lowPowerMode(); }));
     EXPECT_EQ(changes.size(), 5);
+}
+
+TEST(LinuxPowerSource, ASlowUPowerAndProfilesDaemonNeverHoldUpTheMainThread)
+{
+    using namespace std::chrono_literals;
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    auto services = bus.connect(QStringLiteral("slow-services"));
+    const QVariantMap daemon{{QStringLiteral("OnBattery"), true}};
+    const QVariantMap device{{QStringLiteral("IsPresent"), true}, {QStringLiteral("Type"), uint(2)},
+                             {QStringLiteral("State"), uint(Discharging)}, {QStringLiteral("Percentage"), 42.0}};
+    SlowBusObject upower(3s, [&](const QDBusMessage &call) {
+        if (call.member() != QLatin1String("GetAll"))
+            return call.createErrorReply(QDBusError::UnknownMethod, call.member());
+        return call.createReply(QVariant::fromValue(call.path() == kUPowerPath ? daemon : device));
+    });
+    SlowBusObject profiles(3s, [](const QDBusMessage &call) {
+        return call.createReply(QVariant::fromValue(QDBusVariant(QStringLiteral("power-saver"))));
+    });
+    ASSERT_TRUE(services.registerVirtualObject(kUPowerPath, &upower, QDBusConnection::SubPath));
+    ASSERT_TRUE(services.registerVirtualObject(kProfilesPath, &profiles));
+    ASSERT_TRUE(services.registerService(kUPower));
+    ASSERT_TRUE(services.registerService(kProfiles));
+    // the kernel says mains: until UPower answers, that is the reading
+    PowerSupplyTree tree;
+    tree.add(QStringLiteral("AC"), {{"type", "Mains"}, {"online", "1"}});
+
+    MainThreadWatch watch;
+    LinuxPowerSource source(bus.connect(QStringLiteral("power")), tree.root());
+    EXPECT_EQ(source.read(), (PowerReading{false, {}}));
+    source.setCallTimeout(8s);
+    const auto reading = await(source.refresh());
+    EXPECT_GE(watch.watched(), 2900ms);
+    EXPECT_EQ(reading, (PowerReading{true, {{false, false, 42}}}));
+    EXPECT_EQ(source.read(), (PowerReading{true, {{false, false, 42}}}));
+    ASSERT_TRUE(waitUntil([&] { return source.lowPowerMode(); }));
+    EXPECT_LT(watch.longestGap(), 50ms);
+
+    // a time-out shorter than the wait: no answer at the time-out, and the kernel's view again
+    source.setCallTimeout(1s);
+    MainThreadWatch second;
+    EXPECT_EQ(await(source.refresh()), std::nullopt);
+    EXPECT_GE(second.watched(), 950ms);
+    EXPECT_LT(second.watched(), 2500ms);
+    EXPECT_LT(second.longestGap(), 50ms);
+    EXPECT_EQ(source.read(), (PowerReading{false, {}}));
 }

@@ -1,6 +1,7 @@
 #include "Linux/PlasmaDesktopPictures.h"
 
-#include "Await.h"
+#include "DesktopPictureCalls.h"
+#include "MainThreadWatch.h"
 #include "PlasmaShellStandIn.h"
 #include "PrivateBus.h"
 #include "TestEnvironment.h"
@@ -8,7 +9,6 @@
 #include "QtPrinters.h"
 
 #include <QStandardPaths>
-#include <QtConcurrent>
 
 #include <gtest/gtest.h>
 
@@ -17,16 +17,6 @@
 using namespace Platform;
 
 namespace {
-
-// Runs a desktop-picture call the way the engine does, off the main thread,
-// while the main thread serves the stand-in.
-template<typename F>
-auto offMainThread(F f)
-{
-    auto future = QtConcurrent::run(std::move(f));
-    waitUntil([&] { return future.isFinished(); }, std::chrono::seconds(30));
-    return future.result();
-}
 
 enum class Flavor { Parameters, Json };
 
@@ -61,14 +51,6 @@ protected:
         m_shellBus.unregisterObject(QStringLiteral("/PlasmaShell"));
     }
 
-    std::optional<QUrl> current(PlasmaDesktopPictures &pictures, const DisplayInfo &display)
-    {
-        return offMainThread([&] { return pictures.currentPicture(display); });
-    }
-    bool set(PlasmaDesktopPictures &pictures, const QUrl &file, const DisplayInfo &display, QString *error)
-    {
-        return offMainThread([&] { return pictures.setPicture(file, display, error); });
-    }
     static QUrl url(const QString &path) { return QUrl::fromLocalFile(path); }
 
     const QString kNext = QStringLiteral("file:///usr/share/wallpapers/Next/contents/images/1920x1080.png");
@@ -143,6 +125,35 @@ TEST_P(PlasmaDesktopPicturesTest, APictureThatCannotBeShownFailsAndPlasmaIsNotAs
     error.clear();
     EXPECT_FALSE(set(pictures, url(still), m_left, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_P(PlasmaDesktopPicturesTest, ASlowShellNeverHoldsUpTheMainThread)
+{
+    using namespace std::chrono_literals;
+    // Plasma takes a second over each of the four calls of a set (introspection is Qt's own and quick)
+    m_record.delay = 1000ms;
+    PlasmaDesktopPictures pictures(m_client);
+    const auto still = TestPictures::save(TestPictures::solid(Qt::red), TestEnvironment::path(QStringLiteral("lent.png")));
+    {
+        MainThreadWatch watch;
+        QString error;
+        EXPECT_TRUE(set(pictures, url(still), m_left, &error)) << qPrintable(error);
+        EXPECT_GE(watch.watched(), 2900ms);
+        EXPECT_LT(watch.longestGap(), 50ms);
+        ASSERT_EQ(m_record.sets.size(), 1);
+    }
+    // each call bounded by a time-out shorter than the wait: refused with the time-out
+    m_record.delay = 3000ms;
+    pictures.setTimeout(1000ms);
+    MainThreadWatch watch;
+    QString error;
+    EXPECT_FALSE(set(pictures, url(still), m_right, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Plasma ne répond pas"))) << qPrintable(error);
+    EXPECT_GE(watch.watched(), 950ms);
+    EXPECT_LT(watch.watched(), 2500ms);
+    EXPECT_LT(watch.longestGap(), 50ms);
+    // the late answers arrive and change nothing
+    spin(2500ms);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlasmaVersions, PlasmaDesktopPicturesTest, ::testing::Values(Flavor::Parameters, Flavor::Json),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QJsonArray>
@@ -8,8 +9,10 @@
 #include <QMutex>
 #include <QObject>
 #include <QRect>
+#include <QTimer>
 #include <QVariantMap>
 
+#include <chrono>
 #include <optional>
 
 // Stands in for Plasma's shell on a test bus: the object /PlasmaShell of the
@@ -28,6 +31,7 @@ struct PlasmaShellRecord
     QList<QRect> screens;                  // Plasma's numbering: index = screen number
     QHash<uint, QVariantMap> wallpapers;   // per screen: "wallpaperPlugin" and the plugin's settings
     QString refusal;                       // when set, setWallpaper answers this error
+    std::chrono::milliseconds delay{0};    // how long the shell takes to answer each call
     QList<Set> sets;
     QStringList scripts;
     QMutex mutex;
@@ -48,6 +52,19 @@ public:
     }
 
 protected:
+    // With a delay set, answers the call being served that much later (a
+    // busy shell) and tells the slot to return at once.
+    bool answerLater(const QDBusContext &context, const QVariantList &values, const std::optional<QString> &refusal = {})
+    {
+        if (m_record.delay <= std::chrono::milliseconds(0))
+            return false;
+        context.setDelayedReply(true);
+        auto reply = refusal ? context.message().createErrorReply(QDBusError::Failed, *refusal)
+                             : context.message().createReply(values);
+        QTimer::singleShot(m_record.delay, this, [bus = context.connection(), reply] { bus.send(reply); });
+        return true;
+    }
+
     QString runScript(const QString &script)
     {
         QMutexLocker lock(&m_record.mutex);
@@ -86,13 +103,22 @@ public:
     using PlasmaShellStandInBase::PlasmaShellStandInBase;
 
 public Q_SLOTS:
-    QString evaluateScript(const QString &script) { return runScript(script); }
+    QString evaluateScript(const QString &script)
+    {
+        const auto output = runScript(script);
+        return answerLater(*this, {output}) ? QString() : output;
+    }
     void setWallpaper(const QString &wallpaperPlugin, const QVariantMap &parameters, uint screenNum)
     {
-        if (const auto refusal = set(wallpaperPlugin, parameters, screenNum))
+        const auto refusal = set(wallpaperPlugin, parameters, screenNum);
+        if (!answerLater(*this, {}, refusal) && refusal)
             sendErrorReply(QDBusError::Failed, *refusal);
     }
-    QVariantMap wallpaper(uint screenNum) { return m_record.wallpaper(screenNum); }
+    QVariantMap wallpaper(uint screenNum)
+    {
+        const auto settings = m_record.wallpaper(screenNum);
+        return answerLater(*this, {settings}) ? QVariantMap() : settings;
+    }
 };
 
 // Later Plasma: the same methods with the parameters as JSON text.
@@ -104,14 +130,20 @@ public:
     using PlasmaShellStandInBase::PlasmaShellStandInBase;
 
 public Q_SLOTS:
-    QString evaluateScript(const QString &script) { return runScript(script); }
+    QString evaluateScript(const QString &script)
+    {
+        const auto output = runScript(script);
+        return answerLater(*this, {output}) ? QString() : output;
+    }
     void setWallpaper(const QString &wallpaperPlugin, const QString &jsonParameters, uint screenNum)
     {
-        if (const auto refusal = set(wallpaperPlugin, QJsonDocument::fromJson(jsonParameters.toUtf8()).object().toVariantMap(), screenNum))
+        const auto refusal = set(wallpaperPlugin, QJsonDocument::fromJson(jsonParameters.toUtf8()).object().toVariantMap(), screenNum);
+        if (!answerLater(*this, {}, refusal) && refusal)
             sendErrorReply(QDBusError::Failed, *refusal);
     }
     QString wallpaper(uint screenNum)
     {
-        return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(m_record.wallpaper(screenNum))).toJson());
+        const auto settings = QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(m_record.wallpaper(screenNum))).toJson());
+        return answerLater(*this, {settings}) ? QString() : settings;
     }
 };

@@ -2,6 +2,8 @@
 #include "Linux/X11RootDesktopPictures.h"
 
 #include "RandrMonitors.h"
+#include "DesktopPictureCalls.h"
+#include "MainThreadWatch.h"
 #include "TestEnvironment.h"
 #include "TestPictures.h"
 #include "QtPrinters.h"
@@ -151,13 +153,13 @@ TEST_F(X11RootDesktopPicturesOnScreen, EachDisplayShowsItsOwnPictureFilledAndCro
     X11RootDesktopPictures pictures;
     QString error;
 
-    ASSERT_TRUE(pictures.setPicture(tall, m_left, &error)) << qPrintable(error);
+    ASSERT_TRUE(set(pictures, tall, m_left, &error)) << qPrintable(error);
     const auto first = m_root.property("_XROOTPMAP_ID");
     EXPECT_NE(first, XCB_NONE);
     EXPECT_EQ(m_root.property("ESETROOT_PMAP_ID"), first);
     EXPECT_TRUE(all(m_root.samples(m_left.geometry), Qt::green)) << qPrintable(names(m_root.samples(m_left.geometry)));
 
-    ASSERT_TRUE(pictures.setPicture(wide, m_right, &error)) << qPrintable(error);
+    ASSERT_TRUE(set(pictures, wide, m_right, &error)) << qPrintable(error);
     EXPECT_TRUE(all(m_root.samples(m_right.geometry), Qt::yellow)) << qPrintable(names(m_root.samples(m_right.geometry)));
     EXPECT_TRUE(all(m_root.samples(m_left.geometry), Qt::green)) << "the left display keeps its picture";
 
@@ -167,21 +169,21 @@ TEST_F(X11RootDesktopPicturesOnScreen, EachDisplayShowsItsOwnPictureFilledAndCro
     EXPECT_TRUE(m_root.exists(second));
     EXPECT_FALSE(m_root.exists(first)) << "the replaced root picture is never freed";
 
-    EXPECT_EQ(pictures.currentPicture(m_left), tall);
-    EXPECT_EQ(pictures.currentPicture(m_right), wide);
+    EXPECT_EQ(current(pictures, m_left), tall);
+    EXPECT_EQ(current(pictures, m_right), wide);
     // after a restart the remembered pictures still answer
     X11RootDesktopPictures restarted;
-    EXPECT_EQ(restarted.currentPicture(m_left), tall);
+    EXPECT_EQ(current(restarted, m_left), tall);
 
     // the display moved: what it showed there is no longer what it shows
     auto moved = m_right;
     moved.geometry = QRect(1920, 0, 1280, 1024);
-    EXPECT_EQ(pictures.currentPicture(moved), std::nullopt);
+    EXPECT_EQ(current(pictures, moved), std::nullopt);
 
     // another program sets the root picture: ours is no longer on screen
     m_root.replaceWithOwnPixmap();
-    EXPECT_EQ(pictures.currentPicture(m_left), std::nullopt);
-    EXPECT_EQ(pictures.currentPicture(m_right), std::nullopt);
+    EXPECT_EQ(current(pictures, m_left), std::nullopt);
+    EXPECT_EQ(current(pictures, m_right), std::nullopt);
 }
 
 TEST_F(X11RootDesktopPicturesOnScreen, APictureThatCannotBeShownFailsAndLeavesTheDisplayAsItWas)
@@ -189,7 +191,7 @@ TEST_F(X11RootDesktopPicturesOnScreen, APictureThatCannotBeShownFailsAndLeavesTh
     const auto tall = QUrl::fromLocalFile(tallPicture());
     X11RootDesktopPictures pictures;
     QString error;
-    ASSERT_TRUE(pictures.setPicture(tall, m_left, &error)) << qPrintable(error);
+    ASSERT_TRUE(set(pictures, tall, m_left, &error)) << qPrintable(error);
     const auto shown = m_root.property("_XROOTPMAP_ID");
     const auto rightBefore = m_root.samples(m_right.geometry);
 
@@ -206,13 +208,28 @@ TEST_F(X11RootDesktopPicturesOnScreen, APictureThatCannotBeShownFailsAndLeavesTh
     for (const auto &c : cases) {
         for (const auto &display : {m_left, m_right}) {
             error.clear();
-            EXPECT_FALSE(pictures.setPicture(c.file, display, &error)) << c.what;
+            EXPECT_FALSE(set(pictures, c.file, display, &error)) << c.what;
             EXPECT_FALSE(error.isEmpty()) << c.what;
         }
         EXPECT_EQ(m_root.property("_XROOTPMAP_ID"), shown) << c.what;
         EXPECT_TRUE(all(m_root.samples(m_left.geometry), Qt::green)) << c.what;
         EXPECT_EQ(m_root.samples(m_right.geometry), rightBefore) << c.what;
-        EXPECT_EQ(pictures.currentPicture(m_left), tall) << c.what;
-        EXPECT_EQ(pictures.currentPicture(m_right), std::nullopt) << c.what;
+        EXPECT_EQ(current(pictures, m_left), tall) << c.what;
+        EXPECT_EQ(current(pictures, m_right), std::nullopt) << c.what;
     }
+}
+
+TEST_F(X11RootDesktopPicturesOnScreen, ALargePictureIsDecodedAndComposedOffTheMainThread)
+{
+    using namespace std::chrono_literals;
+    // a large picture: decoding and filling it takes far longer than a frame
+    const auto large = TestPictures::save(TestPictures::solid(Qt::blue, {6000, 4000}), TestEnvironment::path(QStringLiteral("grande.png")));
+    ASSERT_FALSE(large.isEmpty());
+    X11RootDesktopPictures pictures;
+    MainThreadWatch watch;
+    QString error;
+    ASSERT_TRUE(set(pictures, QUrl::fromLocalFile(large), m_left, &error)) << qPrintable(error);
+    EXPECT_GE(watch.watched(), 50ms) << "too small a picture to show anything";
+    EXPECT_LT(watch.longestGap(), 50ms);
+    EXPECT_TRUE(all(m_root.samples(m_left.geometry), Qt::blue)) << qPrintable(names(m_root.samples(m_left.geometry)));
 }

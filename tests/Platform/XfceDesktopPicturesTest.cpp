@@ -1,6 +1,9 @@
 #include "Linux/XfceDesktopPictures.h"
 
 #include "Await.h"
+#include "DesktopPictureCalls.h"
+#include "MainThreadWatch.h"
+#include "SlowBusObject.h"
 #include "PrivateBus.h"
 #include "TestEnvironment.h"
 #include "TestPictures.h"
@@ -110,12 +113,12 @@ TEST_F(XfceDesktopPicturesTest, SetsEveryWorkspaceOfThatMonitorOnly)
     userSets(kDesktop, lastImage(QStringLiteral("RIGHT"), 0), QStringLiteral("string"), theirs);
 
     XfceDesktopPictures pictures(m_client);
-    EXPECT_EQ(pictures.currentPicture(m_right), url(theirs));
-    EXPECT_EQ(pictures.currentPicture(m_left), std::nullopt);
+    EXPECT_EQ(current(pictures, m_right), url(theirs));
+    EXPECT_EQ(current(pictures, m_left), std::nullopt);
 
     const auto still = TestPictures::save(TestPictures::solid(Qt::red), TestEnvironment::path(QStringLiteral("matin d'été.jpg")));
     QString error;
-    ASSERT_TRUE(pictures.setPicture(url(still), m_left, &error)) << qPrintable(error);
+    ASSERT_TRUE(set(pictures, url(still), m_left, &error)) << qPrintable(error);
     for (int workspace = 0; workspace < 3; ++workspace) {
         EXPECT_EQ(query(kDesktop, lastImage(QStringLiteral("LEFT"), workspace)), still) << workspace;
         EXPECT_EQ(query(kDesktop, QStringLiteral("/backdrop/screen0/monitorLEFT/workspace%1/image-style").arg(workspace)),
@@ -123,26 +126,26 @@ TEST_F(XfceDesktopPicturesTest, SetsEveryWorkspaceOfThatMonitorOnly)
             << workspace;
     }
     EXPECT_EQ(query(kDesktop, lastImage(QStringLiteral("RIGHT"), 0)), theirs);
-    EXPECT_EQ(pictures.currentPicture(m_left), url(still));
-    EXPECT_EQ(pictures.currentPicture(m_right), url(theirs));
+    EXPECT_EQ(current(pictures, m_left), url(still));
+    EXPECT_EQ(current(pictures, m_right), url(theirs));
 
     // a HEIC reaches the desktop decoded, and is answered as the HEIC
     const auto heic = TestPictures::heic(TestPictures::solid(Qt::blue), TestEnvironment::path(QStringLiteral("nuit.heic")));
     ASSERT_FALSE(heic.isEmpty());
-    ASSERT_TRUE(pictures.setPicture(url(heic), m_right, &error)) << qPrintable(error);
+    ASSERT_TRUE(set(pictures, url(heic), m_right, &error)) << qPrintable(error);
     const auto decoded = query(kDesktop, lastImage(QStringLiteral("RIGHT"), 2)).value_or(QString());
     EXPECT_TRUE(decoded.endsWith(QLatin1String(".jpg"))) << qPrintable(decoded);
     EXPECT_TRUE(TestPictures::near(QImage(decoded).pixelColor(5, 5), Qt::blue));
-    EXPECT_EQ(pictures.currentPicture(m_right), url(heic));
-    EXPECT_EQ(pictures.currentPicture(m_left), url(still));
+    EXPECT_EQ(current(pictures, m_right), url(heic));
+    EXPECT_EQ(current(pictures, m_left), url(still));
 
     // the user changes the picture in the desktop's settings
     userSets(kDesktop, lastImage(QStringLiteral("RIGHT"), 0), QStringLiteral("string"), theirs);
-    EXPECT_EQ(pictures.currentPicture(m_right), url(theirs));
+    EXPECT_EQ(current(pictures, m_right), url(theirs));
     // in single-workspace mode the desktop shows the chosen workspace's picture
     userSets(kDesktop, QStringLiteral("/backdrop/single-workspace-mode"), QStringLiteral("bool"), QStringLiteral("true"));
     userSets(kDesktop, QStringLiteral("/backdrop/single-workspace-number"), QStringLiteral("int"), QStringLiteral("1"));
-    EXPECT_EQ(pictures.currentPicture(m_right), url(heic));
+    EXPECT_EQ(current(pictures, m_right), url(heic));
 }
 
 TEST_F(XfceDesktopPicturesTest, APictureThatCannotBeShownFailsAndLeavesTheDesktopAsItWas)
@@ -154,10 +157,10 @@ TEST_F(XfceDesktopPicturesTest, APictureThatCannotBeShownFailsAndLeavesTheDeskto
                              url(TestPictures::corrupt(TestEnvironment::path(QStringLiteral("broken.jpg")))),
                              url(TestPictures::corrupt(TestEnvironment::path(QStringLiteral("broken.heic"))))}) {
         QString error;
-        EXPECT_FALSE(pictures.setPicture(file, m_left, &error)) << qPrintable(file.toString());
+        EXPECT_FALSE(set(pictures, file, m_left, &error)) << qPrintable(file.toString());
         EXPECT_FALSE(error.isEmpty());
         EXPECT_EQ(query(kDesktop, lastImage(QStringLiteral("LEFT"), 0)), theirs);
-        EXPECT_EQ(pictures.currentPicture(m_left), url(theirs));
+        EXPECT_EQ(current(pictures, m_left), url(theirs));
     }
 }
 
@@ -168,7 +171,55 @@ TEST(XfceDesktopPictures, NoXfconfOnTheBusIsAFailureWithAReason)
     const auto still = TestPictures::save(TestPictures::solid(Qt::red), TestEnvironment::path(QStringLiteral("a.png")));
     XfceDesktopPictures pictures(QDBusConnection(QStringLiteral("no such connection")));
     QString error;
-    EXPECT_FALSE(pictures.setPicture(QUrl::fromLocalFile(still), display, &error));
+    EXPECT_FALSE(set(pictures, QUrl::fromLocalFile(still), display, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(pictures.currentPicture(display), std::nullopt);
+    EXPECT_EQ(current(pictures, display), std::nullopt);
+}
+
+TEST(XfceDesktopPictures, ASlowXfconfNeverHoldsUpTheMainThread)
+{
+    using namespace std::chrono_literals;
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    // xfconf answering each call after a second: its properties in memory
+    QHash<QString, QVariant> properties;
+    SlowBusObject xfconf(1s, [&](const QDBusMessage &call) {
+        const auto arguments = call.arguments();
+        const auto key = arguments.value(0).toString() + arguments.value(1).toString();
+        if (call.member() == QLatin1String("SetProperty")) {
+            properties.insert(key, arguments.value(2).value<QDBusVariant>().variant());
+            return call.createReply();
+        }
+        if (call.member() == QLatin1String("GetProperty") && properties.contains(key))
+            return call.createReply(QVariant::fromValue(QDBusVariant(properties.value(key))));
+        if (call.member() == QLatin1String("GetAllProperties"))
+            return call.createReply(QVariant::fromValue(QVariantMap()));
+        return call.createErrorReply(QStringLiteral("org.xfce.Xfconf.Error.PropertyNotFound"), key);
+    });
+    auto service = bus.connect(QStringLiteral("xfconf"));
+    ASSERT_TRUE(service.registerVirtualObject(QStringLiteral("/org/xfce/Xfconf"), &xfconf));
+    ASSERT_TRUE(service.registerService(QStringLiteral("org.xfce.Xfconf")));
+
+    DisplayInfo display;
+    display.name = QStringLiteral("DP-1");
+    const auto still = TestPictures::save(TestPictures::solid(Qt::red), TestEnvironment::path(QStringLiteral("lent.png")));
+    XfceDesktopPictures pictures(bus.connect(QStringLiteral("client")));
+    {
+        MainThreadWatch watch;
+        QString error;
+        ASSERT_TRUE(set(pictures, QUrl::fromLocalFile(still), display, &error)) << qPrintable(error);
+        EXPECT_GE(watch.watched(), 2900ms);
+        EXPECT_LT(watch.longestGap(), 50ms);
+        EXPECT_EQ(properties.value(QStringLiteral("xfce4-desktop/backdrop/screen0/monitorDP-1/workspace0/last-image")).toString(), still);
+    }
+    // a time-out shorter than the wait: refused with the time-out
+    pictures.setTimeout(300ms);
+    const auto other = TestPictures::save(TestPictures::solid(Qt::blue), TestEnvironment::path(QStringLiteral("autre.png")));
+    MainThreadWatch watch;
+    QString error;
+    EXPECT_FALSE(set(pictures, QUrl::fromLocalFile(other), display, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("xfconf a refusé"))) << qPrintable(error);
+    EXPECT_LT(watch.watched(), 2900ms);
+    EXPECT_LT(watch.longestGap(), 50ms);
+    spin(1500ms); // the late answers arrive and change nothing
 }

@@ -1,8 +1,10 @@
 '''GeoClue2 stand-in for the tests: one manager, one client, one location.
 
-Parameters: "mode" is "fix" (Start gives the location), "deny" (Start is
-refused) or "silent" (Start succeeds and no location ever comes);
-"latitude" and "longitude" are the fix. The mode can be changed at run time
+Parameters: "mode" is "fix" (Start gives the location), "signal" (the
+location comes a moment after Start, announced by LocationUpdated), "deny"
+(Start is refused) or "silent" (Start succeeds and no location ever comes);
+"latitude" and "longitude" are the fix; "delay" (seconds) holds up the
+answer to GetClient, as a busy service would. The mode can be changed at run time
 with the manager's SetMode method on the interface "org.morivane.Test".
 '''
 
@@ -26,17 +28,33 @@ if manager.mode == 'deny':
 if manager.mode == 'fix':
     self.props['org.freedesktop.GeoClue2.Client']['Location'] = dbus.ObjectPath('/org/freedesktop/GeoClue2/Location/1')
     self.props['org.freedesktop.GeoClue2.Client']['Active'] = True
+if manager.mode == 'signal':
+    from gi.repository import GLib
+    # exec'd code: the function takes what it needs as defaults, not from an enclosing scope
+    def announce(client=self, dbus=dbus):
+        client.props['org.freedesktop.GeoClue2.Client']['Location'] = dbus.ObjectPath('/org/freedesktop/GeoClue2/Location/1')
+        client.EmitSignal('org.freedesktop.GeoClue2.Client', 'LocationUpdated', 'oo',
+                          [dbus.ObjectPath('/'), dbus.ObjectPath('/org/freedesktop/GeoClue2/Location/1')])
+        return False
+    GLib.timeout_add(200, announce)
 '''
+
+GET_CLIENT = '''
+import time
+time.sleep(self.delay)
+ret = dbus.ObjectPath("%s")
+''' % CLIENT_OBJ
 
 
 def load(mock, parameters):
     mock.mode = parameters.get('mode', 'fix')
+    mock.delay = float(parameters.get('delay', 0))
     mock.AddProperties(MAIN_IFACE, dbus.Dictionary({
         'InUse': False,
         'AvailableAccuracyLevel': dbus.UInt32(8),
     }, signature='sv'))
     mock.AddMethods(MAIN_IFACE, [
-        ('GetClient', '', 'o', 'ret = dbus.ObjectPath("%s")' % CLIENT_OBJ),
+        ('GetClient', '', 'o', GET_CLIENT),
         ('CreateClient', '', 'o', 'ret = dbus.ObjectPath("%s")' % CLIENT_OBJ),
         ('DeleteClient', 'o', '', ''),
         ('AddAgent', 's', '', ''),
