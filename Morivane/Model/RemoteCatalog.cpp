@@ -1,11 +1,9 @@
 #include "Model/RemoteCatalog.h"
 
 #include "Model/Category.h"
-#include "Model/PartFile.h"
+#include "Model/MediaFolder.h"
 #include "Model/RemoteCatalogJson.h"
 #include "Model/Texts.h"
-
-#include <QDir>
 
 #include <algorithm>
 #include <vector>
@@ -107,10 +105,8 @@ public:
         : m_bytes(bytes)
         , m_json(bytes)
         , m_language(language)
-        , m_prefix(QDir::cleanPath(cacheFolder))
+        , m_folder(cacheFolder, MediaFolder::Kind::Catalogue)
     {
-        if (!m_prefix.endsWith(QLatin1Char('/')))
-            m_prefix += QLatin1Char('/');
         const QUrl url(base);
         if (url.isValid() && !url.isRelative() && !url.host().isEmpty())
             m_base = url.adjusted(QUrl::StripTrailingSlash);
@@ -508,86 +504,20 @@ private:
         return out;
     }
 
-    // The local cache file of `file`, or nothing when its path is refused:
-    // absolute, naming a folder, holding a control character, resolving to
-    // no file inside the cache folder, or naming one of the files that the
-    // folder keeps for itself. An accepted file's remote twin goes into the
+    // The local cache file of `file`, or nothing when the cache folder
+    // refuses its path. An accepted file's remote twin goes into the
     // manifest.
     std::optional<QUrl> local(const File &file)
     {
         QString relative = file.path.toString();
-        const auto shape = shapeOf(relative);
-        if (shape == Shape::Refused)
+        auto path = m_folder.file(relative);
+        if (!path)
             return std::nullopt;
-        QString path = m_prefix + relative;
-        if (shape == Shape::Unclean) {
-            path = QDir::cleanPath(path);
-            // outside the folder, the folder itself, or one of its own files
-            if (!path.startsWith(m_prefix) || isReserved(QStringView(path).sliced(m_prefix.size())))
-                return std::nullopt;
-        }
-        QUrl url = QUrl::fromLocalFile(path);
+        QUrl url = QUrl::fromLocalFile(*path);
         // The remote address keeps the path as written; it is made when the file is fetched.
         if (m_base)
             parsed.manifest.insert(url, ManifestEntry{*m_base, std::move(relative), file.bytes, file.sha256});
         return url;
-    }
-
-    enum class Shape {
-        Plain,   // a run of names, none of them reserved: the path as it stands
-        Unclean, // empty, "." or ".." segments: judged once cleaned
-        Refused,
-    };
-
-    // How a relative path reads. Refused: absolute; naming a folder (a last
-    // segment that is empty, "." or ".."); holding a control character (a
-    // U+0000 would cut the name short on disk).
-    static Shape shapeOf(QStringView path)
-    {
-        if (path.startsWith(QLatin1Char('/')))
-            return Shape::Refused;
-        auto shape = Shape::Plain;
-        qsizetype start = 0;
-        for (qsizetype i = 0; i <= path.size(); ++i) {
-            if (i < path.size() && path[i] != QLatin1Char('/')) {
-                const auto c = path[i].unicode();
-                if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
-                    return Shape::Refused;
-                continue;
-            }
-            const auto segment = path.sliced(start, i - start);
-            if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String("..")) {
-                if (i == path.size())
-                    return Shape::Refused;
-                shape = Shape::Unclean;
-            }
-            start = i + 1;
-        }
-        return shape == Shape::Plain && isReserved(path) ? Shape::Refused : shape;
-    }
-
-    // A clean path inside the cache folder that names a file the folder keeps
-    // for itself: at its top, the copies of the scene and sound catalogues
-    // with the temporary files of their atomic saves ("<name>.XXXXXX") and
-    // the sound media folder; anywhere, a download's part file.
-    static bool isReserved(QStringView relative)
-    {
-        const auto top = relative.left(relative.indexOf(QLatin1Char('/')));
-        const auto copyOrItsSave = [&](QStringView name) {
-            return top.startsWith(name) && (top.size() == name.size() || top[name.size()] == QLatin1Char('.'));
-        };
-        if (copyOrItsSave(fileName()) || copyOrItsSave(u"audio.json") || top == QLatin1String("audio"))
-            return true;
-        qsizetype start = 0;
-        while (start < relative.size()) {
-            auto end = relative.indexOf(QLatin1Char('/'), start);
-            if (end < 0)
-                end = relative.size();
-            if (relative[start] == QLatin1Char('.') && PartFile::is(relative.sliced(start, end - start)))
-                return true;
-            start = end + 1;
-        }
-        return false;
     }
 
     QList<Piece::Moment> localMoments(const Moment *frames, qsizetype count)
@@ -614,7 +544,7 @@ private:
     const QByteArray &m_bytes;
     JsonCursor m_json;
     QString m_language;
-    QString m_prefix; // the cache folder, standardised, and "/"
+    MediaFolder m_folder;
     std::optional<QUrl> m_base;
     Entry m_entry;
     std::optional<File> m_otherRole; // a role that no piece has, read and dropped
