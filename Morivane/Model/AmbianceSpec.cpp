@@ -169,3 +169,55 @@ Decoded<AmbianceSpec> AmbianceSpec::fromJson(const QJsonValue &json)
     }
     return recipe;
 }
+
+namespace {
+
+QList<SoundLevel> soundLevels(const AmbianceSpec::Levels &levels)
+{
+    QList<SoundLevel> out;
+    out.reserve(levels.size());
+    for (const auto &level : levels)
+        out.append({level.id, level.volume});
+    return out;
+}
+
+} // namespace
+
+std::optional<QList<SoundLevel>> AmbianceSpec::levels(DayMoment moment) const
+{
+    if (!sounds)
+        return std::nullopt;
+    const auto &chosen = [&]() -> const std::optional<Levels> & {
+        switch (moment) {
+        case DayMoment::aube: return dawn;
+        case DayMoment::crepuscule: return evening;
+        case DayMoment::nuit: return night;
+        case DayMoment::jour: break;
+        }
+        return sounds;
+    }();
+    return soundLevels(chosen ? *chosen : *sounds);
+}
+
+std::optional<QList<SoundLevel>> AmbianceSpec::levels(const QString &position, DayMoment moment,
+                                                      std::optional<Season> season) const
+{
+    if (season && seasons) {
+        if (const auto bySeason = seasons->constFind(toRaw(*season)); bySeason != seasons->cend()) {
+            if (const auto list = bySeason->constFind(position); list != bySeason->cend())
+                return soundLevels(*list);
+        }
+    }
+    if (positions) {
+        if (const auto list = positions->constFind(position); list != positions->cend())
+            return soundLevels(*list);
+    }
+    return levels(moment);
+}
+
+QList<QString> AmbianceSpec::tracks(DayMoment moment) const
+{
+    if (!music)
+        return {};
+    return music->value(moment == DayMoment::nuit ? QStringLiteral("nuit") : QStringLiteral("jour"));
+}

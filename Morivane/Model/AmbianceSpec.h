@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Model/DayMoment.h"
 #include "Model/Decoded.h"
+#include "Model/Season.h"
+#include "Model/SoundLevel.h"
 
 #include <QHashFunctions>
 #include <QJsonValue>
@@ -45,6 +48,18 @@ struct AmbianceSpec
     // another shape, or a level without "id" or "volume", fails the whole
     // recipe.
     static Decoded<AmbianceSpec> fromJson(const QJsonValue &json);
+
+    // The sounds for a moment: none without a base list; the dawn, evening
+    // or night list where there is one, else the base list.
+    std::optional<QList<SoundLevel>> levels(DayMoment moment) const;
+    // The sounds for a sun position: the season's list for it, else the
+    // position's list, else the moment's. An empty list found on the way is
+    // the answer, not a reason to look further.
+    std::optional<QList<SoundLevel>> levels(const QString &position, DayMoment moment,
+                                            std::optional<Season> season) const;
+    // The track pool of a moment: "nuit" at night, "jour" otherwise; empty
+    // when the recipe has none.
+    QList<QString> tracks(DayMoment moment) const;
 
     friend bool operator==(const AmbianceSpec &, const AmbianceSpec &) = default;
 };
