@@ -1,5 +1,8 @@
 #include "Services/NetworkReplyWait.h"
 
+#include "Model/Texts.h"
+#include "Services/Downloader.h"
+
 #include <QCoro/QCoroFuture>
 #include <QNetworkReply>
 #include <QPromise>
@@ -21,6 +24,26 @@ QCoro::Task<> untilEnded(QNetworkReply *reply)
     if (reply->isFinished())
         settle();
     co_await future;
+}
+
+std::optional<QString> failureText(const QNetworkReply &reply)
+{
+    const auto status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
+        return Texts::tr("le serveur a répondu HTTP %1.").arg(status.toInt());
+    if (reply.error() == QNetworkReply::NoError)
+        return std::nullopt;
+    using Kind = Downloader::Failure::Kind;
+    switch (Downloader::Failure::kindOf(reply.error())) {
+    case Kind::TimedOut:
+        return Texts::tr("le serveur ne répond pas.");
+    case Kind::Interrupted:
+        return Texts::tr("la connexion a été coupée avant la fin du fichier.");
+    case Kind::Unreachable:
+        return Texts::tr("serveur injoignable.");
+    default:
+        return Texts::tr("erreur réseau.");
+    }
 }
 
 } // namespace NetworkReplyWait

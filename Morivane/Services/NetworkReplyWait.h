@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QString>
+
 #include <QCoro/QCoroTask>
+
+#include <optional>
 
 class QNetworkReply;
 
@@ -12,5 +16,10 @@ namespace NetworkReplyWait {
 // so a reply deleted in between would leave its awaiter waiting for ever.
 // Check what owns the reply after the wait: it may be gone.
 QCoro::Task<> untilEnded(QNetworkReply *reply);
+
+// What went wrong with a finished reply, in words for the user: an HTTP
+// status outside 200 to 299, or the transfer's failure (time-out, cut,
+// unreachable server, another network error). Nothing when it succeeded.
+std::optional<QString> failureText(const QNetworkReply &reply);
 
 } // namespace NetworkReplyWait

@@ -21,21 +21,6 @@ namespace RemoteCatalog {
 
 namespace {
 
-QString transportError(QNetworkReply::NetworkError error)
-{
-    using Kind = Downloader::Failure::Kind;
-    switch (Downloader::Failure::kindOf(error)) {
-    case Kind::TimedOut:
-        return Texts::tr("le serveur ne répond pas.");
-    case Kind::Interrupted:
-        return Texts::tr("la connexion a été coupée avant la fin du fichier.");
-    case Kind::Unreachable:
-        return Texts::tr("serveur injoignable.");
-    default:
-        return Texts::tr("erreur réseau.");
-    }
-}
-
 // Parses, then keeps the bytes as the cached copy: a file that does not
 // parse never replaces the copy, and the copy is replaced in one step.
 Decoded<Parsed> parseAndKeep(const QByteArray &bytes, const QString &base, const QString &language)
@@ -78,14 +63,10 @@ QCoro::Task<Decoded<Parsed>> load(QNetworkAccessManager &network, Defaults &defa
         co_return Decoded<Parsed>::failure(Texts::tr("erreur réseau."));
     reply->deleteLater();
 
-    const auto status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
-        qCWarning(lcCatalog, "catalogue : HTTP %d", status.toInt());
-        co_return Decoded<Parsed>::failure(Texts::tr("le serveur a répondu HTTP %1.").arg(status.toInt()));
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-        qCWarning(lcCatalog, "catalogue : %s", qUtf8Printable(reply->errorString()));
-        co_return Decoded<Parsed>::failure(transportError(reply->error()));
+    if (const auto failure = NetworkReplyWait::failureText(*reply)) {
+        const auto status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        qCWarning(lcCatalog, "catalogue : HTTP %d, %s", status, qUtf8Printable(reply->errorString()));
+        co_return Decoded<Parsed>::failure(*failure);
     }
     const QByteArray body = reply->readAll();
 

@@ -1,0 +1,67 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="fr">
+<context>
+    <name>Texts</name>
+    <message>
+        <source>Lo-fi</source>
+        <translation>Lo-fi</translation>
+    </message>
+    <message>
+        <source>Ambient</source>
+        <translation>Ambient</translation>
+    </message>
+    <message>
+        <source>Guitare</source>
+        <translation>Guitar</translation>
+    </message>
+    <message>
+        <source>Orchestral</source>
+        <translation>Orchestral</translation>
+    </message>
+    <message>
+        <source>Piano</source>
+        <translation>Piano</translation>
+    </message>
+    <message>
+        <source>Cordes</source>
+        <translation>Strings</translation>
+    </message>
+    <message>
+        <source>Jazz</source>
+        <translation>Jazz</translation>
+    </message>
+    <message>
+        <source>Synthwave</source>
+        <translation>Synthwave</translation>
+    </message>
+    <message>
+        <source>Sans fond</source>
+        <translation>No scene</translation>
+    </message>
+    <message>
+        <source>fichier des sons illisible (« %1 » manque).</source>
+        <translation>unreadable sound catalogue (“%1” is missing).</translation>
+    </message>
+    <message>
+        <source>fichier des sons illisible (« %1 » n&apos;a pas la forme attendue).</source>
+        <translation>unreadable sound catalogue (“%1” does not have the expected form).</translation>
+    </message>
+    <message>
+        <source>fichier des sons illisible (JSON invalide à l&apos;octet %1).</source>
+        <translation>unreadable sound catalogue (invalid JSON at byte %1).</translation>
+    </message>
+    <message>
+        <source>fichier des sons illisible (objet attendu).</source>
+        <translation>unreadable sound catalogue (object expected).</translation>
+    </message>
+    <message>
+        <source>fichier des sons illisible : %1</source>
+        <translation>unreadable sound catalogue: %1</translation>
+    </message>
+    <message>
+        <source>adresse du catalogue des sons invalide.</source>
+        <translation>invalid sound catalogue address.</translation>
+    </message>
+</context>
+</TS>
