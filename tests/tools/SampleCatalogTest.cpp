@@ -3,6 +3,7 @@
 #include "App/Defaults.h"
 #include "Await.h"
 #include "LoopbackHttpServer.h"
+#include "Services/Audio/AudioLibrary.h"
 #include "Services/Catalog.h"
 #include "QtPrinters.h"
 #include "Services/ContentAddress.h"
@@ -85,4 +86,30 @@ TEST(SampleCatalog, TheStoreLoadsEverySceneAndEveryMediaFileArrivesVerified)
     ASSERT_FALSE(failure) << failure->message().toStdString();
     for (const auto &local : locals)
         EXPECT_TRUE(QFile::exists(local.toLocalFile())) << local.toLocalFile().toStdString();
+
+    // the sound library over the same server: every sound and track arrives verified
+    AudioLibrary library(&catalog.downloader());
+    await(library.load(QUrl(base + QStringLiteral("/audio"))));
+    EXPECT_EQ(library.lastError(), std::nullopt);
+    ASSERT_FALSE(library.sounds().isEmpty());
+    ASSERT_FALSE(library.music().isEmpty());
+    EXPECT_EQ(library.credits().size(), 3);
+    EXPECT_EQ(library.sounds().first().id, QStringLiteral("pluie"));
+    QList<QUrl> media;
+    for (const auto &sound : library.sounds())
+        media << sound.url;
+    for (const auto &track : library.music())
+        media << track.url;
+    for (const auto &url : media) {
+        EXPECT_TRUE(catalog.downloader().isRemote(url)) << url.toString().toStdString();
+        EXPECT_TRUE(url.toLocalFile().startsWith(cache + QStringLiteral("/audio/"))) << url.toString().toStdString();
+    }
+    const auto soundFailure = await(catalog.downloader().ensure(media));
+    ASSERT_FALSE(soundFailure) << soundFailure->message().toStdString();
+    for (const auto &url : media)
+        EXPECT_TRUE(AudioLibrary::isReady(url)) << url.toString().toStdString();
+    // a catalogue reload keeps the sound files registered
+    await(catalog.load());
+    for (const auto &url : media)
+        EXPECT_TRUE(catalog.downloader().isRemote(url)) << url.toString().toStdString();
 }
