@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Morivane"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("corvalisstudio.com"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(Morivane::kVersion));
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.corvalisstudio.Morivane"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(Morivane::kAppId));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Morivane"));
