@@ -8,4 +8,5 @@ cd "$here"
 ./tools/install-deps.sh
 cmake -S . -B build -G Ninja -DMORIVANE_BUILD_TESTS=ON >/dev/null
 cmake --build build
-./tools/test-session.sh ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
+# exec: the test command is the session, so killing it ends every test process
+exec ./tools/test-session.sh ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
