@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the sample content server on
 # loopback and starts Morivane pointed at it. Extra arguments go to morivane.
+# It builds in build-run/, apart from the tests' build/, so that both
+# commands can run at the same time.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$here"
 
 ./tools/install-deps.sh
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build
+build=build-run
+cmake -S . -B "$build" -G Ninja -DMORIVANE_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build"
 
-content="$here/build/sample-content"
-if [ ! -s "$content/v2/catalog.json" ] || [ build/tools/sample-content/morivane-sample-content -nt "$content/v2/catalog.json" ]; then
+content="$here/$build/sample-content"
+if [ ! -s "$content/v2/catalog.json" ] || [ "$build/tools/sample-content/morivane-sample-content" -nt "$content/v2/catalog.json" ]; then
   echo "run: generating the sample content…"
   rm -rf "$content"
-  build/tools/sample-content/morivane-sample-content "$content"
+  "$build/tools/sample-content/morivane-sample-content" "$content"
 fi
 
 pids=()
@@ -21,7 +24,7 @@ cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 
 trap cleanup EXIT INT TERM
 
 portfile=$(mktemp)
-setpriv --pdeathsig TERM build/tools/sample-content/morivane-sample-server "$content" --port-file "$portfile" >/dev/null &
+setpriv --pdeathsig TERM "$build/tools/sample-content/morivane-sample-server" "$content" --port-file "$portfile" >/dev/null &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$portfile" ] && break; sleep 0.1; done
 [ -s "$portfile" ] || { echo "run: the sample server did not start" >&2; exit 1; }
@@ -31,15 +34,15 @@ echo "run: sample content at $base"
 
 # A machine without a desktop session gets a virtual display.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  dispfile=$(mktemp)
-  setpriv --pdeathsig TERM Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp -noreset 5>"$dispfile" 2>/dev/null &
-  pids+=($!)
-  for _ in $(seq 100); do [ -s "$dispfile" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$dispfile")"
-  rm -f "$dispfile"
+  . tools/virtual-display.sh
+  start_virtual_display "$build/xvfb.log" -screen 0 1920x1080x24 || {
+    echo "run: there is no desktop session and the virtual display did not start; Morivane needs a display" >&2
+    exit 1
+  }
+  pids+=("$virtual_display_pid")
   echo "run: no desktop session found, using the virtual display $DISPLAY"
 fi
 
-build/Morivane/morivane --content-base "$base" "$@" &
+"$build/Morivane/morivane" --content-base "$base" "$@" &
 pids+=($!)
 wait "${pids[-1]}"

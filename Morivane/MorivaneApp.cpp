@@ -1,5 +1,4 @@
 #include "App/AppLanguage.h"
-#include "App/ApplicationId.h"
 #include "App/Defaults.h"
 #include "App/Log.h"
 #include "App/StartupService.h"
@@ -33,7 +32,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Morivane"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("corvalisstudio.com"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(Morivane::kVersion));
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(Morivane::kApplicationId));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(Morivane::kAppId));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Morivane"));

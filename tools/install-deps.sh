@@ -47,6 +47,8 @@ packages=(
   geoclue-2.0
   # sound server for tests
   pulseaudio pulseaudio-utils
+  # desktop entry and AppStream checks, the Debian package and its tests
+  desktop-file-utils appstream dpkg-dev file binutils strace
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev curl
 )

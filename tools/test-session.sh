@@ -1,38 +1,69 @@
 #!/usr/bin/env bash
 # Runs a command inside a private test session: its own X display (Xvfb),
 # its own D-Bus session bus, and an empty home folder that must still be
-# empty afterwards. Everything started here is stopped on the way out.
+# empty afterwards.
+#
+# Where the system allows it (root, or user namespaces), the session lives
+# in a process namespace of its own: when this script ends in any way, even
+# killed with SIGKILL, the kernel ends every process started inside, the
+# bus, the display, the command and whatever it started. Elsewhere the
+# display, the bus and the command still end with the script.
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-session=$(mktemp -d "${TMPDIR:-/tmp}/morivane-session-XXXXXX")
-xvfb_pid=""
-cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$session"
-}
-trap cleanup EXIT INT TERM
+if [ -z "${MORIVANE_SESSION_DIR:-}" ]; then
+  session=$(mktemp -d "${TMPDIR:-/tmp}/morivane-session-XXXXXX")
+  inner=""
+  cleanup() {
+    if [ -n "$inner" ]; then kill -KILL "$inner" 2>/dev/null || true; wait "$inner" 2>/dev/null || true; fi
+    rm -rf "$session"
+  }
+  trap cleanup EXIT
+  trap 'exit 143' TERM
+  trap 'exit 130' INT
+  isolate=()
+  if unshare --pid --fork --kill-child --mount-proc true 2>/dev/null; then
+    isolate=(unshare --pid --fork --kill-child --mount-proc)
+  fi
+  # in the background so that a signal to this script is handled at once;
+  # the explicit <&0 keeps the terminal's input
+  MORIVANE_SESSION_DIR=$session setpriv --pdeathsig KILL "${isolate[@]}" "$BASH" "${BASH_SOURCE[0]}" "$@" <&0 &
+  inner=$!
+  status=0
+  wait "$inner" || status=$?
+  inner=""
+  exit "$status"
+fi
 
+# Inside the session.
+session=$MORIVANE_SESSION_DIR
+unset MORIVANE_SESSION_DIR
 mkdir -m 700 "$session/runtime" "$session/home"
 export HOME="$session/home"
 export XDG_RUNTIME_DIR="$session/runtime"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 
-# -displayfd: other sessions may hold display numbers; -noreset: stay up when
-# the last client leaves. It dies with this script even when the script is killed.
-setpriv --pdeathsig TERM Xvfb -displayfd 5 -screen 0 3840x1080x24 -nolisten tcp -noreset +extension RANDR \
-  5>"$session/display" >"$session/xvfb.log" 2>&1 &
-xvfb_pid=$!
+. "$here/virtual-display.sh"
+start_virtual_display "$session/xvfb.log" -screen 0 3840x1080x24 +extension RANDR || exit 1
+
+setpriv --pdeathsig TERM dbus-daemon --session --nofork --nopidfile --print-address=6 \
+  6>"$session/bus" 2>"$session/bus.log" &
+bus_pid=$!
 for _ in $(seq 100); do
-  [ -s "$session/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$session/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+  [ -s "$session/bus" ] && break
+  kill -0 "$bus_pid" 2>/dev/null || break
   sleep 0.1
 done
-[ -s "$session/display" ] || { echo "Xvfb did not start in time" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$session/display")"
+[ -s "$session/bus" ] || { cat "$session/bus.log" >&2; echo "test session: the session bus did not start" >&2; exit 1; }
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$session/bus")
+export DBUS_SESSION_BUS_ADDRESS
 
 status=0
-dbus-run-session -- "$@" || status=$?
+setpriv --pdeathsig TERM "$@" || status=$?
+
+kill "$bus_pid" "$virtual_display_pid" 2>/dev/null || true
+wait "$bus_pid" "$virtual_display_pid" 2>/dev/null || true
 
 # Nothing may have been written into the home folder.
 if [ -n "$(ls -A "$HOME")" ]; then

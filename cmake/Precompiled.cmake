@@ -1,0 +1,96 @@
+# Precompiled headers for the Qt-heavy targets: the Qt and standard headers
+# nearly every file includes are parsed once per target instead of once per
+# file. The test programs share one. A target gets only headers of the
+# modules it links, so a layer never sees another's headers through this.
+option(MORIVANE_PCH "Precompile the common headers of the Qt-heavy targets" ON)
+
+set(MORIVANE_PCH_CORE
+  <QObject> <QString> <QStringList> <QList> <QHash> <QVariant> <QUrl> <QDateTime>
+  <QDir> <QFile> <QFileInfo> <QPointer> <QTimer> <QLoggingCategory>
+  <algorithm> <chrono> <functional> <memory> <optional>)
+set(MORIVANE_PCH_Qt6::Network <QNetworkAccessManager> <QNetworkReply> <QNetworkRequest>)
+set(MORIVANE_PCH_Qt6::DBus <QDBusConnection> <QDBusMessage> <QDBusPendingCall>)
+set(MORIVANE_PCH_QCoro6::Core <QCoro/QCoroTask>)
+set(MORIVANE_PCH_GTest::gtest <gtest/gtest.h> <QSignalSpy> <QJsonObject> <QJsonDocument>)
+
+# the modules a target links, directly or through our own libraries
+function(morivane_linked_modules target out)
+  set(seen ${${out}})
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+  foreach(lib IN LISTS libs interface)
+    if(NOT lib OR lib IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    # imported targets found in a subfolder are not visible here: their
+    # name is enough
+    if(TARGET ${lib})
+      get_target_property(imported ${lib} IMPORTED)
+      if(NOT imported)
+        morivane_linked_modules(${lib} seen)
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(morivane_pch_headers target out)
+  set(modules "")
+  morivane_linked_modules(${target} modules)
+  set(headers ${MORIVANE_PCH_CORE})
+  foreach(module Qt6::Network Qt6::DBus QCoro6::Core GTest::gtest)
+    if(module IN_LIST modules)
+      list(APPEND headers ${MORIVANE_PCH_${module}})
+    endif()
+  endforeach()
+  set(${out} ${headers} PARENT_SCOPE)
+endfunction()
+
+function(morivane_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    morivane_targets_below(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# morivane_precompile(LIBRARIES <targets…> TESTS <folder>)
+# Each library that exists gets its own header set; the test programs under
+# the folder reuse the first one's, their compile options being the same.
+function(morivane_precompile)
+  if(NOT MORIVANE_PCH)
+    return()
+  endif()
+  cmake_parse_arguments(P "" "TESTS" "LIBRARIES" ${ARGN})
+  foreach(target IN LISTS P_LIBRARIES)
+    if(TARGET ${target})
+      morivane_pch_headers(${target} headers)
+      target_precompile_headers(${target} PRIVATE ${headers})
+    endif()
+  endforeach()
+  if(P_TESTS AND IS_DIRECTORY ${P_TESTS})
+    morivane_targets_below(${P_TESTS} targets)
+    set(owner "")
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(NOT type STREQUAL EXECUTABLE OR NOT target MATCHES "^test_")
+        continue()
+      endif()
+      # only the programs of the shared harness compile with the same options
+      get_target_property(links ${target} LINK_LIBRARIES)
+      if(NOT "morivane_testsupport" IN_LIST links)
+        continue()
+      endif()
+      if(NOT owner)
+        set(owner ${target})
+        morivane_pch_headers(${target} headers)
+        target_precompile_headers(${target} PRIVATE ${headers})
+      else()
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+      endif()
+    endforeach()
+  endif()
+endfunction()

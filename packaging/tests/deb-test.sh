@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# cpack -G DEB makes a package whose dependencies come from the libraries the
+# programs link; unpacked into an empty root, the application runs from there.
+set -euo pipefail
+build=$(cd "$1" && pwd -P) id=$2 version=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/morivane-deb-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/installed.sh"
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 \
+  || { cat "$work/cpack.log" >&2; fail "cpack"; }
+debs=("$work"/out/*.deb)
+[ "${#debs[@]}" -eq 1 ] && [ -s "${debs[0]}" ] || fail "cpack made ${#debs[@]} packages"
+deb=${debs[0]}
+
+[ "$(dpkg-deb -f "$deb" Package)" = morivane ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
+depends=$(dpkg-deb -f "$deb" Depends)
+# read off the linked libraries
+declare -A depended=()
+IFS=',' read -ra items <<<"$depends"
+for item in "${items[@]}"; do read -r name rest <<<"$item"; depended[$name]=$rest; done
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6dbus6 libssl3 libxcb1 libheif1; do
+  [ -n "${depended[$lib]+set}" ] || fail "Depends lacks $lib: $depends"
+done
+[[ ${depended[libqt6core6]} == "(>= 6"* ]] || fail "Depends has no Qt version: $depends"
+
+dpkg-deb -x "$deb" "$work/root"
+check_installed_files "$work/root/usr"
+check_installed_programs "$work/root/usr/bin"
+echo "deb: ok"
