@@ -23,7 +23,9 @@ packages=(
   # coroutines over Qt
   qcoro-qt6-dev
   # images, video and sound decoding
-  libheif-dev libheif-examples
+  libheif-dev libheif-examples libx265-199
+  # the reference of the thumbnail benchmark
+  libvips-tools
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev ffmpeg
   libpulse-dev
   # hashing

@@ -1,6 +1,9 @@
 #include "Services/WorkerPool.h"
 
+#include <QThread>
 #include <QThreadPool>
+
+#include <algorithm>
 
 namespace WorkerPool {
 
@@ -10,6 +13,17 @@ QThreadPool &files()
         auto *p = new QThreadPool;
         p->setObjectName(QStringLiteral("fichiers"));
         p->setMaxThreadCount(4);
+        return p;
+    }();
+    return *pool;
+}
+
+QThreadPool &images()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setObjectName(QStringLiteral("images"));
+        p->setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
         return p;
     }();
     return *pool;

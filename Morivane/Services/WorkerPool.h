@@ -8,5 +8,7 @@ namespace WorkerPool {
 
 // Downloads written to disk, hashing, cache scans and purges.
 QThreadPool &files();
+// Decoding and encoding pictures and video frames: processor-bound.
+QThreadPool &images();
 
 } // namespace WorkerPool
