@@ -29,6 +29,7 @@ public:
     void restart() override
     {
         ++restarts;
+        setStatus(Status::Loading);
         setStatus(failEveryTime ? Status::Failed : Status::Ready);
     }
 
@@ -62,6 +63,8 @@ public:
         if (failingPaths.contains(path)) {
             looper->failEveryTime = true;
             looper->setStatus(VideoLooper::Status::Failed);
+        } else if (loadingPaths.contains(path)) {
+            looper->setStatus(VideoLooper::Status::Loading);
         }
         created.append(path);
         m_living.append(looper.get());
@@ -89,6 +92,7 @@ public:
 
     QStringList created;
     QStringList failingPaths;
+    QStringList loadingPaths; // made loading; the test makes them ready
 
 private:
     QList<QPointer<TestVideoLooper>> m_living;
