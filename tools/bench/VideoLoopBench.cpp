@@ -1,0 +1,181 @@
+// morivane-bench-video [--loop FILE] [--seconds N] [--soak-minutes M]
+//
+// Run on an X display (tools/test-session.sh gives one: Xvfb, software
+// rendering). Measures, in one run and on the same file (a 4K HEVC loop,
+// made with the ffmpeg program unless given):
+//  - the CPU time per second of playing the loop in one desktop window,
+//    against the CPU time of `ffmpeg -i <loop> -f null -` decoding the same
+//    seconds (target: at most 1.3 times);
+//  - two windows showing the same loop against one (target: at most 1.2 times:
+//    one decoder, not two);
+//  - the resident memory after a minute of playing (target: under 400 MB)
+//    and its growth over the soak that follows (target: under 32 MB).
+// Prints the figures and exits with 1 when a target is missed.
+
+#include "Platform/Clock.h"
+#include "Platform/Linux/FfmpegVideoLooper.h"
+#include "Platform/Linux/X11DesktopWindows.h"
+#include "Platform/MediaBackend.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QDeadlineTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const auto &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Turns the event loop for `ms`, or until `done` holds.
+template<typename Done>
+void turn(int ms, Done done)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired() && !done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void turn(int ms)
+{
+    turn(ms, [] { return false; });
+}
+
+bool ffmpeg(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-nostdin", "-y"} + arguments);
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// CPU seconds of `ffmpeg` decoding `seconds` of the loop played over and over.
+std::optional<double> ffmpegDecode(const QString &loop, int seconds)
+{
+    const double before = cpuSeconds(RUSAGE_CHILDREN);
+    if (!ffmpeg({"-stream_loop", "-1", "-i", loop, "-t", QString::number(seconds), "-f", "null", "-"}))
+        return std::nullopt;
+    return cpuSeconds(RUSAGE_CHILDREN) - before;
+}
+
+// CPU seconds of this process playing the loop for `seconds` in `windows` windows.
+double play(const QString &loop, int seconds, int windows, double *residentAfter = nullptr)
+{
+    Platform::X11DesktopWindows desktop;
+    Platform::FfmpegVideoLooper looper(loop, Platform::Clock::system());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int width = screen.width() / 2;
+    std::vector<std::unique_ptr<Platform::DesktopWindow>> open;
+    for (int i = 0; i < windows; ++i) {
+        open.push_back(desktop.create({screen.x() + i * width, screen.y(), width, screen.height()},
+                                      Platform::DesktopWindow::Kind::Video, false));
+        open.back()->addVideoLayer(&looper, 1.0);
+    }
+    turn(20000, [&] { return looper.status() != Platform::VideoLooper::Status::Loading; });
+    looper.setPlaying(true);
+    turn(1000); // settle: first frames, textures
+    const double before = cpuSeconds(RUSAGE_SELF);
+    turn(seconds * 1000);
+    const double used = cpuSeconds(RUSAGE_SELF) - before;
+    if (residentAfter)
+        *residentAfter = residentMiB();
+    return used;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Platform::chooseMediaBackend();
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("loop"), QStringLiteral("The loop to play (else a generated 4K HEVC loop)."),
+                      QStringLiteral("file")});
+    parser.addOption({QStringLiteral("seconds"), QStringLiteral("Seconds of playing per measure."),
+                      QStringLiteral("n"), QStringLiteral("20")});
+    parser.addOption({QStringLiteral("soak-minutes"), QStringLiteral("Minutes of playing for the memory check."),
+                      QStringLiteral("m"), QStringLiteral("10")});
+    parser.process(app);
+    const int seconds = parser.value(QStringLiteral("seconds")).toInt();
+    const int soak = parser.value(QStringLiteral("soak-minutes")).toInt();
+
+    QTemporaryDir work;
+    QString loop = parser.value(QStringLiteral("loop"));
+    if (loop.isEmpty()) {
+        loop = work.filePath(QStringLiteral("loop-4k.mp4"));
+        std::printf("encoding a 4K HEVC loop (3 s, 30 fps)…\n");
+        std::fflush(stdout);
+        if (!ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=3840x2160:rate=30", "-t", "3", "-c:v", "libx265", "-preset",
+                     "superfast", "-x265-params", "log-level=error:keyint=30", "-pix_fmt", "yuv420p", "-tag:v", "hvc1",
+                     loop})) {
+            std::fprintf(stderr, "ffmpeg could not encode the loop\n");
+            return 2;
+        }
+    }
+
+    bool ok = true;
+    const auto floor = ffmpegDecode(loop, seconds);
+    if (!floor) {
+        std::fprintf(stderr, "ffmpeg could not decode %s\n", qPrintable(loop));
+        return 2;
+    }
+    const double one = play(loop, seconds, 1);
+    const double two = play(loop, seconds, 2);
+    const double ratio = one / *floor;
+    const double twoRatio = two / one;
+    std::printf("ffmpeg -f null: %.2f s CPU for %d s (%.2f core)\n", *floor, seconds, *floor / seconds);
+    std::printf("one window:     %.2f s CPU for %d s (%.2f core), %.2f× ffmpeg (target ≤ 1.3)\n", one, seconds,
+                one / seconds, ratio);
+    std::printf("two windows:    %.2f s CPU for %d s (%.2f core), %.2f× one window (target ≤ 1.2)\n", two, seconds,
+                two / seconds, twoRatio);
+    ok = ok && ratio <= 1.3 && twoRatio <= 1.2;
+
+    if (soak > 0) {
+        Platform::X11DesktopWindows desktop;
+        Platform::FfmpegVideoLooper looper(loop, Platform::Clock::system());
+        auto window = desktop.create(QGuiApplication::primaryScreen()->geometry(), Platform::DesktopWindow::Kind::Video,
+                                     false);
+        window->addVideoLayer(&looper, 1.0);
+        looper.setPlaying(true);
+        turn(60 * 1000);
+        const double steady = residentMiB();
+        double peak = steady;
+        for (int minute = 0; minute < soak; ++minute) {
+            turn(60 * 1000);
+            peak = std::max(peak, residentMiB());
+        }
+        const double end = residentMiB();
+        std::printf("resident after 1 min: %.0f MB (target < 400); after %d more: %.0f MB, peak %.0f MB, growth %.0f MB "
+                    "(target < 32)\n",
+                    steady, soak, end, peak, end - steady);
+        ok = ok && steady < 400 && end - steady < 32;
+    }
+    std::printf(ok ? "all targets met\n" : "a target was missed\n");
+    return ok ? 0 : 1;
+}
