@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QVideoSink>
 #include <QDeadlineTimer>
 
 #include <sys/resource.h>
@@ -83,8 +84,14 @@ std::optional<double> ffmpegDecode(const QString &loop, int seconds)
     return cpuSeconds(RUSAGE_CHILDREN) - before;
 }
 
-// CPU seconds of this process playing the loop for `seconds` in `windows` windows.
-double play(const QString &loop, int seconds, int windows, double *residentAfter = nullptr)
+struct Played
+{
+    double cpu = 0;     // CPU seconds of this process
+    double content = 0; // seconds of the loop's timeline shown meanwhile
+};
+
+// This process playing the loop for `seconds` in `windows` windows.
+Played play(const QString &loop, int seconds, int windows)
 {
     Platform::X11DesktopWindows desktop;
     Platform::FfmpegVideoLooper looper(loop, Platform::Clock::system());
@@ -97,14 +104,18 @@ double play(const QString &loop, int seconds, int windows, double *residentAfter
         open.back()->addVideoLayer(&looper, 1.0);
     }
     turn(20000, [&] { return looper.status() != Platform::VideoLooper::Status::Loading; });
+    // the timeline position on screen tells how much was decoded, late or not
+    QVideoSink timeline;
+    qint64 shownUs = 0;
+    QObject::connect(&timeline, &QVideoSink::videoFrameChanged, &timeline,
+                     [&](const QVideoFrame &frame) { shownUs = frame.startTime(); });
+    looper.addSink(&timeline);
     looper.setPlaying(true);
     turn(1000); // settle: first frames, textures
+    const qint64 startUs = shownUs;
     const double before = cpuSeconds(RUSAGE_SELF);
     turn(seconds * 1000);
-    const double used = cpuSeconds(RUSAGE_SELF) - before;
-    if (residentAfter)
-        *residentAfter = residentMiB();
-    return used;
+    return {cpuSeconds(RUSAGE_SELF) - before, double(shownUs - startUs) / 1e6};
 }
 
 } // namespace
@@ -112,6 +123,9 @@ double play(const QString &loop, int seconds, int windows, double *residentAfter
 int main(int argc, char **argv)
 {
     Platform::chooseMediaBackend();
+    // no shader caches in the home folder, and every run starts alike
+    qputenv("QT_DISABLE_SHADER_DISK_CACHE", "1");
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -145,15 +159,19 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "ffmpeg could not decode %s\n", qPrintable(loop));
         return 2;
     }
-    const double one = play(loop, seconds, 1);
-    const double two = play(loop, seconds, 2);
-    const double ratio = one / *floor;
-    const double twoRatio = two / one;
-    std::printf("ffmpeg -f null: %.2f s CPU for %d s (%.2f core)\n", *floor, seconds, *floor / seconds);
-    std::printf("one window:     %.2f s CPU for %d s (%.2f core), %.2f× ffmpeg (target ≤ 1.3)\n", one, seconds,
-                one / seconds, ratio);
-    std::printf("two windows:    %.2f s CPU for %d s (%.2f core), %.2f× one window (target ≤ 1.2)\n", two, seconds,
-                two / seconds, twoRatio);
+    const Played one = play(loop, seconds, 1);
+    const Played two = play(loop, seconds, 2);
+    // per second of the loop: a player that falls behind decodes less
+    const double floorPerSecond = *floor / seconds;
+    const double onePerSecond = one.cpu / std::max(one.content, 0.001);
+    const double twoPerSecond = two.cpu / std::max(two.content, 0.001);
+    const double ratio = onePerSecond / floorPerSecond;
+    const double twoRatio = twoPerSecond / onePerSecond;
+    std::printf("ffmpeg -f null: %.2f s CPU per second of the loop\n", floorPerSecond);
+    std::printf("one window:     %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× ffmpeg (target ≤ 1.3)\n",
+                onePerSecond, one.content, seconds, ratio);
+    std::printf("two windows:    %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× one window (target ≤ 1.2)\n",
+                twoPerSecond, two.content, seconds, twoRatio);
     ok = ok && ratio <= 1.3 && twoRatio <= 1.2;
 
     if (soak > 0) {
