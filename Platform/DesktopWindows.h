@@ -20,6 +20,10 @@ public:
 
     // A window on the display at `geometry`, shown at once.
     virtual std::unique_ptr<DesktopWindow> create(const QRect &geometry, DesktopWindow::Kind kind, bool overIcons) = 0;
+
+Q_SIGNALS:
+    // The user went to another workspace.
+    void workspaceChanged();
 };
 
 } // namespace Platform

@@ -40,6 +40,10 @@ DesktopVideoService::DesktopVideoService(Facilities facilities, Defaults &defaul
         }
     });
     connect(&m_platform.sleep, &Platform::SleepMonitor::woke, this, &DesktopVideoService::wake);
+    connect(&m_platform.windows, &Platform::DesktopWindows::workspaceChanged, this, [this] {
+        reassertWindowsOrder();
+        refresh(false);
+    });
     connect(&m_platform.displays, &Platform::Displays::changed, this, &DesktopVideoService::scheduleScreensChanged);
     connect(&m_platform.power, &Platform::PowerSource::thermalStateChanged, this, [this] { refresh(false); });
     connect(&m_platform.power, &Platform::PowerSource::lowPowerModeChanged, this, [this] { refresh(true); });

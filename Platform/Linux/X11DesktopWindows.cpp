@@ -80,8 +80,10 @@ X11DesktopWindows::X11DesktopWindows(QObject *parent)
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
     m_typeAtom = atom(m_c, "_NET_WM_WINDOW_TYPE");
     m_desktopAtom = atom(m_c, "_NET_WM_WINDOW_TYPE_DESKTOP");
-    // maps, unmaps, moves and restacking of every top-level window
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    m_currentDesktopAtom = atom(m_c, "_NET_CURRENT_DESKTOP");
+    // maps, unmaps, moves and restacking of every top-level window, and the
+    // window manager's current workspace
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(m_c);
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_c), QSocketNotifier::Read, this);
@@ -125,12 +127,20 @@ void X11DesktopWindows::remove(X11DesktopWindow *window)
 void X11DesktopWindows::readEvents()
 {
     bool changed = false;
+    bool workspace = false;
     while (auto *event = xcb_poll_for_event(m_c)) {
-        changed = true;
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+            workspace = workspace || property->atom == m_currentDesktopAtom;
+        } else {
+            changed = true;
+        }
         std::free(event);
     }
     if (changed)
         updateCovering();
+    if (workspace)
+        Q_EMIT workspaceChanged();
 }
 
 void X11DesktopWindows::updateCovering()

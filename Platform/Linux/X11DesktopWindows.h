@@ -40,6 +40,7 @@ private:
     xcb_window_t m_root = 0;
     xcb_atom_t m_typeAtom = 0;
     xcb_atom_t m_desktopAtom = 0;
+    xcb_atom_t m_currentDesktopAtom = 0;
     QSocketNotifier *m_notifier = nullptr;
     QList<QPointer<X11DesktopWindow>> m_windows;
 };

@@ -7,6 +7,7 @@
 #include "VideoLoopFiles.h"
 
 #include <QCryptographicHash>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <xcb/xcb_ewmh.h>
@@ -150,6 +151,14 @@ TEST(X11DesktopWindowsOnScreen, AVideoWindowIsTheDesktopsAndShowsItsLoopWhileNot
     xcb_flush(x.c);
     ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
     EXPECT_TRUE(waitUntil(changes)) << "and again once uncovered";
+
+    QSignalSpy workspaces(&windows, &DesktopWindows::workspaceChanged);
+    const uint32_t second = 1;
+    xcb_change_property(x.c, XCB_PROP_MODE_REPLACE, x.root, x.ewmh._NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL, 32, 1, &second);
+    xcb_flush(x.c);
+    EXPECT_TRUE(waitUntil([&] { return workspaces.count() == 1; })) << "the window manager's workspace change";
+    xcb_delete_property(x.c, x.root, x.ewmh._NET_CURRENT_DESKTOP);
+    xcb_flush(x.c);
 
     const xcb_window_t partly = x.mapWindow({1000, 50, 300, 300});
     spin(std::chrono::milliseconds(200));

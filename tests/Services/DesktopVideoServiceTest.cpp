@@ -303,6 +303,9 @@ TEST_F(DesktopVideoServiceTest, PauseRulesFollowTheSystemsSignalsAndThePoll)
     displaySleep.setAsleep(false);
     EXPECT_EQ(video.pauseReason(), QStringLiteral("mode Économie d'énergie"));
     EXPECT_GT(left->raises, raises) << "on wake the windows are put back in their place";
+    const int afterWake = left->raises;
+    Q_EMIT windows.workspaceChanged();
+    EXPECT_EQ(left->raises, afterWake + 1) << "and on a change of workspace";
     power.setLowPowerMode(false);
     EXPECT_EQ(video.pauseReason(), std::nullopt);
     EXPECT_TRUE(looper->isPlaying());
