@@ -7,7 +7,9 @@
 #include "VideoLoopFiles.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QVideoSink>
 #include <QTemporaryDir>
 
 #include <xcb/xcb_ewmh.h>
@@ -139,6 +141,25 @@ TEST(X11DesktopWindowsOnScreen, AVideoWindowIsTheDesktopsAndShowsItsLoopWhileNot
         return x.grab(inside) != before;
     };
     EXPECT_TRUE(waitUntil(changes)) << "frames advance while it is mapped";
+
+    // the loop point, while the window draws: no frame held past two periods
+    QVideoSink watcher;
+    QElapsedTimer clock;
+    clock.start();
+    QList<std::pair<qint64, qint64>> arrivals; // timeline µs, arrival µs
+    QObject::connect(&watcher, &QVideoSink::videoFrameChanged, &watcher,
+                     [&](const QVideoFrame &frame) { arrivals.append({frame.startTime(), clock.nsecsElapsed() / 1000}); });
+    looper.addSink(&watcher);
+    ASSERT_TRUE(waitUntil([&] { return arrivals.size() >= 45; }, std::chrono::seconds(20)));
+    looper.removeSink(&watcher);
+    int loopPoints = 0;
+    for (qsizetype i = 1; i < arrivals.size(); ++i) {
+        if (arrivals.at(i).first / 1000000 == arrivals.at(i - 1).first / 1000000)
+            continue;
+        ++loopPoints;
+        EXPECT_LE(arrivals.at(i).second - arrivals.at(i - 1).second, 2 * 33333) << "held at a loop point";
+    }
+    EXPECT_GE(loopPoints, 1);
 
     const xcb_window_t cover = x.mapWindow({940, 0, 1000, 600});
     ASSERT_TRUE(waitUntil([&] { return !window->isVisible(); })) << "a window over the whole display covers it";
