@@ -12,7 +12,6 @@
 #include "VideoChannel.h"
 #include "WallpaperService.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 

@@ -13,7 +13,9 @@ extern "C" {
 
 #include <cstring>
 
+namespace {
 Q_LOGGING_CATEGORY(lcVideo, "com.corvalisstudio.Morivane.vidéo")
+}
 
 namespace Platform {
 
