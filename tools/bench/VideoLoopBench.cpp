@@ -88,6 +88,7 @@ struct Played
 {
     double cpu = 0;     // CPU seconds of this process
     double content = 0; // seconds of the loop's timeline shown meanwhile
+    double resident = 0; // MB at the end
 };
 
 // This process playing the loop for `seconds` in `windows` windows.
@@ -115,7 +116,7 @@ Played play(const QString &loop, int seconds, int windows)
     const qint64 startUs = shownUs;
     const double before = cpuSeconds(RUSAGE_SELF);
     turn(seconds * 1000);
-    return {cpuSeconds(RUSAGE_SELF) - before, double(shownUs - startUs) / 1e6};
+    return {cpuSeconds(RUSAGE_SELF) - before, double(shownUs - startUs) / 1e6, residentMiB()};
 }
 
 } // namespace
@@ -159,6 +160,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "ffmpeg could not decode %s\n", qPrintable(loop));
         return 2;
     }
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    const Played none = play(loop, seconds, 0);
     const Played one = play(loop, seconds, 1);
     const Played two = play(loop, seconds, 2);
     // per second of the loop: a player that falls behind decodes less
@@ -168,6 +172,10 @@ int main(int argc, char **argv)
     const double ratio = onePerSecond / floorPerSecond;
     const double twoRatio = twoPerSecond / onePerSecond;
     std::printf("ffmpeg -f null: %.2f s CPU per second of the loop\n", floorPerSecond);
+    std::printf("ffmpeg's peak resident memory: %ld MB\n", children.ru_maxrss / 1024);
+    std::printf("decoding alone: %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× ffmpeg, %.0f MB resident\n",
+                none.cpu / std::max(none.content, 0.001), none.content, seconds,
+                none.cpu / std::max(none.content, 0.001) / floorPerSecond, none.resident);
     std::printf("one window:     %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× ffmpeg (target ≤ 1.3)\n",
                 onePerSecond, one.content, seconds, ratio);
     std::printf("two windows:    %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× one window (target ≤ 1.2)\n",
