@@ -6,6 +6,7 @@
 #include "Services/ContentAddress.h"
 
 #include "Platform/Facility.h"
+#include "Platform/MediaBackend.h"
 #include "Platform/Linux/DBusNotifications.h"
 #include "Platform/Linux/LinuxDesktopFacilities.h"
 #include "Platform/Linux/LinuxFileManager.h"
@@ -21,6 +22,7 @@
 int main(int argc, char *argv[])
 {
     Log::installHandler();
+    Platform::chooseMediaBackend();
     QGuiApplication app(argc, argv);
     // First thing: a termination asked for during start-up still ends cleanly.
     Platform::UnixSignals signals_;

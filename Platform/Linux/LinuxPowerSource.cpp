@@ -1,4 +1,5 @@
 #include "Platform/Linux/LinuxPowerSource.h"
+#include "Platform/Linux/ThermalZones.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -96,6 +97,7 @@ LinuxPowerSource::LinuxPowerSource(QDBusConnection systemBus, QString powerSuppl
     : PowerSource(parent)
     , m_bus(std::move(systemBus))
     , m_root(std::move(powerSupplyRoot))
+    , m_thermalRoot(ThermalZones::defaultRoot())
 {
     if (!m_bus.isConnected())
         return;
@@ -136,6 +138,11 @@ LinuxPowerSource::~LinuxPowerSource()
                      SLOT(profilePropertiesChanged(QString, QVariantMap, QStringList)));
     for (const auto &path : {kUPowerPath, kDisplayDevicePath})
         m_bus.disconnect(kUPower, path, kProperties, QStringLiteral("PropertiesChanged"), this, SLOT(upowerChanged()));
+}
+
+ThermalState LinuxPowerSource::thermalState() const
+{
+    return ThermalZones::read(m_thermalRoot);
 }
 
 PowerReading LinuxPowerSource::read()

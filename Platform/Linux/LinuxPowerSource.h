@@ -25,7 +25,8 @@ namespace Platform {
 // read), and a read gives the last answer at once.
 //
 // Linux has no system-wide thermal pressure state: the kernel throttles on
-// its own trip points and tells no one, so the thermal state stays nominal.
+// its own trip points and tells no one. The state is read from the thermal
+// zones at each ask (the video layer asks at least every 30 s).
 class LinuxPowerSource : public PowerSource
 {
     Q_OBJECT
@@ -43,7 +44,8 @@ public:
     // again in the background.
     PowerReading read() override;
     bool lowPowerMode() const override { return m_lowPowerMode; }
-    ThermalState thermalState() const override { return ThermalState::Nominal; }
+    ThermalState thermalState() const override;
+    void setThermalRoot(QString root) { m_thermalRoot = std::move(root); }
 
     // The kernel's view alone, as `read` falls back to it.
     PowerReading readPowerSupplyClass() const;
@@ -68,6 +70,7 @@ private:
 
     QDBusConnection m_bus;
     QString m_root;
+    QString m_thermalRoot;
     std::chrono::milliseconds m_callTimeout{5000};
     QDBusServiceWatcher *m_profilesWatcher = nullptr;
     QDBusServiceWatcher *m_upowerWatcher = nullptr;

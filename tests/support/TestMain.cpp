@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include "App/Log.h"
+#include "Platform/MediaBackend.h"
 
 #include <QGuiApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
 {
     Log::installHandler();
     TestEnvironment::prepareProcess();
+    Platform::chooseMediaBackend();
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TestEnvironment::Listener);

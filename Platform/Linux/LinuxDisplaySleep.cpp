@@ -1,0 +1,71 @@
+#include "LinuxDisplaySleep.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+
+namespace Platform {
+
+namespace {
+const QString kFreedesktop = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString kFreedesktopPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+const QString kGnome = QStringLiteral("org.gnome.ScreenSaver");
+const QString kGnomePath = QStringLiteral("/org/gnome/ScreenSaver");
+constexpr int kAskTimeoutMs = 5000;
+} // namespace
+
+LinuxDisplaySleep::LinuxDisplaySleep(QDBusConnection sessionBus, QObject *parent)
+    : DisplaySleep(parent)
+    , m_bus(std::move(sessionBus))
+{
+    if (!m_bus.isConnected())
+        return;
+    // Naming the service makes the bus deliver only what the screen saver itself sends.
+    m_bus.connect(kFreedesktop, kFreedesktopPath, kFreedesktop, QStringLiteral("ActiveChanged"), this,
+                  SLOT(freedesktopChanged(bool)));
+    m_bus.connect(kGnome, kGnomePath, kGnome, QStringLiteral("ActiveChanged"), this, SLOT(gnomeChanged(bool)));
+    ask(kFreedesktop, kFreedesktopPath);
+    ask(kGnome, kGnomePath);
+}
+
+bool LinuxDisplaySleep::asleep() const
+{
+    for (const bool active : m_active) {
+        if (active)
+            return true;
+    }
+    return false;
+}
+
+void LinuxDisplaySleep::freedesktopChanged(bool active)
+{
+    set(kFreedesktop, active);
+}
+
+void LinuxDisplaySleep::gnomeChanged(bool active)
+{
+    set(kGnome, active);
+}
+
+void LinuxDisplaySleep::set(const QString &service, bool active)
+{
+    const bool before = asleep();
+    m_active.insert(service, active);
+    if (asleep() != before)
+        Q_EMIT asleepChanged();
+}
+
+void LinuxDisplaySleep::ask(const QString &service, const QString &path)
+{
+    auto call = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("GetActive"));
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kAskTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, service](QDBusPendingCallWatcher *w) {
+        w->deleteLater();
+        const QDBusPendingReply<bool> reply = *w;
+        // a signal that came first is newer than this answer
+        if (reply.isValid() && !m_active.contains(service))
+            set(service, reply.value());
+    });
+}
+
+} // namespace Platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "DisplaySleep.h"
+
+namespace Platform::Testing {
+
+// Displays that the test puts to sleep and wakes.
+class TestDisplaySleep : public DisplaySleep
+{
+    Q_OBJECT
+public:
+    using DisplaySleep::DisplaySleep;
+
+    bool asleep() const override { return m_asleep; }
+    void setAsleep(bool asleep)
+    {
+        if (m_asleep == asleep)
+            return;
+        m_asleep = asleep;
+        Q_EMIT asleepChanged();
+    }
+
+private:
+    bool m_asleep = false;
+};
+
+} // namespace Platform::Testing

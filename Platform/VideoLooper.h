@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QVideoSink;
+
+namespace Platform {
+
+// A muted player that loops one video file without end and hands each frame
+// to every sink attached to it: one decoder however many windows show the
+// file. It starts paused; `setPlaying` runs it. A file that cannot be read,
+// or that does not start on a key frame, makes it `Failed`; `restart`
+// rebuilds it from the file.
+class VideoLooper : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Status { Loading, Ready, Failed };
+    Q_ENUM(Status)
+
+    using QObject::QObject;
+    ~VideoLooper() override = default;
+
+    virtual QString path() const = 0;
+    virtual Status status() const = 0;
+
+    virtual bool isPlaying() const = 0;
+    virtual void setPlaying(bool playing) = 0;
+
+    virtual void addSink(QVideoSink *sink) = 0;
+    virtual void removeSink(QVideoSink *sink) = 0;
+
+    virtual void restart() = 0;
+
+Q_SIGNALS:
+    void statusChanged(Platform::VideoLooper::Status status);
+};
+
+// Makes the looper of a file.
+class VideoLoopers
+{
+public:
+    virtual ~VideoLoopers() = default;
+    virtual std::unique_ptr<VideoLooper> create(const QString &path) = 0;
+};
+
+} // namespace Platform

@@ -1,0 +1,207 @@
+// morivane-bench-video [--loop FILE] [--seconds N] [--soak-minutes M]
+//
+// Run on an X display (tools/test-session.sh gives one: Xvfb, software
+// rendering). Measures, in one run and on the same file (a 4K HEVC loop,
+// made with the ffmpeg program unless given):
+//  - the CPU time per second of playing the loop in one desktop window,
+//    against the CPU time of `ffmpeg -i <loop> -f null -` decoding the same
+//    seconds (target: at most 1.3 times);
+//  - two windows showing the same loop against one (target: at most 1.2 times:
+//    one decoder, not two);
+//  - the resident memory after a minute of playing (target: under 400 MB)
+//    and its growth over the soak that follows (target: under 32 MB).
+// Prints the figures and exits with 1 when a target is missed.
+
+#include "Platform/Clock.h"
+#include "Platform/Linux/FfmpegVideoLooper.h"
+#include "Platform/Linux/X11DesktopWindows.h"
+#include "Platform/MediaBackend.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QVideoSink>
+#include <QDeadlineTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const auto &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Turns the event loop for `ms`, or until `done` holds.
+template<typename Done>
+void turn(int ms, Done done)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired() && !done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void turn(int ms)
+{
+    turn(ms, [] { return false; });
+}
+
+bool ffmpeg(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-nostdin", "-y"} + arguments);
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// CPU seconds of `ffmpeg` decoding `seconds` of the loop played over and over.
+std::optional<double> ffmpegDecode(const QString &loop, int seconds)
+{
+    const double before = cpuSeconds(RUSAGE_CHILDREN);
+    if (!ffmpeg({"-stream_loop", "-1", "-i", loop, "-t", QString::number(seconds), "-f", "null", "-"}))
+        return std::nullopt;
+    return cpuSeconds(RUSAGE_CHILDREN) - before;
+}
+
+struct Played
+{
+    double cpu = 0;     // CPU seconds of this process
+    double content = 0; // seconds of the loop's timeline shown meanwhile
+    double resident = 0; // MB at the end
+};
+
+// This process playing the loop for `seconds` in `windows` windows.
+Played play(const QString &loop, int seconds, int windows)
+{
+    Platform::X11DesktopWindows desktop;
+    Platform::FfmpegVideoLooper looper(loop, Platform::Clock::system());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int width = screen.width() / 2;
+    std::vector<std::unique_ptr<Platform::DesktopWindow>> open;
+    for (int i = 0; i < windows; ++i) {
+        open.push_back(desktop.create({screen.x() + i * width, screen.y(), width, screen.height()},
+                                      Platform::DesktopWindow::Kind::Video, false));
+        open.back()->addVideoLayer(&looper, 1.0);
+    }
+    turn(20000, [&] { return looper.status() != Platform::VideoLooper::Status::Loading; });
+    // the timeline position on screen tells how much was decoded, late or not
+    QVideoSink timeline;
+    qint64 shownUs = 0;
+    QObject::connect(&timeline, &QVideoSink::videoFrameChanged, &timeline,
+                     [&](const QVideoFrame &frame) { shownUs = frame.startTime(); });
+    looper.addSink(&timeline);
+    looper.setPlaying(true);
+    turn(1000); // settle: first frames, textures
+    const qint64 startUs = shownUs;
+    const double before = cpuSeconds(RUSAGE_SELF);
+    turn(seconds * 1000);
+    return {cpuSeconds(RUSAGE_SELF) - before, double(shownUs - startUs) / 1e6, residentMiB()};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Platform::chooseMediaBackend();
+    // no shader caches in the home folder, and every run starts alike
+    qputenv("QT_DISABLE_SHADER_DISK_CACHE", "1");
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("loop"), QStringLiteral("The loop to play (else a generated 4K HEVC loop)."),
+                      QStringLiteral("file")});
+    parser.addOption({QStringLiteral("seconds"), QStringLiteral("Seconds of playing per measure."),
+                      QStringLiteral("n"), QStringLiteral("20")});
+    parser.addOption({QStringLiteral("soak-minutes"), QStringLiteral("Minutes of playing for the memory check."),
+                      QStringLiteral("m"), QStringLiteral("10")});
+    parser.process(app);
+    const int seconds = parser.value(QStringLiteral("seconds")).toInt();
+    const int soak = parser.value(QStringLiteral("soak-minutes")).toInt();
+
+    QTemporaryDir work;
+    QString loop = parser.value(QStringLiteral("loop"));
+    if (loop.isEmpty()) {
+        loop = work.filePath(QStringLiteral("loop-4k.mp4"));
+        std::printf("encoding a 4K HEVC loop (3 s, 30 fps)…\n");
+        std::fflush(stdout);
+        if (!ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=3840x2160:rate=30", "-t", "3", "-c:v", "libx265", "-preset",
+                     "superfast", "-x265-params", "log-level=error:keyint=30", "-pix_fmt", "yuv420p", "-tag:v", "hvc1",
+                     loop})) {
+            std::fprintf(stderr, "ffmpeg could not encode the loop\n");
+            return 2;
+        }
+    }
+
+    bool ok = true;
+    const auto floor = ffmpegDecode(loop, seconds);
+    if (!floor) {
+        std::fprintf(stderr, "ffmpeg could not decode %s\n", qPrintable(loop));
+        return 2;
+    }
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    const Played none = play(loop, seconds, 0);
+    const Played one = play(loop, seconds, 1);
+    const Played two = play(loop, seconds, 2);
+    // per second of the loop: a player that falls behind decodes less
+    const double floorPerSecond = *floor / seconds;
+    const double onePerSecond = one.cpu / std::max(one.content, 0.001);
+    const double twoPerSecond = two.cpu / std::max(two.content, 0.001);
+    const double ratio = onePerSecond / floorPerSecond;
+    const double twoRatio = twoPerSecond / onePerSecond;
+    std::printf("ffmpeg -f null: %.2f s CPU per second of the loop\n", floorPerSecond);
+    std::printf("ffmpeg's peak resident memory: %ld MB\n", children.ru_maxrss / 1024);
+    std::printf("decoding alone: %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× ffmpeg, %.0f MB resident\n",
+                none.cpu / std::max(none.content, 0.001), none.content, seconds,
+                none.cpu / std::max(none.content, 0.001) / floorPerSecond, none.resident);
+    std::printf("one window:     %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× ffmpeg (target ≤ 1.3)\n",
+                onePerSecond, one.content, seconds, ratio);
+    std::printf("two windows:    %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× one window (target ≤ 1.2)\n",
+                twoPerSecond, two.content, seconds, twoRatio);
+    ok = ok && ratio <= 1.3 && twoRatio <= 1.2;
+
+    if (soak > 0) {
+        Platform::X11DesktopWindows desktop;
+        Platform::FfmpegVideoLooper looper(loop, Platform::Clock::system());
+        auto window = desktop.create(QGuiApplication::primaryScreen()->geometry(), Platform::DesktopWindow::Kind::Video,
+                                     false);
+        window->addVideoLayer(&looper, 1.0);
+        looper.setPlaying(true);
+        turn(60 * 1000);
+        const double steady = residentMiB();
+        double peak = steady;
+        for (int minute = 0; minute < soak; ++minute) {
+            turn(60 * 1000);
+            peak = std::max(peak, residentMiB());
+        }
+        const double end = residentMiB();
+        std::printf("resident after 1 min: %.0f MB (target < 400); after %d more: %.0f MB, peak %.0f MB, growth %.0f MB "
+                    "(target < 32)\n",
+                    steady, soak, end, peak, end - steady);
+        ok = ok && steady < 400 && end - steady < 32;
+    }
+    std::printf(ok ? "all targets met\n" : "a target was missed\n");
+    return ok ? 0 : 1;
+}
