@@ -4,13 +4,17 @@
 #include "App/Log.h"
 #include "Model/Texts.h"
 #include "Services/Audio/SoundProtection.h"
+#include "Services/WorkerPool.h"
 #include "Shared/SharedPaths.h"
+
+#include "Platform/AudioFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cerrno>
 #include <cstdio>
@@ -93,6 +97,21 @@ SoundVault::Clear SoundVault::clearFile(const QString &path) const
         return {{}, QString::fromLocal8Bit(std::strerror(errno))};
     copy.setAutoRemove(false);
     return {clearPath, {}};
+}
+
+SoundVault::Opened SoundVault::openFile(const QString &path) const
+{
+    const Clear clear = clearFile(path);
+    if (!clear.ok())
+        return {nullptr, clear.error};
+    QString error;
+    std::shared_ptr<Platform::AudioFile> file = Platform::AudioFile::open(clear.path, &error);
+    return {std::move(file), error};
+}
+
+QFuture<SoundVault::Opened> SoundVault::open(const QString &path) const
+{
+    return QtConcurrent::run(&WorkerPool::files(), [vault = *this, path] { return vault.openFile(path); });
 }
 
 void SoundVault::purgeScratch() const

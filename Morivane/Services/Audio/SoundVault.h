@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QFuture>
 #include <QString>
 
+#include <memory>
+
 class Defaults;
+
+namespace Platform {
+class AudioFile;
+}
 
 // The one way to reach a sound or music file for playback. An ordinary file
 // is used where it lies. A protected file (extension "mva", exactly) is
@@ -42,6 +49,17 @@ public:
     // Works out the file to read, deciphering a protected file on the calling
     // thread when its copy does not exist yet.
     Clear clearFile(const QString &path) const;
+
+    // A sound or music file opened for decoding, or why not.
+    struct Opened
+    {
+        std::shared_ptr<Platform::AudioFile> file;
+        QString error;
+    };
+    // On the calling thread.
+    Opened openFile(const QString &path) const;
+    // On the file workers; the vault may go before the result comes.
+    QFuture<Opened> open(const QString &path) const;
 
     // Removes the scratch folder and what it holds; a folder that is missing,
     // or a link in its place, is left as it is, silently.
