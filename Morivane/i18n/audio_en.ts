@@ -63,5 +63,9 @@
         <source>adresse du catalogue des sons invalide.</source>
         <translation>invalid sound catalogue address.</translation>
     </message>
+    <message>
+        <source>Le fichier son est abîmé.</source>
+        <translation>The sound file is damaged.</translation>
+    </message>
 </context>
 </TS>

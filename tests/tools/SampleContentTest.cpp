@@ -3,6 +3,7 @@
 #include "App/Defaults.h"
 #include "App/NotificationService.h"
 #include "App/UpdaterService.h"
+#include "Services/Audio/SoundVault.h"
 #include "Services/ContentAddress.h"
 #include "Platform/Testing/ManualClock.h"
 #include "Platform/Testing/TestNotifications.h"
@@ -615,16 +616,25 @@ TEST(SampleContent, EveryFileTheCataloguesNameIsServedWithItsStatedSizeAndDigest
         pathOfDigest.insert(it.value(), it.key());
     }
 
-    // the stated durations are the real ones
+    // the stated durations are the real ones; a protected sound is read
+    // through the vault, as the application reads it
+    Defaults settings(TestEnvironment::path(QStringLiteral("vault.json")));
+    const SoundVault vault(settings, TestEnvironment::path(QStringLiteral("vault")));
+    int protectedSounds = 0;
     for (const auto &list : {QStringLiteral("sounds"), QStringLiteral("music")}) {
         for (const auto &value : audioRoot.value(list).toArray()) {
             const auto o = value.toObject();
             SCOPED_TRACE(o.value(QStringLiteral("id")).toString().toStdString());
-            const auto stream = probe(outdir + QStringLiteral("/v2/audio/") + o.value(QStringLiteral("file")).toString());
+            const QString file = outdir + QStringLiteral("/v2/audio/") + o.value(QStringLiteral("file")).toString();
+            protectedSounds += file.endsWith(QLatin1String(".mva"));
+            const auto clear = vault.clearFile(file);
+            ASSERT_TRUE(clear.ok()) << clear.error.toStdString();
+            const auto stream = probe(clear.path);
             EXPECT_EQ(stream.value(QStringLiteral("codec_name")).toString(), QStringLiteral("aac"));
             EXPECT_NEAR(stream.value(QStringLiteral("duration")).toDouble(), o.value(QStringLiteral("seconds")).toDouble(), 0.01);
         }
     }
+    EXPECT_EQ(protectedSounds, 1);
 
     // and the reader itself refuses what the app's decoder would refuse
     struct Breakage

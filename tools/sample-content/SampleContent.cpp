@@ -10,6 +10,7 @@
 
 #include "Artwork.h"
 #include "Encoder.h"
+#include "Services/Audio/SoundProtection.h"
 #include "Sounds.h"
 #include "Version.h"
 
@@ -535,8 +536,10 @@ struct SoundSpec
     double seconds;
     std::function<Sounds::Pcm(double)> make;
     std::optional<std::pair<double, double>> interval;
+    // delivered protected, as the product's protected sounds are
+    bool protect = false;
 
-    QString file() const { return QStringLiteral("sounds/") + id + QStringLiteral(".m4a"); }
+    QString file() const { return QStringLiteral("sounds/") + id + (protect ? QStringLiteral(".mva") : QStringLiteral(".m4a")); }
 };
 
 struct TrackSpec
@@ -560,7 +563,7 @@ QList<SoundSpec> sounds()
         {QStringLiteral("oiseaux"), QStringLiteral("Oiseaux"), QStringLiteral("Birds"), true, false, 2.5, Sounds::birds,
          std::pair{20.0, 60.0}},
         {QStringLiteral("feu"), QStringLiteral("Feu de bois"), QStringLiteral("Wood fire"), false, false, 6.0,
-         Sounds::fire, {}},
+         Sounds::fire, {}, true},
         {QStringLiteral("ville-nuit"), QStringLiteral("Ville la nuit"), QStringLiteral("City at night"), false, true,
          6.0, Sounds::cityNight, {}},
     };
@@ -578,15 +581,23 @@ QList<TrackSpec> tracks()
 }
 
 void addSound(QList<Job> &jobs, Output &out, const QString &scratch, const QString &file, double seconds,
-              const std::function<Sounds::Pcm(double)> &make)
+              const std::function<Sounds::Pcm(double)> &make, bool protect = false)
 {
     const QString path = QStringLiteral("audio/") + file;
     jobs << Job{path, int(seconds / 2) + 1,
-                [&out, scratch, path, seconds, make] {
+                [&out, scratch, path, seconds, make, protect] {
                     const auto pcm = make(seconds);
                     QString name = path;
                     name.replace(QLatin1Char('/'), QLatin1Char('_'));
-                    out.publish(path, Encoder::aacM4a(pcm, scratch, name), pcm.seconds());
+                    QByteArray bytes = Encoder::aacM4a(pcm, scratch, name);
+                    if (protect) {
+                        const QByteArray nonce = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)
+                                                     .first(SoundProtection::kNonceBytes);
+                        bytes = SoundProtection::seal(bytes, SoundProtection::shippedKey(), nonce);
+                        if (bytes.isEmpty())
+                            throw Encoder::Failure("cannot protect " + path.toStdString());
+                    }
+                    out.publish(path, bytes, pcm.seconds());
                 },
                 {}};
 }
@@ -684,7 +695,7 @@ int main(int argc, char **argv)
         for (const auto &s : sceneList)
             schedule(jobs, out, scratch.path(), s);
         for (const auto &s : sounds())
-            addSound(jobs, out, scratch.path(), s.file(), s.seconds, s.make);
+            addSound(jobs, out, scratch.path(), s.file(), s.seconds, s.make, s.protect);
         for (const auto &t : tracks())
             addSound(jobs, out, scratch.path(), t.file(), t.seconds, t.make);
         std::stable_sort(jobs.begin(), jobs.end(), [](const Job &a, const Job &b) { return a.weight > b.weight; });
