@@ -6,6 +6,7 @@
 #include "Platform/Testing/TestPowerSource.h"
 
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,13 +34,6 @@ protected:
     Platform::ScopedFacility<Platform::PowerSource> m_installed{&m_source};
 };
 
-void writeFile(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text + '\n');
-}
 
 } // namespace
 
@@ -128,10 +122,10 @@ TEST_F(PowerMonitorTest, ReadsTheKernelsPowerSupplyFolders)
     // no power supply at all: a desktop on mains
     EXPECT_EQ(PowerMonitor::sample(true), (State{false, true, std::nullopt}));
 
-    writeFile(root + QStringLiteral("/AC/type"), "Mains");
-    writeFile(root + QStringLiteral("/AC/online"), "0");
-    writeFile(root + QStringLiteral("/BAT0/type"), "Battery");
-    writeFile(root + QStringLiteral("/BAT0/status"), "Discharging");
-    writeFile(root + QStringLiteral("/BAT0/capacity"), "20");
+    writeLine(root + QStringLiteral("/AC/type"), "Mains");
+    writeLine(root + QStringLiteral("/AC/online"), "0");
+    writeLine(root + QStringLiteral("/BAT0/type"), "Battery");
+    writeLine(root + QStringLiteral("/BAT0/status"), "Discharging");
+    writeLine(root + QStringLiteral("/BAT0/capacity"), "20");
     EXPECT_EQ(PowerMonitor::sample(true), (State{true, false, 20}));
 }

@@ -5,6 +5,7 @@
 
 #include "Await.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,19 +21,7 @@ using Platform::Testing::TestLoginItem;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
-void write(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // The value of `key` in the entry's main group.
 QByteArray value(const QByteArray &entry, const QByteArray &key)
@@ -127,7 +116,7 @@ TEST(StartupService, TheAutostartEntryIsAValidDesktopEntryThatStartsTheProgramAt
     EXPECT_TRUE(service.lastError().isEmpty());
     ASSERT_TRUE(QFileInfo::exists(item.filePath()));
     EXPECT_EQ(validate(item.filePath()), QString());
-    const auto entry = readAll(item.filePath());
+    const auto entry = readFile(item.filePath());
     EXPECT_EQ(value(entry, "Exec").toStdString(), ('"' + QCoreApplication::applicationFilePath().toUtf8() + "\" --login-item").toStdString());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("com.corvalisstudio.Morivane.desktop")});
 
@@ -146,7 +135,7 @@ TEST(StartupService, TheEntryRunsTheProgramWhateverItsPathHolds)
     QDir().mkpath(folder);
     const auto program = folder + QStringLiteral("/prog");
     const auto record = TestEnvironment::path(QStringLiteral("arguments.txt"));
-    write(program, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '%1'\n").arg(record).toUtf8());
+    writeFile(program, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '%1'\n").arg(record).toUtf8());
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     XdgAutostartLoginItem item(entryFor(program));
@@ -163,8 +152,8 @@ TEST(StartupService, TheEntryRunsTheProgramWhateverItsPathHolds)
     launch.start(gio, {QStringLiteral("launch"), item.filePath()});
     ASSERT_TRUE(launch.waitForFinished(10000));
     ASSERT_EQ(launch.exitCode(), 0) << launch.readAll().constData();
-    ASSERT_TRUE(waitUntil([&] { return readAll(record).count('\n') == 2; }));
-    EXPECT_EQ(readAll(record), (program + QStringLiteral("\n--login-item\n")).toUtf8());
+    ASSERT_TRUE(waitUntil([&] { return readFile(record).count('\n') == 2; }));
+    EXPECT_EQ(readFile(record), (program + QStringLiteral("\n--login-item\n")).toUtf8());
 }
 
 TEST(StartupService, ExecArgumentsAreQuotedOnlyWhenTheyNeedIt)
@@ -180,13 +169,13 @@ TEST(StartupService, AFolderThatCannotBeWrittenLeavesTheItemOffWithAReason)
 {
     // a file where the folder should be: no one, not even root, can write in it
     const auto blocked = TestEnvironment::path(QStringLiteral("home/.config/autostart"));
-    write(blocked, "not a folder");
+    writeFile(blocked, "not a folder");
     XdgAutostartLoginItem item(entryFor(QCoreApplication::applicationFilePath()));
     StartupService service(item);
     service.set(true);
     EXPECT_FALSE(service.isEnabled());
     EXPECT_FALSE(service.lastError().isEmpty());
-    EXPECT_EQ(readAll(blocked), "not a folder");
+    EXPECT_EQ(readFile(blocked), "not a folder");
 
     XdgAutostartLoginItem relative({QStringLiteral("com.corvalisstudio.Morivane"), QStringLiteral("Morivane"),
                                     QStringLiteral("morivane"), {}},
@@ -204,21 +193,21 @@ TEST(StartupService, AnEntrySwitchedOffByAnotherToolCountsAsOffAndIsLeftAlone)
     };
     for (const auto &text : cases) {
         SCOPED_TRACE(text.constData());
-        write(item.filePath(), text);
+        writeFile(item.filePath(), text);
         StartupService service(item);
         service.refresh();
         EXPECT_FALSE(service.isEnabled());
         service.set(false);
         EXPECT_TRUE(service.lastError().isEmpty());
         // it may be hiding an entry of the same name that the system provides
-        EXPECT_EQ(readAll(item.filePath()), text);
+        EXPECT_EQ(readFile(item.filePath()), text);
 
         service.set(true);
         EXPECT_TRUE(service.isEnabled());
-        EXPECT_EQ(value(readAll(item.filePath()), "Hidden"), QByteArray());
+        EXPECT_EQ(value(readFile(item.filePath()), "Hidden"), QByteArray());
     }
 
     // keys of another group say nothing about the entry
-    write(item.filePath(), "[Desktop Entry]\nType=Application\nName=Morivane\nExec=morivane\n\n[Desktop Action x]\nHidden=true\n");
+    writeFile(item.filePath(), "[Desktop Entry]\nType=Application\nName=Morivane\nExec=morivane\n\n[Desktop Action x]\nHidden=true\n");
     EXPECT_EQ(item.status(), LoginItem::Status::Enabled);
 }

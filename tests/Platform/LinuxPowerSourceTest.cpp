@@ -5,6 +5,7 @@
 #include "PrivateBus.h"
 #include "SlowBusObject.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -38,13 +39,6 @@ bool setProperty(QDBusConnection bus, const QString &service, const QString &pat
     return bus.call(message).type() == QDBusMessage::ReplyMessage;
 }
 
-void writeFile(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text + '\n');
-}
 
 // A power-supply folder like the kernel's: one sub-folder per supply, one
 // file per fact.
@@ -61,7 +55,7 @@ public:
     void add(const QString &supply, const QList<std::pair<const char *, QByteArray>> &facts)
     {
         for (const auto &[name, value] : facts)
-            writeFile(m_root + QLatin1Char('/') + supply + QLatin1Char('/') + QLatin1String(name), value);
+            writeLine(m_root + QLatin1Char('/') + supply + QLatin1Char('/') + QLatin1String(name), value);
     }
 
 private:

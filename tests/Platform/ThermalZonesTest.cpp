@@ -1,4 +1,5 @@
 #include "Platform/Linux/ThermalZones.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,22 +11,15 @@ using Platform::ThermalState;
 
 namespace {
 
-void write(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(text + '\n');
-}
 
 // A zone at `temp` m°C with trip points of (type, m°C).
 void zone(const QString &root, int n, qint64 temp, const QList<std::pair<QByteArray, qint64>> &trips)
 {
     const QString dir = QStringLiteral("%1/thermal_zone%2/").arg(root).arg(n);
-    write(dir + QStringLiteral("temp"), QByteArray::number(temp));
+    writeLine(dir + QStringLiteral("temp"), QByteArray::number(temp));
     for (qsizetype i = 0; i < trips.size(); ++i) {
-        write(dir + QStringLiteral("trip_point_%1_type").arg(i), trips.at(i).first);
-        write(dir + QStringLiteral("trip_point_%1_temp").arg(i), QByteArray::number(trips.at(i).second));
+        writeLine(dir + QStringLiteral("trip_point_%1_type").arg(i), trips.at(i).first);
+        writeLine(dir + QStringLiteral("trip_point_%1_temp").arg(i), QByteArray::number(trips.at(i).second));
     }
 }
 
@@ -61,8 +55,8 @@ TEST(ThermalZones, ZonesWithoutReadingsOrWithUnsetTripsCountForNothing)
     QTemporaryDir root;
     EXPECT_EQ(Platform::ThermalZones::read(root.path()), ThermalState::Nominal);
     zone(root.path(), 0, 60000, {{"passive", 0}, {"critical", -273000}});
-    write(root.path() + QStringLiteral("/thermal_zone1/trip_point_0_type"), "passive");
-    write(root.path() + QStringLiteral("/thermal_zone2/temp"), "garbage");
+    writeLine(root.path() + QStringLiteral("/thermal_zone1/trip_point_0_type"), "passive");
+    writeLine(root.path() + QStringLiteral("/thermal_zone2/temp"), "garbage");
     EXPECT_EQ(Platform::ThermalZones::read(root.path()), ThermalState::Nominal);
     EXPECT_EQ(Platform::ThermalZones::read(root.path() + QStringLiteral("/nowhere")), ThermalState::Nominal);
 }

@@ -5,6 +5,7 @@
 #include "Await.h"
 #include "LoopbackHttpServer.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -40,19 +41,7 @@ QByteArray noise(qsizetype size, quint32 seed)
     return bytes;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Every file in a folder tree, hidden ones included, relative to it.
 QStringList filesUnder(const QString &folder)

@@ -3,6 +3,7 @@
 #include "App/Defaults.h"
 #include "Services/Audio/SoundProtection.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,19 +17,7 @@
 
 namespace {
 
-void write(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
-QByteArray read(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 int mode(const QString &path)
 {
@@ -43,7 +32,7 @@ protected:
                     const QByteArray &key = SoundProtection::shippedKey())
     {
         const QString path = TestEnvironment::path(relative);
-        write(path, SoundProtection::seal(clear, key));
+        writeFile(path, SoundProtection::seal(clear, key));
         return path;
     }
     QStringList copies() const
@@ -59,7 +48,7 @@ TEST_F(SoundVaultTest, OrdinaryFilesAreReadWhereTheyLieWhateverTheCaseOfTheirNam
 {
     for (const auto *name : {"a.m4a", "a.MVA", "a.Mva", "mva"}) {
         const QString path = TestEnvironment::path(QString::fromLatin1(name));
-        write(path, SoundProtection::seal("clair", SoundProtection::shippedKey()));
+        writeFile(path, SoundProtection::seal("clair", SoundProtection::shippedKey()));
         const auto clear = vault.clearFile(path);
         EXPECT_TRUE(clear.ok()) << name;
         EXPECT_EQ(clear.path, path) << name;
@@ -74,16 +63,16 @@ TEST_F(SoundVaultTest, AProtectedFileIsDecipheredOncePerRunIntoAPrivateCopy)
     ASSERT_TRUE(first.ok()) << first.error.toStdString();
     EXPECT_EQ(first.path, vault.cachedClearPath(path));
     EXPECT_TRUE(QFileInfo(first.path).fileName().contains(QRegularExpression(QStringLiteral("^[0-9a-f]{32}\\.m4a$"))));
-    EXPECT_EQ(read(first.path), "le son du feu");
+    EXPECT_EQ(readFile(first.path), "le son du feu");
     EXPECT_EQ(mode(vault.scratch()), 0700);
     EXPECT_EQ(mode(first.path), 0600);
 
     // the copy serves the rest of the run, even when the file changes behind it
-    write(path, "n’importe quoi");
+    writeFile(path, "n’importe quoi");
     const auto second = vault.clearFile(path);
     ASSERT_TRUE(second.ok());
     EXPECT_EQ(second.path, first.path);
-    EXPECT_EQ(read(second.path), "le son du feu");
+    EXPECT_EQ(readFile(second.path), "le son du feu");
     EXPECT_EQ(copies().size(), 1);
 
     // only a purge makes the next open decipher again
@@ -100,8 +89,8 @@ TEST_F(SoundVaultTest, TheSameNameInTwoFoldersGivesTwoCopies)
     const auto clearB = vault.clearFile(b);
     ASSERT_TRUE(clearA.ok() && clearB.ok());
     EXPECT_NE(clearA.path, clearB.path);
-    EXPECT_EQ(read(clearA.path), "pluie une");
-    EXPECT_EQ(read(clearB.path), "pluie deux");
+    EXPECT_EQ(readFile(clearA.path), "pluie une");
+    EXPECT_EQ(readFile(clearB.path), "pluie deux");
 }
 
 TEST_F(SoundVaultTest, BytesThatAreNoProtectedSoundFailAndLeaveNoCopy)
@@ -127,7 +116,7 @@ TEST_F(SoundVaultTest, BytesThatAreNoProtectedSoundFailAndLeaveNoCopy)
     };
     for (const auto &c : cases) {
         const QString path = TestEnvironment::path(QStringLiteral("abime.mva"));
-        write(path, c.bytes);
+        writeFile(path, c.bytes);
         const auto clear = vault.clearFile(path);
         EXPECT_EQ(clear.error, QStringLiteral("Le fichier son est abîmé.")) << c.name;
         EXPECT_TRUE(clear.path.isEmpty()) << c.name;
@@ -143,7 +132,7 @@ TEST_F(SoundVaultTest, TheKeyIsASettingWhoseDefaultIsTheShippedKey)
     defaults.set(SoundVault::kKeySetting, QString::fromLatin1(key.toHex()));
     const auto clear = vault.clearFile(path);
     ASSERT_TRUE(clear.ok());
-    EXPECT_EQ(read(clear.path), "son à clé");
+    EXPECT_EQ(readFile(clear.path), "son à clé");
 
     // a setting that is no key falls back to the shipped one
     vault.purgeScratch();
@@ -162,7 +151,7 @@ TEST_F(SoundVaultTest, PurgingAMissingFolderIsSilent)
 TEST_F(SoundVaultTest, AScratchFolderThatIsALinkIsRefusedAndNeverEmptied)
 {
     const QString elsewhere = TestEnvironment::path(QStringLiteral("ailleurs"));
-    write(elsewhere + QStringLiteral("/garde.txt"), "à garder");
+    writeFile(elsewhere + QStringLiteral("/garde.txt"), "à garder");
     QDir().mkpath(QFileInfo(vault.scratch()).absolutePath());
     ASSERT_TRUE(QFile::link(elsewhere, vault.scratch()));
 
@@ -180,7 +169,7 @@ TEST_F(SoundVaultTest, AScratchFolderOfAnotherUserIsRefusedAndLeftAlone)
     if (::getuid() != 0)
         GTEST_SKIP() << "giving a folder to another user needs root";
     ASSERT_TRUE(QDir().mkpath(vault.scratch()));
-    write(vault.scratch() + QStringLiteral("/leur.m4a"), "à eux");
+    writeFile(vault.scratch() + QStringLiteral("/leur.m4a"), "à eux");
     ASSERT_EQ(::chown(QFile::encodeName(vault.scratch()).constData(), 65534, 65534), 0);
 
     const auto clear = vault.clearFile(protect(QStringLiteral("feu.mva"), "feu"));
