@@ -67,5 +67,9 @@
         <source>Le fichier son est abîmé.</source>
         <translation>The sound file is damaged.</translation>
     </message>
+    <message>
+        <source>Aucune sortie audio.</source>
+        <translation>No audio output.</translation>
+    </message>
 </context>
 </TS>
