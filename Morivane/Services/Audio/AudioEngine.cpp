@@ -1,8 +1,23 @@
 #include "Services/Audio/AudioEngine.h"
 
+#include "Model/Texts.h"
+
 #include <algorithm>
 
 AudioEngine::~AudioEngine() = default;
+
+std::optional<QString> AudioEngine::start()
+{
+    if (!m_manualRendering)
+        return Texts::tr("Aucune sortie audio n’est disponible.");
+    m_running = true;
+    return std::nullopt;
+}
+
+void AudioEngine::stop()
+{
+    m_running = false;
+}
 
 PlayerNode *AudioEngine::addPlayer(MixerNode &into)
 {

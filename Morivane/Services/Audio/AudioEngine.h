@@ -3,8 +3,12 @@
 #include "Services/Audio/MixerNode.h"
 #include "Services/Audio/PlayerNode.h"
 
+#include <QString>
+
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The sound graph: players and mixers feeding the main mixer, at 44100 Hz in
@@ -18,6 +22,18 @@ public:
     ~AudioEngine();
 
     MixerNode &mainMixer() { return m_main; }
+
+    // Running: the graph is rendered, for the device or offline. Without
+    // offline rendering a start needs an output device; none is built in
+    // here, so such a start fails and says why.
+    bool isRunning() const { return m_running; }
+    std::optional<QString> start();
+    void stop();
+    // The graph renders offline only, through `render`.
+    void enableManualRendering() { m_manualRendering = true; }
+    bool isManualRendering() const { return m_manualRendering; }
+    // Told when the output stopped the engine on its own (a device change).
+    std::function<void()> onConfigurationChange;
 
     // A new player or mixer owned by the engine, connected to `into`.
     PlayerNode *addPlayer(MixerNode &into);
@@ -38,6 +54,8 @@ private:
     void collectRetired();
 
     MixerNode m_main;
+    bool m_running = false;
+    bool m_manualRendering = false;
     std::vector<std::unique_ptr<MixerNode>> m_mixers;
     std::vector<std::unique_ptr<PlayerNode>> m_players;
     struct Retired
