@@ -22,10 +22,7 @@ static void PrintTo(const SaverSnapshot &snapshot, std::ostream *out)
 
 namespace {
 
-QJsonObject objectOf(const QByteArray &bytes)
-{
-    return QJsonDocument::fromJson(bytes).object();
-}
+using SharedTestFiles::objectOf;
 
 SaverSnapshot fullSnapshot()
 {
