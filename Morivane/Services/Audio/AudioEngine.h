@@ -31,6 +31,7 @@ public:
     void stop();
     // The graph renders offline only, through `render`.
     void enableManualRendering() { m_manualRendering = true; }
+    void disableManualRendering() { m_manualRendering = false; }
     bool isManualRendering() const { return m_manualRendering; }
     // Told when the output stopped the engine on its own (a device change).
     std::function<void()> onConfigurationChange;
