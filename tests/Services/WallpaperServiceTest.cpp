@@ -1,0 +1,328 @@
+#include "Services/WallpaperService.h"
+
+#include "App/Defaults.h"
+#include "App/NotificationService.h"
+#include "Linux/LibheifWriter.h"
+#include "Platform/Facility.h"
+#include "Platform/Testing/ManualClock.h"
+#include "Platform/Testing/TestDesktopPictures.h"
+#include "Platform/Testing/TestDesktopWindows.h"
+#include "Platform/Testing/TestDisplaySleep.h"
+#include "Platform/Testing/TestDisplays.h"
+#include "Platform/Testing/TestMotionPreference.h"
+#include "Platform/Testing/TestNotifications.h"
+#include "Platform/Testing/TestPowerSource.h"
+#include "Platform/Testing/TestSleepMonitor.h"
+#include "Platform/Testing/TestVideoLooper.h"
+#include "Services/CacheManager.h"
+#include "Services/Catalog.h"
+#include "Services/ContentAddress.h"
+#include "Services/DesktopVideoService.h"
+#include "Services/Downloader.h"
+#include "Services/WeatherService.h"
+
+#include "Await.h"
+#include "CatalogFixtures.h"
+#include "LoopbackHttpServer.h"
+#include "QtPrinters.h"
+#include "TestDesktopTryOn.h"
+#include "TestEnvironment.h"
+#include "TestFiles.h"
+
+#include <QCryptographicHash>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using Platform::DisplayInfo;
+using Platform::Testing::TestDesktopWindow;
+
+namespace {
+
+const QString kMain = QStringLiteral("11111111-1111-5111-8111-111111111111");
+const QString kSide = QStringLiteral("22222222-2222-5222-8222-222222222222");
+const QString kThird = QStringLiteral("33333333-3333-5333-8333-333333333333");
+
+DisplayInfo display(const QString &name, quint32 number, const QString &uuid, int x)
+{
+    DisplayInfo d;
+    d.name = name;
+    d.number = number;
+    d.uuid = uuid;
+    d.geometry = QRect(x, 0, 1920, 1080);
+    return d;
+}
+
+const DisplayInfo kMainDisplay = display(QStringLiteral("DP-1"), 1, kMain, 0);
+const DisplayInfo kSideDisplay = display(QStringLiteral("HDMI-1"), 2, kSide, 1920);
+const DisplayInfo kThirdDisplay = display(QStringLiteral("DP-2"), 3, kThird, 3840);
+
+QByteArray sha256Hex(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+class WallpaperServiceTest : public ::testing::Test
+{
+protected:
+    WallpaperServiceTest() { displays.setDisplays({kMainDisplay, kSideDisplay}); }
+
+    WallpaperService &engine()
+    {
+        if (!m_engine) {
+            m_engine = std::make_unique<WallpaperService>(
+                WallpaperService::Facilities{displays, pictures, windows, loopers, motion, power, displaySleep, sleep,
+                                             nullptr, heic},
+                defaults, clock, catalog, &notifications, &tryOn);
+            QObject::connect(m_engine.get(), &WallpaperService::applyPhaseChanged, m_engine.get(),
+                             [this] { phases.append(m_engine->applyPhase()); });
+            QObject::connect(m_engine.get(), &WallpaperService::saverSyncRequested, m_engine.get(),
+                             [this] { saved.append(storedStates()); });
+        }
+        return *m_engine;
+    }
+
+    QHash<QString, ScreenState> storedStates() const
+    {
+        return ScreenState::decode(defaults.data(QStringLiteral("appliedStates")).value_or(QByteArray()))
+            .value_or(QHash<QString, ScreenState>());
+    }
+    void store(const QHash<QString, ScreenState> &states)
+    {
+        defaults.set(QStringLiteral("appliedStates"), ScreenState::encode(states));
+    }
+
+    // A picture file of a colour, made on the spot under the catalogue's cache folder.
+    static QUrl picture(const QString &relative, QColor colour = Qt::darkGreen)
+    {
+        const auto path = Downloader::cacheDirectory().value() + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(64, 36, QImage::Format_RGB32);
+        image.fill(colour);
+        EXPECT_TRUE(image.save(path));
+        return QUrl::fromLocalFile(path);
+    }
+    // A picture of the user's, outside the application's folders.
+    static QUrl ownPicture(const QString &name)
+    {
+        QImage image(64, 36, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        const auto path = TestEnvironment::path(name);
+        EXPECT_TRUE(image.save(path));
+        return QUrl::fromLocalFile(path);
+    }
+    static QUrl cacheFile(const QString &relative)
+    {
+        return QUrl::fromLocalFile(Downloader::cacheDirectory().value() + QLatin1Char('/') + relative);
+    }
+
+    // A still scene whose still is on disk.
+    static Piece scene(const QString &id, const QString &title)
+    {
+        Piece p;
+        p.id = id;
+        p.category = {QStringLiteral("montagnes"), QStringLiteral("Montagnes")};
+        p.key = id;
+        p.title = title;
+        p.still = picture(QStringLiteral("scenes/") + id + QStringLiteral("/still.jpg"));
+        return p;
+    }
+
+    // Serves `bytes` for a cache file and tells the downloader where it lives.
+    void serveMedia(const QUrl &file, const QByteArray &bytes, qint64 declared = -1)
+    {
+        const auto relative = file.toLocalFile().mid(Downloader::cacheDirectory().value().size() + 1);
+        server.reply(QStringLiteral("/media/") + relative, LoopbackHttpServer::Reply{200, bytes});
+        downloader.registerEntries({{file, ManifestEntry(server.baseUrl(), QStringLiteral("media/") + relative,
+                                                         declared < 0 ? bytes.size() : declared,
+                                                         Sha256Digest::fromHex(QString::fromLatin1(sha256Hex(bytes))))}});
+    }
+
+    QCoro::Task<bool> applyOn(const Piece &piece, QList<DisplayInfo> screens, bool byUser = true,
+                              Downloader *with = nullptr)
+    {
+        return engine().apply(piece, std::move(screens), with, byUser);
+    }
+
+    static void settle() { QCoreApplication::processEvents(); }
+    void advance(std::chrono::milliseconds by)
+    {
+        clock.advance(by);
+        settle();
+    }
+    QString noticeText() const { return m_engine && m_engine->notice() ? m_engine->notice()->text : QString(); }
+
+    Platform::Testing::ManualClock clock{QDateTime(QDate(2026, 6, 21), QTime(12, 0))};
+    Platform::ScopedFacility<Platform::Clock> clockInstalled{&clock};
+    Platform::Testing::TestPowerSource power;
+    Platform::ScopedFacility<Platform::PowerSource> powerInstalled{&power};
+    Platform::Testing::TestDisplays displays;
+    Platform::ScopedFacility<Platform::Displays> displaysInstalled{&displays};
+    Platform::Testing::TestDesktopPictures pictures;
+    Platform::ScopedFacility<Platform::DesktopPictures> picturesInstalled{&pictures};
+    Platform::Testing::TestDesktopWindows windows;
+    Platform::Testing::TestVideoLoopers loopers;
+    Platform::Testing::TestMotionPreference motion;
+    Platform::Testing::TestDisplaySleep displaySleep;
+    Platform::Testing::TestSleepMonitor sleep;
+    Platform::Testing::TestNotifications notificationCenter;
+    Platform::LibheifWriter heic;
+    Defaults defaults{TestEnvironment::path(QStringLiteral("Morivane.json"))};
+    NotificationService notifications{notificationCenter, defaults};
+    Catalog catalog{defaults};
+    TestDesktopTryOn tryOn;
+    LoopbackHttpServer server;
+    Downloader downloader;
+    QList<std::optional<ApplyPhase>> phases;
+    QList<QHash<QString, ScreenState>> saved;
+
+private:
+    std::unique_ptr<WallpaperService> m_engine;
+};
+
+// State and persistence
+
+TEST_F(WallpaperServiceTest, FreshSettingsStayUnwrittenAndTheSettingsReadThemselves)
+{
+    auto &fresh = engine();
+    EXPECT_TRUE(fresh.states().isEmpty());
+    EXPECT_TRUE(fresh.previousDesktop().isEmpty());
+    EXPECT_EQ(fresh.currentPieceID(), std::nullopt);
+    EXPECT_TRUE(fresh.animateLoops());
+    EXPECT_FALSE(fresh.bareDesktop());
+    EXPECT_TRUE(defaults.keys().isEmpty()) << qPrintable(defaults.keys().join(u' '));
+    defaults.sync();
+    EXPECT_FALSE(QFile::exists(defaults.filePath()));
+
+    struct Case
+    {
+        QVariant animateLoops;
+        QVariant bareDesktop;
+        bool animates;
+        bool bare;
+    };
+    const Case cases[] = {
+        {QStringLiteral("false"), QStringLiteral("true"), true, false}, // texts are not Booleans
+        {false, true, false, true},
+        {QVariant(), QVariant(), true, false},
+    };
+    for (const auto &c : cases) {
+        Defaults settings(TestEnvironment::path(QStringLiteral("other.json")));
+        settings.set(QStringLiteral("animateLoops"), c.animateLoops);
+        settings.set(QStringLiteral("bareDesktop"), c.bareDesktop);
+        WallpaperService other({displays, pictures, windows, loopers, motion, power, displaySleep, sleep, nullptr, heic},
+                               settings, clock, catalog, nullptr, nullptr);
+        EXPECT_EQ(other.animateLoops(), c.animates) << qPrintable(c.animateLoops.toString());
+        EXPECT_EQ(other.bareDesktop(), c.bare) << qPrintable(c.bareDesktop.toString());
+    }
+}
+
+TEST_F(WallpaperServiceTest, NumberedKeysMoveToTheDisplaysUuidAndTheSettingsAreRewritten)
+{
+    const auto state = [](const char *piece) {
+        return ScreenState{QString::fromLatin1(piece), QUrl::fromLocalFile(QStringLiteral("/p/") + QLatin1String(piece)),
+                           std::nullopt};
+    };
+    store({{QStringLiteral("screen-1"), state("a")},
+           {kMain, state("b")},
+           {QStringLiteral("screen-2"), state("c")},
+           {QStringLiteral("screen-7"), state("d")},
+           {QStringLiteral("Moniteur"), state("e")}});
+    defaults.set(QStringLiteral("currentPiece"), QStringLiteral("b"));
+
+    const QHash<QString, ScreenState> expected{{kMain, state("b")}, {kSide, state("c")}, {QStringLiteral("Moniteur"), state("e")}};
+    EXPECT_EQ(engine().states(), expected);
+    EXPECT_EQ(storedStates(), expected);
+}
+
+TEST_F(WallpaperServiceTest, TheCurrentSceneIsTheFirstDisplaysAndUnreadableStatesAreLeftAlone)
+{
+    store({{kSide, {QStringLiteral("lac"), QUrl::fromLocalFile(QStringLiteral("/p/lac.jpg")), std::nullopt}},
+           {kMain, {QStringLiteral("dunes"), QUrl::fromLocalFile(QStringLiteral("/p/dunes.jpg")), std::nullopt}}});
+    defaults.set(QStringLiteral("currentPiece"), QStringLiteral("lac"));
+    EXPECT_EQ(engine().currentPieceID(), QStringLiteral("dunes"));
+    EXPECT_EQ(defaults.string(QStringLiteral("currentPiece")), QStringLiteral("dunes"));
+
+    Defaults damaged(TestEnvironment::path(QStringLiteral("damaged.json")));
+    damaged.set(QStringLiteral("appliedStates"), QByteArray("{\"x\": {\"url\": 3}}"));
+    damaged.set(QStringLiteral("previousDesktop"), QByteArray("[1,2]"));
+    WallpaperService other({displays, pictures, windows, loopers, motion, power, displaySleep, sleep, nullptr, heic},
+                           damaged, clock, catalog, nullptr, nullptr);
+    EXPECT_TRUE(other.states().isEmpty());
+    EXPECT_TRUE(other.previousDesktop().isEmpty());
+    EXPECT_EQ(damaged.data(QStringLiteral("appliedStates")), QByteArray("{\"x\": {\"url\": 3}}")) << "not saved again";
+}
+
+TEST_F(WallpaperServiceTest, TheOlderFormCoversEveryConnectedDisplayOnce)
+{
+    for (const bool connected : {true, false}) {
+        Defaults settings(TestEnvironment::path(connected ? QStringLiteral("a.json") : QStringLiteral("b.json")));
+        settings.set(QStringLiteral("currentPiece"), QStringLiteral("lac"));
+        settings.set(QStringLiteral("appliedURL"), QStringLiteral("/p/lac.jpg"));
+        settings.set(QStringLiteral("currentLoopURL"), QStringLiteral("/p/lac.mov"));
+        displays.setDisplays(connected ? QList<DisplayInfo>{kMainDisplay, kSideDisplay} : QList<DisplayInfo>{});
+        WallpaperService other({displays, pictures, windows, loopers, motion, power, displaySleep, sleep, nullptr, heic},
+                               settings, clock, catalog, nullptr, nullptr);
+        const ScreenState state{QStringLiteral("lac"), QUrl::fromLocalFile(QStringLiteral("/p/lac.jpg")),
+                                QUrl::fromLocalFile(QStringLiteral("/p/lac.mov"))};
+        const auto expected = connected ? QHash<QString, ScreenState>{{kMain, state}, {kSide, state}}
+                                        : QHash<QString, ScreenState>{};
+        EXPECT_EQ(other.states(), expected) << connected;
+        EXPECT_FALSE(settings.contains(QStringLiteral("appliedURL")));
+        EXPECT_FALSE(settings.contains(QStringLiteral("currentLoopURL")));
+        EXPECT_EQ(ScreenState::decode(settings.data(QStringLiteral("appliedStates")).value_or("?")), expected);
+    }
+}
+
+// Serial chain, notices and loop choice
+
+TEST_F(WallpaperServiceTest, NoticesClearAfterTheirOwnTimeAndAnOlderTimerLeavesANewerOne)
+{
+    auto &e = engine();
+    e.post(Notice::Kind::info, QStringLiteral("un"));
+    advance(4199ms);
+    EXPECT_EQ(noticeText(), QStringLiteral("un"));
+    advance(1ms);
+    EXPECT_EQ(e.notice(), std::nullopt);
+
+    e.post(Notice::Kind::error, QStringLiteral("panne"));
+    advance(8999ms);
+    ASSERT_TRUE(e.notice());
+    EXPECT_EQ(*e.notice(), (Notice{Notice::Kind::error, QStringLiteral("panne")}));
+    advance(1ms);
+    EXPECT_EQ(e.notice(), std::nullopt);
+
+    e.post(Notice::Kind::info, QStringLiteral("premier"));
+    advance(2000ms);
+    e.post(Notice::Kind::info, QStringLiteral("second"));
+    advance(2200ms); // the first notice's time is over
+    EXPECT_EQ(noticeText(), QStringLiteral("second"));
+    advance(1999ms);
+    EXPECT_EQ(noticeText(), QStringLiteral("second"));
+    advance(1ms);
+    EXPECT_EQ(e.notice(), std::nullopt);
+}
+
+TEST_F(WallpaperServiceTest, TheLoopChoiceIsThePreferredOrTheFirstByPathAndItsDisplays)
+{
+    const auto url = [](const char *path) { return QUrl::fromLocalFile(QString::fromLatin1(path)); };
+    const QHash<QString, ScreenState> states{
+        {QStringLiteral("a"), {QStringLiteral("p"), url("/s.jpg"), url("/loops/b.mov")}},
+        {QStringLiteral("b"), {QStringLiteral("p"), url("/s.jpg"), url("/loops/a.mov")}},
+        {QStringLiteral("c"), {QStringLiteral("p"), url("/s.jpg"), url("/loops/a.mov")}},
+        {QStringLiteral("d"), {QStringLiteral("p"), url("/s.jpg"), std::nullopt}},
+    };
+    using Choice = std::optional<std::pair<QUrl, QSet<QString>>>;
+    EXPECT_EQ(WallpaperService::loopChoice(states, std::nullopt),
+              (Choice{{url("/loops/a.mov"), {QStringLiteral("b"), QStringLiteral("c")}}}));
+    EXPECT_EQ(WallpaperService::loopChoice(states, url("/loops/b.mov")), (Choice{{url("/loops/b.mov"), {QStringLiteral("a")}}}));
+    EXPECT_EQ(WallpaperService::loopChoice(states, url("/loops/c.mov")), std::nullopt);
+    EXPECT_EQ(WallpaperService::loopChoice({{QStringLiteral("d"), states.value(QStringLiteral("d"))}}, std::nullopt),
+              std::nullopt);
+}
+
+} // namespace
