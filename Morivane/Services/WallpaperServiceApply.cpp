@@ -43,9 +43,11 @@ QCoro::Task<bool> WallpaperService::apply(Piece piece, QList<Platform::DisplayIn
     auto posed = std::make_shared<bool>(false);
     QPointer<Downloader> given(downloader);
     // A job reads the engine's state when it runs, after every earlier change.
-    co_await enqueue([this, piece, screens, given, byUser, posed] {
+    SerialQueue::Job job = [this, piece, screens, given, byUser, posed] {
         return keepOutcome(performApply(piece, screens, given, byUser), posed);
-    });
+    };
+    auto queued = enqueue(std::move(job));
+    co_await std::move(queued);
     co_return *posed;
 }
 

@@ -116,7 +116,9 @@ void WallpaperService::remember(const Piece &piece)
 
 QCoro::Task<> WallpaperService::remove()
 {
-    co_await enqueue([this] { return performRemove(); });
+    SerialQueue::Job job = [this] { return performRemove(); };
+    auto queued = enqueue(std::move(job));
+    co_await std::move(queued);
 }
 
 QCoro::Task<> WallpaperService::performRemove()

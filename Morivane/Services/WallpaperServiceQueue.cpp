@@ -8,7 +8,8 @@
 
 QCoro::Task<> WallpaperService::enqueue(SerialQueue::Job job)
 {
-    co_await m_queue.enqueue(std::move(job));
+    auto queued = m_queue.enqueue(std::move(job));
+    co_await std::move(queued);
 }
 
 void WallpaperService::post(Notice::Kind kind, const QString &text)
@@ -19,7 +20,8 @@ void WallpaperService::post(Notice::Kind kind, const QString &text)
     // Not kept and never cancelled: a newer notice only changes the token.
     [](QPointer<WallpaperService> self, Platform::Clock &clock, std::chrono::milliseconds delay,
        int token) -> QCoro::Task<> {
-        co_await Platform::sleepFor(clock, delay);
+        auto sleeping = Platform::sleepFor(clock, delay);
+        co_await std::move(sleeping);
         if (self && self->m_noticeToken == token)
             self->setNotice(std::nullopt);
     }(this, m_clock, delay, token);

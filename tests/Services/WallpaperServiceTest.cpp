@@ -325,4 +325,150 @@ TEST_F(WallpaperServiceTest, TheLoopChoiceIsThePreferredOrTheFirstByPathAndItsDi
               std::nullopt);
 }
 
+// Desktop pictures
+
+TEST_F(WallpaperServiceTest, SetSkipsWhatIsShownGathersRefusalsAndKeepsWhatSucceeded)
+{
+    displays.setDisplays({kMainDisplay, kSideDisplay, kThirdDisplay});
+    const auto still = picture(QStringLiteral("scenes/x/still.jpg"));
+    pictures.setCurrent(kSideDisplay.name, still);
+    EXPECT_EQ(await(engine().set(still, {kSideDisplay})), std::nullopt);
+    EXPECT_TRUE(pictures.calls().isEmpty()) << "a display already showing the file is left alone";
+
+    pictures.refuse(kMainDisplay.name, QStringLiteral("r1"));
+    pictures.refuse(kThirdDisplay.name, QStringLiteral("r2"));
+    const auto other = picture(QStringLiteral("scenes/y/still.jpg"), Qt::red);
+    const auto error = await(engine().set(other, {kMainDisplay, kSideDisplay, kThirdDisplay}));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, QStringLiteral("Pose impossible sur DP-1 : r1 ; DP-2 : r2"));
+    EXPECT_EQ(await(pictures.currentPicture(kSideDisplay)), other);
+    EXPECT_TRUE(phases.isEmpty()) << "no phase outside an apply";
+}
+
+TEST_F(WallpaperServiceTest, ThreeDisplaysStepThroughTheirPhasesAndFadeFromTheirOldPicture)
+{
+    displays.setDisplays({kMainDisplay, kSideDisplay, kThirdDisplay});
+    pictures.setCurrent(kMainDisplay.name, ownPicture(QStringLiteral("avant.png")));
+    const auto piece = scene(QStringLiteral("lac"), QStringLiteral("Lac"));
+    EXPECT_TRUE(await(applyOn(piece, {kMainDisplay, kSideDisplay, kThirdDisplay})));
+    using P = ApplyPhase;
+    EXPECT_EQ(phases, (QList<std::optional<P>>{P::preparing(), P::onScreen(1, 3), P::onScreen(2, 3), P::onScreen(3, 3),
+                                               std::nullopt}));
+    // only the display that showed a picture gets a crossfade, gone once faded
+    const auto fading = windows.at(kMainDisplay.geometry);
+    ASSERT_EQ(fading.size(), 1);
+    EXPECT_EQ(fading.first()->kind, Platform::DesktopWindow::Kind::Crossfade);
+    EXPECT_EQ(fading.first()->fadeOutDuration, 1200ms);
+    EXPECT_TRUE(windows.at(kSideDisplay.geometry).isEmpty());
+    advance(1200ms);
+    settle();
+    EXPECT_EQ(windows.openCount(), 0);
+    EXPECT_EQ(noticeText(), QStringLiteral("Posé sur le bureau et l'écran de verrouillage : Lac."));
+}
+
+TEST_F(WallpaperServiceTest, OnlyTheUsersOwnEarlierPictureIsRememberedAndNeverReplaced)
+{
+    const auto own = ownPicture(QStringLiteral("vacances.png"));
+    pictures.setCurrent(kMainDisplay.name, own);
+    pictures.setCurrent(kSideDisplay.name, picture(QStringLiteral("scenes/old/still.jpg")));
+    ASSERT_TRUE(await(applyOn(scene(QStringLiteral("lac"), QStringLiteral("Lac")), {kMainDisplay, kSideDisplay})));
+    EXPECT_EQ(engine().previousDesktop(), (QHash<QString, QUrl>{{kMain, own}})) << "a catalogue picture is ours";
+
+    pictures.setCurrent(kMainDisplay.name, ownPicture(QStringLiteral("autre.png"))); // changed by hand
+    ASSERT_TRUE(await(applyOn(scene(QStringLiteral("dunes"), QStringLiteral("Dunes")), {kMainDisplay})));
+    EXPECT_EQ(engine().previousDesktop(), (QHash<QString, QUrl>{{kMain, own}}));
+    EXPECT_TRUE(engine().isOurs(QUrl::fromLocalFile(CacheManager::folder(QStringLiteral("dynamic")).value() + QStringLiteral("/s.heic"))));
+    EXPECT_FALSE(engine().isOurs(QUrl::fromLocalFile(CacheManager::folder(QStringLiteral("dynamic")).value() + QStringLiteral("x/s.heic"))));
+}
+
+TEST_F(WallpaperServiceTest, RemovalPutsTheEarlierOrTheDefaultPictureBackAndEndsArtworkMode)
+{
+    auto &e = engine();
+    await(e.remove());
+    EXPECT_EQ(e.notice(), std::nullopt);
+    EXPECT_TRUE(pictures.calls().isEmpty());
+
+    const auto own = ownPicture(QStringLiteral("vacances.png"));
+    pictures.setCurrent(kMainDisplay.name, own);
+    const auto system = TestEnvironment::path(QStringLiteral("backgrounds"));
+    QDir().mkpath(system);
+    const auto fallback = ownPicture(QStringLiteral("backgrounds/default.png"));
+    pictures.setSystemPictureFolders({system});
+    ASSERT_TRUE(await(applyOn(scene(QStringLiteral("lac"), QStringLiteral("Lac")), {kMainDisplay, kSideDisplay})));
+    advance(1200ms); // the crossfade has ended
+    e.toggleBareDesktop();
+    EXPECT_TRUE(e.bareDesktop());
+    EXPECT_EQ(noticeText(), QStringLiteral("Mode Œuvre activé : icônes du bureau masquées."));
+    EXPECT_EQ(windows.openCount(), 2) << "an overlay on each display";
+
+    await(e.remove());
+    EXPECT_EQ(await(pictures.currentPicture(kMainDisplay)), own);
+    EXPECT_EQ(await(pictures.currentPicture(kSideDisplay)), fallback);
+    EXPECT_EQ(noticeText(), QStringLiteral("Fond retiré : l'image de bureau par défaut du système est en place (l'image "
+                                           "d'avant n'était pas connue)."));
+    EXPECT_FALSE(e.bareDesktop());
+    EXPECT_EQ(defaults.boolean(QStringLiteral("bareDesktop")), false);
+    advance(1200ms);
+    EXPECT_EQ(windows.openCount(), 0);
+    EXPECT_TRUE(e.states().isEmpty());
+    EXPECT_TRUE(e.previousDesktop().isEmpty());
+    EXPECT_EQ(e.currentPieceID(), std::nullopt);
+    EXPECT_FALSE(defaults.contains(QStringLiteral("currentPiece")));
+    EXPECT_TRUE(storedStates().isEmpty());
+
+    e.toggleBareDesktop();
+    EXPECT_FALSE(e.bareDesktop()) << "nothing posted";
+}
+
+TEST_F(WallpaperServiceTest, ADisplayAwayDuringRemovalKeepsItsEarlierPictureAndGetsItBackOnReturn)
+{
+    const auto mine = ownPicture(QStringLiteral("a.png"));
+    const auto theirs = ownPicture(QStringLiteral("b.png"));
+    pictures.setCurrent(kMainDisplay.name, mine);
+    pictures.setCurrent(kSideDisplay.name, theirs);
+    auto &e = engine();
+    ASSERT_TRUE(await(applyOn(scene(QStringLiteral("lac"), QStringLiteral("Lac")), {kMainDisplay, kSideDisplay})));
+
+    displays.setDisplays({kMainDisplay});
+    await(e.remove());
+    EXPECT_EQ(await(pictures.currentPicture(kMainDisplay)), mine);
+    EXPECT_EQ(noticeText(), QStringLiteral("Fond retiré : les écrans branchés ont retrouvé leur image d'avant ; les écrans "
+                                           "débranchés retrouveront leur image d'avant à leur retour."));
+    EXPECT_TRUE(e.states().isEmpty());
+    EXPECT_EQ(e.previousDesktop(), (QHash<QString, QUrl>{{kSide, theirs}}));
+
+    displays.setDisplays({kMainDisplay, kSideDisplay});
+    ASSERT_TRUE(waitUntil([&] { return e.previousDesktop().isEmpty(); }));
+    EXPECT_EQ(await(pictures.currentPicture(kSideDisplay)), theirs);
+    EXPECT_EQ(defaults.data(QStringLiteral("previousDesktop")), QByteArray("{}"));
+}
+
+TEST_F(WallpaperServiceTest, LoopsGoToTheVideoLayerAndArtworkModeCoversTheOtherDisplays)
+{
+    auto piece = scene(QStringLiteral("vagues"), QStringLiteral("Vagues"));
+    piece.loop = cacheFile(QStringLiteral("scenes/vagues/loop.mov"));
+    writeFile(piece.loop->toLocalFile(), "loop");
+    auto &e = engine();
+    ASSERT_TRUE(await(applyOn(piece, {kMainDisplay})));
+    EXPECT_TRUE(e.video()->hasActiveWindow(kMain));
+    e.setBareDesktop(true);
+    EXPECT_TRUE(e.video()->overDesktopIcons());
+    // the side display shows what it showed: nothing known, so no overlay
+    EXPECT_EQ(windows.at(kSideDisplay.geometry).size(), 0);
+
+    e.setAnimateLoops(false);
+    EXPECT_FALSE(e.video()->hasActiveWindow(kMain));
+    EXPECT_EQ(defaults.boolean(QStringLiteral("animateLoops")), false);
+    ASSERT_EQ(windows.at(kMainDisplay.geometry).size(), 1);
+    EXPECT_EQ(windows.at(kMainDisplay.geometry).first()->kind, Platform::DesktopWindow::Kind::Overlay);
+
+    e.setAnimateLoops(true);
+    EXPECT_TRUE(e.video()->hasActiveWindow(kMain));
+    QFile::remove(piece.loop->toLocalFile());
+    e.refreshVideo();
+    EXPECT_FALSE(e.video()->hasActiveWindow(kMain)) << "a loop file that went plays nowhere";
+    ASSERT_EQ(windows.at(kMainDisplay.geometry).size(), 1);
+    EXPECT_EQ(windows.at(kMainDisplay.geometry).first()->kind, Platform::DesktopWindow::Kind::Overlay);
+}
+
 } // namespace
