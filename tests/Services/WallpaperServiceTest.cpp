@@ -471,4 +471,230 @@ TEST_F(WallpaperServiceTest, LoopsGoToTheVideoLayerAndArtworkModeCoversTheOtherD
     EXPECT_EQ(windows.at(kMainDisplay.geometry).first()->kind, Platform::DesktopWindow::Kind::Overlay);
 }
 
+// Apply pipeline
+
+TEST_F(WallpaperServiceTest, TheStillIsPosedAndSavedFirstThenTheLoopArrivesAndPlays)
+{
+    ASSERT_TRUE(server.start());
+    displays.setDisplays({kMainDisplay});
+    auto piece = scene(QStringLiteral("vagues"), QStringLiteral("Vagues"));
+    serveMedia(piece.still, readFile(piece.still.toLocalFile()));
+    piece.loop = cacheFile(QStringLiteral("scenes/vagues/loop.mov"));
+    serveMedia(*piece.loop, "a loop's bytes");
+    auto &e = engine();
+
+    EXPECT_TRUE(await(applyOn(piece, {kMainDisplay}, true, &downloader)));
+    using P = ApplyPhase;
+    EXPECT_EQ(phases, (QList<std::optional<P>>{P::preparing(), P::downloading(), std::nullopt}));
+    const ScreenState still{QStringLiteral("vagues"), piece.still, std::nullopt};
+    auto withLoop = still;
+    withLoop.loopURL = piece.loop;
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_EQ(saved.at(0), (QHash<QString, ScreenState>{{kMain, still}}));
+    EXPECT_EQ(saved.at(1), (QHash<QString, ScreenState>{{kMain, withLoop}}));
+    const auto stored = QJsonDocument::fromJson(defaults.data(QStringLiteral("appliedStates")).value()).object();
+    EXPECT_EQ(stored.value(kMain).toObject().value(QStringLiteral("loopURL")).toString(), piece.loop->toString());
+    EXPECT_TRUE(e.video()->hasActiveWindow(kMain));
+    EXPECT_EQ(noticeText(), QStringLiteral("Posé sur le bureau et l'écran de verrouillage : Vagues."));
+    EXPECT_EQ(e.applyingPieceID(), std::nullopt);
+    EXPECT_EQ(e.currentPieceID(), QStringLiteral("vagues"));
+    EXPECT_EQ(e.userApplies(), 1);
+    EXPECT_EQ(e.postedPiece(kMain), piece);
+    EXPECT_EQ(server.count(QStringLiteral("/media/scenes/vagues/still.jpg")), 0) << "the still was there";
+
+    // a state without a loop is stored without "loopURL"
+    ASSERT_TRUE(await(applyOn(scene(QStringLiteral("lac"), QStringLiteral("Lac")), {kMainDisplay})));
+    const auto plain = QJsonDocument::fromJson(defaults.data(QStringLiteral("appliedStates")).value()).object();
+    EXPECT_FALSE(plain.value(kMain).toObject().contains(QStringLiteral("loopURL")));
+    EXPECT_FALSE(e.video()->hasActiveWindow(kMain));
+}
+
+TEST_F(WallpaperServiceTest, TheNoticeNamesTheDisplayOnlyForOneDisplayOfSeveral)
+{
+    struct Case
+    {
+        QList<DisplayInfo> connected;
+        QList<DisplayInfo> targets;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {{kMainDisplay, kSideDisplay}, {kSideDisplay}, "Posé sur HDMI-1 : Lac."},
+        {{kMainDisplay, kSideDisplay, kThirdDisplay}, {kSideDisplay, kThirdDisplay},
+         "Posé sur le bureau et l'écran de verrouillage : Lac."},
+        {{kMainDisplay}, {kMainDisplay}, "Posé sur le bureau et l'écran de verrouillage : Lac."},
+    };
+    const auto piece = scene(QStringLiteral("lac"), QStringLiteral("Lac"));
+    for (const auto &c : cases) {
+        displays.setDisplays(c.connected);
+        ASSERT_TRUE(await(applyOn(piece, c.targets)));
+        EXPECT_EQ(noticeText(), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST_F(WallpaperServiceTest, TwoAppliesAskedAtOnceRunOneAfterTheOtherLoopIncluded)
+{
+    ASSERT_TRUE(server.start());
+    auto first = scene(QStringLiteral("vagues"), QStringLiteral("Vagues"));
+    first.loop = cacheFile(QStringLiteral("scenes/vagues/loop.mov"));
+    serveMedia(*first.loop, "a loop's bytes");
+    auto second = scene(QStringLiteral("lac"), QStringLiteral("Lac"));
+    QFile::remove(second.still.toLocalFile());
+    serveMedia(second.still, "a still's bytes");
+    auto &e = engine();
+    QStringList events;
+    QObject::connect(&e, &WallpaperService::applyingPieceIDChanged, &e,
+                     [&] { events.append(e.applyingPieceID().value_or(QStringLiteral("-"))); });
+    QObject::connect(&server, &LoopbackHttpServer::requestReceived, &e, [&](const QString &path) { events.append(path); });
+
+    auto one = applyOn(first, {kMainDisplay, kSideDisplay}, true, &downloader);
+    auto two = applyOn(second, {kMainDisplay, kSideDisplay}, true, &downloader);
+    EXPECT_TRUE(await(std::move(one)));
+    EXPECT_TRUE(await(std::move(two)));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("vagues"), QStringLiteral("/media/scenes/vagues/loop.mov"),
+                                   QStringLiteral("-"), QStringLiteral("lac"), QStringLiteral("/media/scenes/lac/still.jpg"),
+                                   QStringLiteral("-")}));
+    EXPECT_EQ(noticeText(), QStringLiteral("Posé sur le bureau et l'écran de verrouillage : Lac."));
+    EXPECT_EQ(e.states().value(kSide).pieceID, QStringLiteral("lac"));
+}
+
+TEST_F(WallpaperServiceTest, OnlyALongDownloadUnwatchedBringsANotification)
+{
+    struct Case
+    {
+        qint64 missing;
+        bool galleryShown;
+        bool notified;
+    };
+    const Case cases[] = {{200'000'000, false, false}, {200'000'001, false, true}, {200'000'001, true, false}};
+    await(notifications.refreshAuthorization());
+    auto piece = scene(QStringLiteral("vagues"), QStringLiteral("Vagues"));
+    piece.loop = cacheFile(QStringLiteral("scenes/vagues/loop.mov"));
+    // a loop cut short on disk: counted missing, but not fetched before the still
+    writeFile(piece.loop->toLocalFile(), "cut");
+    for (const auto &c : cases) {
+        const auto before = notificationCenter.delivered().size();
+        serveMedia(*piece.loop, "whole", c.missing);
+        QWindow gallery;
+        gallery.setObjectName(QStringLiteral("gallery-main"));
+        if (c.galleryShown)
+            gallery.show();
+        ASSERT_TRUE(await(applyOn(piece, {kMainDisplay}, false, &downloader)));
+        const auto delivered = notificationCenter.delivered().mid(before);
+        ASSERT_EQ(delivered.size(), c.notified ? 1 : 0) << c.missing << " " << c.galleryShown;
+        if (c.notified) {
+            EXPECT_EQ(delivered.first().title, QStringLiteral("Téléchargement terminé"));
+            EXPECT_EQ(delivered.first().body, QStringLiteral("Vagues est posée."));
+        }
+    }
+}
+
+TEST_F(WallpaperServiceTest, AUsersPoseOfAnotherSceneLiftsTheForcedSkyAndEndsAnotherTryOn)
+{
+    auto &e = engine();
+    const auto lac = scene(QStringLiteral("lac"), QStringLiteral("Lac"));
+    ASSERT_TRUE(await(applyOn(lac, {kMainDisplay})));
+    auto *sky = e.weather();
+    sky->force(Sky{Weather::neige, DayMoment::nuit}, Season::hiver, QStringLiteral("nuit"));
+    QStringList lifted;
+    QObject::connect(sky, &WeatherService::overrideChanged, sky, [&] { lifted.append(QStringLiteral("override")); });
+    QObject::connect(sky, &WeatherService::seasonOverrideChanged, sky, [&] { lifted.append(QStringLiteral("season")); });
+    QObject::connect(sky, &WeatherService::positionOverrideChanged, sky, [&] { lifted.append(QStringLiteral("position")); });
+
+    tryOn.showing = QStringLiteral("dunes");
+    ASSERT_TRUE(await(applyOn(lac, {kMainDisplay})));
+    EXPECT_TRUE(sky->override()) << "the same scene keeps the forced sky";
+    ASSERT_TRUE(await(applyOn(scene(QStringLiteral("foret"), QStringLiteral("Forêt")), {kMainDisplay}, false)));
+    EXPECT_TRUE(sky->override()) << "an automatic pose keeps it";
+    EXPECT_EQ(tryOn.cancellations, QStringList{QStringLiteral("lac")});
+    EXPECT_FALSE(tryOn.isActive());
+
+    ASSERT_TRUE(await(applyOn(scene(QStringLiteral("dunes"), QStringLiteral("Dunes")), {kMainDisplay})));
+    EXPECT_EQ(lifted, (QStringList{QStringLiteral("override"), QStringLiteral("season"), QStringLiteral("position")}));
+    EXPECT_EQ(sky->override(), std::nullopt);
+    EXPECT_EQ(sky->seasonOverride(), std::nullopt);
+    EXPECT_EQ(sky->positionOverride(), std::nullopt);
+    EXPECT_EQ(e.userApplies(), 3);
+
+    // a pose on the secondary display only is not the current scene
+    ASSERT_TRUE(await(applyOn(scene(QStringLiteral("mer"), QStringLiteral("Mer")), {kSideDisplay})));
+    EXPECT_EQ(e.states().value(kSide).pieceID, QStringLiteral("mer"));
+    EXPECT_EQ(e.currentPieceID(), QStringLiteral("dunes"));
+    EXPECT_EQ(e.currentPiece()->id, QStringLiteral("dunes"));
+    EXPECT_EQ(e.userApplies(), 3);
+}
+
+TEST_F(WallpaperServiceTest, ARandomPoseIsNeverTheCurrentScene)
+{
+    ASSERT_TRUE(server.start());
+    server.reply(QStringLiteral("/v2/catalog.json"),
+                 {200, CatalogFixtures::catalogue({QStringLiteral("a"), QStringLiteral("b")}), "application/json"});
+    defaults.set(ContentAddress::settingKey(), server.baseUrl().toString() + QStringLiteral("/v2"));
+    Defaults::standard().set(ContentAddress::settingKey(), server.baseUrl().toString() + QStringLiteral("/v2"));
+    await(catalog.load());
+    ASSERT_EQ(catalog.pieces().size(), 2) << qPrintable(catalog.lastError().value_or(QString()));
+    for (const auto &piece : catalog.pieces())
+        writeFile(piece.still.toLocalFile(), QByteArray(10, 'x')); // the size the catalogue gives
+
+    auto &e = engine();
+    std::optional<QString> previous;
+    for (int i = 0; i < 6; ++i) {
+        const auto picked = await(e.applyRandom());
+        ASSERT_TRUE(picked);
+        EXPECT_NE(picked->id, previous);
+        EXPECT_EQ(e.currentPieceID(), picked->id);
+        previous = picked->id;
+    }
+
+    server.reply(QStringLiteral("/v2/catalog.json"),
+                 {200, CatalogFixtures::catalogue({*previous}), "application/json"});
+    await(catalog.load());
+    const auto calls = pictures.calls().size();
+    EXPECT_EQ(await(e.applyRandom()), std::nullopt);
+    EXPECT_EQ(pictures.calls().size(), calls);
+}
+
+TEST_F(WallpaperServiceTest, AFailedDownloadChangesNothingAndASeriesWithoutItsStillIsGenerated)
+{
+    ASSERT_TRUE(server.start());
+    auto piece = scene(QStringLiteral("lac"), QStringLiteral("Lac"));
+    QFile::remove(piece.still.toLocalFile());
+    server.reply(QStringLiteral("/media/scenes/lac/still.jpg"), LoopbackHttpServer::Reply{404, "absent"});
+    downloader.registerEntries({{piece.still, ManifestEntry(server.baseUrl(), QStringLiteral("media/scenes/lac/still.jpg"),
+                                                            6, Sha256Digest::fromHex(QString(64, u'a')))}});
+    auto &e = engine();
+    EXPECT_FALSE(await(applyOn(piece, {kMainDisplay}, true, &downloader)));
+    EXPECT_EQ(e.notice(), (Notice{Notice::Kind::error, Downloader::Failure::http(404, QStringLiteral("still.jpg")).message()}));
+    EXPECT_TRUE(pictures.calls().isEmpty());
+    EXPECT_TRUE(e.states().isEmpty());
+    EXPECT_FALSE(defaults.contains(QStringLiteral("appliedStates")));
+    EXPECT_EQ(e.applyPhase(), std::nullopt);
+
+    // a scene with a time-of-day series and a variant still for the sky in force
+    e.weather()->force(Sky{Weather::clair, DayMoment::jour}, std::nullopt, std::nullopt);
+    Piece series = scene(QStringLiteral("temple"), QStringLiteral("Temple"));
+    for (const auto &[name, fraction] : {std::pair{"aube", 0.25}, {"jour", 0.5}, {"nuit", 0.9}})
+        series.moments.append({picture(QStringLiteral("scenes/temple/") + QLatin1String(name) + QStringLiteral(".jpg")),
+                               QString::fromLatin1(name), fraction, false});
+    series.states.insert(Piece::stateKey(Weather::clair, DayMoment::jour), cacheFile(QStringLiteral("scenes/temple/clair.jpg")));
+    EXPECT_TRUE(await(applyOn(series, {kMainDisplay}, false)));
+    const auto posed = e.states().value(kMain).url.toLocalFile();
+    EXPECT_TRUE(posed.startsWith(CacheManager::folder(QStringLiteral("dynamic")).value() + QLatin1Char('/'))) << qPrintable(posed);
+    EXPECT_TRUE(posed.endsWith(QStringLiteral(".heic")));
+    EXPECT_TRUE(QFile::exists(posed));
+
+    // with the variant still on disk it is posed as it is
+    const auto variant = picture(QStringLiteral("scenes/temple/clair.jpg"));
+    EXPECT_TRUE(await(applyOn(series, {kMainDisplay}, false)));
+    EXPECT_EQ(e.states().value(kMain).url, variant);
+
+    // a frame that cannot be read is told and changes nothing
+    QFile::remove(variant.toLocalFile());
+    QFile::remove(series.moments.at(1).url.toLocalFile());
+    series.id = QStringLiteral("temple-2");
+    series.key = QStringLiteral("temple-2");
+    EXPECT_FALSE(await(applyOn(series, {kMainDisplay}, false)));
+    EXPECT_EQ(noticeText(), QStringLiteral("Image illisible : jour.jpg"));
+    EXPECT_EQ(e.states().value(kMain).url, variant);
+}
+
 } // namespace
