@@ -18,6 +18,9 @@ QString WallpaperService::id(const Platform::DisplayInfo &display, const Platfor
 
 QString WallpaperService::id(const Platform::DisplayInfo &display)
 {
+    // the system is asked only when the display does not know its identity
+    if ((display.uuid && !display.uuid->isEmpty()) || !display.number)
+        return display.uuid && !display.uuid->isEmpty() ? *display.uuid : display.name;
     return id(display, Platform::facility<Platform::Displays>());
 }
 
