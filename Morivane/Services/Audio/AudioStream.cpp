@@ -84,10 +84,8 @@ int AudioStream::mixInto(float *out, int frames, float gain)
     for (int i = 0; i < n;) {
         const qint64 slot = qint64((read + quint64(i)) % quint64(kCapacity));
         const int run = int(std::min<qint64>(n - i, kCapacity - slot));
-        const float *in = m_ring.data() + slot * AudioNode::kChannels;
-        float *to = out + i * AudioNode::kChannels;
-        for (int k = 0; k < run * AudioNode::kChannels; ++k)
-            to[k] += in[k] * gain;
+        mixAdd(out + i * AudioNode::kChannels, m_ring.data() + slot * AudioNode::kChannels, run * AudioNode::kChannels,
+               gain);
         i += run;
     }
     m_read.store(read + quint64(n), std::memory_order_release);

@@ -117,10 +117,7 @@ void PlayerNode::renderAdd(float *out, int frames)
             continue;
         }
         const int n = int(std::min<qint64>(left, frames - done));
-        const float *in = segment.buffer->samples.data() + segment.at * kChannels;
-        float *to = out + done * kChannels;
-        for (int i = 0; i < n * kChannels; ++i)
-            to[i] += in[i] * gain;
+        mixAdd(out + done * kChannels, segment.buffer->samples.data() + segment.at * kChannels, n * kChannels, gain);
         segment.at += n;
         done += n;
     }
