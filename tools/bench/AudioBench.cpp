@@ -18,6 +18,7 @@
 #include "Platform/Linux/LinuxAudioOutput.h"
 #include "Platform/Linux/SystemClock.h"
 #include "Services/Audio/AudioEngine.h"
+#include "SoundFixtures.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -28,6 +29,8 @@
 #include <QTemporaryDir>
 
 #include <sched.h>
+#include "CpuTime.h"
+
 #include <sys/resource.h>
 
 #include <cmath>
@@ -36,24 +39,7 @@
 
 namespace {
 
-double cpuSeconds(int who)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-bool makeSound(const QString &path, const QString &expression, double seconds)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                  QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                  QStringLiteral("aevalsrc=%1|%1:s=44100:d=%2").arg(expression).arg(seconds), QStringLiteral("-c:a"),
-                  QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("192k"), path});
-    return ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0;
-}
+const QStringList kAac{QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("192k")};
 
 std::unique_ptr<Platform::AudioFile> openFile(const QString &path)
 {
@@ -202,13 +188,14 @@ int main(int argc, char **argv)
     for (int i = 0; i < 10; ++i) {
         layers << dir.filePath(QStringLiteral("layer%1.m4a").arg(i));
         const QString expression = QStringLiteral("0.3*sin(2*PI*%1*t)*(0.6+0.4*sin(2*PI*%2*t))").arg(110 * (i + 1)).arg(0.3 + 0.1 * i);
-        if (!makeSound(layers.last(), expression, 4.0 + 0.7 * i))
-            qFatal("ffmpeg failed");
+        if (const QString error = makeSound(layers.last(), expression, 4.0 + 0.7 * i, kAac); !error.isEmpty())
+            qFatal("%s", qPrintable(error));
     }
     for (int i = 0; i < 2; ++i) {
         tracks << dir.filePath(QStringLiteral("track%1.m4a").arg(i));
-        if (!makeSound(tracks.last(), QStringLiteral("0.4*sin(2*PI*(%1+3*sin(t))*t)").arg(i ? 330 : 262), 45.0))
-            qFatal("ffmpeg failed");
+        const QString expression = QStringLiteral("0.4*sin(2*PI*(%1+3*sin(t))*t)").arg(i ? 330 : 262);
+        if (const QString error = makeSound(tracks.last(), expression, 45.0, kAac); !error.isEmpty())
+            qFatal("%s", qPrintable(error));
     }
     bool ok = true;
 
