@@ -194,6 +194,19 @@ qint64 AudioFile::read(float *out, qint64 frames)
     return done;
 }
 
+qint64 AudioFile::skip(qint64 frames)
+{
+    std::vector<float> scratch(size_t(8192) * kChannels);
+    qint64 done = 0;
+    while (done < frames) {
+        const qint64 n = read(scratch.data(), std::min<qint64>(8192, frames - done));
+        done += n;
+        if (n == 0)
+            break;
+    }
+    return done;
+}
+
 std::vector<float> AudioFile::readAll()
 {
     std::vector<float> all;

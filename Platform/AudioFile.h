@@ -31,6 +31,9 @@ public:
     // or on a decoding error, which `error` then tells.
     qint64 read(float *out, qint64 frames);
     QString error() const { return m_error; }
+    // Decodes and drops up to `frames` frames: where a sound starts part-way,
+    // exactly at that frame. Fewer only at the end or on an error.
+    qint64 skip(qint64 frames);
     // Every remaining frame.
     std::vector<float> readAll();
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command inside a private test session: its own X display (Xvfb),
-# its own D-Bus session bus, and an empty home folder that must still be
-# empty afterwards.
+# its own D-Bus session bus, its own sound server, and an empty home folder
+# that must still be empty afterwards.
 #
 # Where the system allows it (root, or user namespaces), the session lives
 # in a process namespace of its own: when this script ends in any way, even
@@ -59,11 +59,35 @@ done
 DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$session/bus")
 export DBUS_SESSION_BUS_ADDRESS
 
+# A sound server of our own with a null sink (what is played there can be
+# recorded from its monitor) and a null source; every child finds it through
+# these variables, and libpulse keeps its files out of the home folder.
+mkdir -m 700 "$session/pulse" "$session/pulse-state"
+export PULSE_RUNTIME_PATH="$session/pulse" PULSE_STATE_PATH="$session/pulse-state"
+export PULSE_SERVER="unix:$session/pulse/native" PULSE_COOKIE="$session/pulse/cookie"
+cat >"$session/pulse.pa" <<PA
+load-module module-native-protocol-unix auth-anonymous=1 socket=$session/pulse/native
+load-module module-null-sink sink_name=morivane_test_sink norewinds=1
+load-module module-null-source source_name=morivane_test_source
+set-default-sink morivane_test_sink
+set-default-source morivane_test_source
+PA
+XDG_CONFIG_HOME="$session/pulse-state" setpriv --pdeathsig TERM pulseaudio --daemonize=no --exit-idle-time=-1 --use-pid-file=no -n -F "$session/pulse.pa" \
+  --realtime=no --high-priority=no --log-target=stderr 2>"$session/pulse.log" &
+pulse_pid=$!
+for _ in $(seq 100); do
+  pactl info >/dev/null 2>&1 && break
+  kill -0 "$pulse_pid" 2>/dev/null || break
+  sleep 0.1
+done
+pactl info >/dev/null 2>&1 || { cat "$session/pulse.log" >&2; echo "test session: the sound server did not start" >&2; exit 1; }
+
 status=0
 setpriv --pdeathsig TERM "$@" || status=$?
 
+pactl exit 2>/dev/null || true
 kill "$bus_pid" "$virtual_display_pid" 2>/dev/null || true
-wait "$bus_pid" "$virtual_display_pid" 2>/dev/null || true
+wait "$bus_pid" "$virtual_display_pid" "$pulse_pid" 2>/dev/null || true
 
 # Nothing may have been written into the home folder.
 if [ -n "$(ls -A "$HOME")" ]; then

@@ -119,4 +119,31 @@
         <translation>Unreadable track: %1</translation>
     </message>
 </context>
+<context>
+    <name>Platform::LinuxAudioOutput</name>
+    <message>
+        <source>la sortie audio ne s&apos;ouvre pas</source>
+        <translation>the audio output does not open</translation>
+    </message>
+    <message>
+        <source>la sortie audio ne répond plus</source>
+        <translation>the audio output no longer responds</translation>
+    </message>
+    <message>
+        <source>la sortie audio est inutilisable</source>
+        <translation>the audio output is unusable</translation>
+    </message>
+    <message>
+        <source>la sortie audio s&apos;est arrêtée</source>
+        <translation>the audio output stopped</translation>
+    </message>
+    <message>
+        <source>aucune sortie audio</source>
+        <translation>no audio output</translation>
+    </message>
+    <message>
+        <source>la sortie audio refuse le son en 44100 Hz stéréo</source>
+        <translation>the audio output refuses 44100 Hz stereo sound</translation>
+    </message>
+</context>
 </TS>

@@ -27,20 +27,14 @@
 #include <QVideoSink>
 #include <QDeadlineTimer>
 
+#include "CpuTime.h"
+
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <optional>
 
 namespace {
-
-double cpuSeconds(int who)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 double residentMiB()
 {

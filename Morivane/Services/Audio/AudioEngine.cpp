@@ -41,6 +41,7 @@ std::optional<QString> AudioEngine::start()
         if (auto refused = m_output->start([this](float *out, int frames) { renderInto(out, frames); }))
             return refused;
         m_pump->start(20ms);
+        m_feeder.start();
     }
     m_running = true;
     return std::nullopt;
@@ -60,6 +61,7 @@ void AudioEngine::halt()
     if (!m_manual) {
         m_output->stop();
         m_pump->stop();
+        m_feeder.stop();
     }
 }
 
@@ -147,6 +149,7 @@ std::vector<float> AudioEngine::render(qint64 frames)
     std::vector<float> out(size_t(std::max<qint64>(frames, 0)) * AudioNode::kChannels);
     for (qint64 done = 0; done < frames; done += AudioNode::kMaxFrames) {
         const int n = int(std::min<qint64>(frames - done, AudioNode::kMaxFrames));
+        m_feeder.feedAll();
         renderInto(out.data() + done * AudioNode::kChannels, n);
         deliverCompletions();
     }

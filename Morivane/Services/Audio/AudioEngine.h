@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Services/Audio/AudioFeeder.h"
 #include "Services/Audio/MixerNode.h"
 #include "Services/Audio/PlayerNode.h"
 
@@ -49,6 +50,8 @@ public:
     std::function<void()> onConfigurationChange;
 
     MixerNode &mainMixer() { return m_main; }
+    // Where streams opened for this engine's players are fed from.
+    AudioFeeder &feeder() { return m_feeder; }
 
     // A new player or mixer owned by the engine, connected to `into`.
     PlayerNode *addPlayer(MixerNode &into);
@@ -59,7 +62,8 @@ public:
 
     // Rendering thread: overwrites `out` with the next `frames` frames.
     void renderInto(float *out, int frames);
-    // Offline: the next `frames` frames, then the completions they caused.
+    // Offline: the next `frames` frames, then the completions they caused;
+    // streams are fed on the caller's thread. Not while a device plays.
     std::vector<float> render(qint64 frames);
 
     // Main thread: the completions of every player, and frees retired nodes.
@@ -78,6 +82,7 @@ private:
     // why the output stopped by itself, told by the next start
     std::optional<QString> m_failure;
 
+    AudioFeeder m_feeder;
     MixerNode m_main;
     std::vector<std::unique_ptr<MixerNode>> m_mixers;
     std::vector<std::unique_ptr<PlayerNode>> m_players;

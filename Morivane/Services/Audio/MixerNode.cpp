@@ -42,6 +42,5 @@ void MixerNode::renderAdd(float *out, int frames)
             input->renderAdd(m_mix.data(), frames);
     }
     const float gain = m_volume.load(std::memory_order_relaxed);
-    for (int i = 0; i < frames * kChannels; ++i)
-        out[i] += m_mix[size_t(i)] * gain;
+    mixAdd(out, m_mix.data(), frames * kChannels, gain);
 }

@@ -17,8 +17,20 @@ bool PlayerNode::schedule(std::shared_ptr<const AudioBuffer> buffer, Completion 
         return false;
     from = std::clamp<qint64>(from, 0, buffer->frames());
     const qint64 end = frames < 0 ? buffer->frames() : std::min(buffer->frames(), from + frames);
-    auto *segment = new Segment{std::move(buffer), std::move(done), from, end, from, loop,
-                                m_generation.load(std::memory_order_relaxed), Ending::played};
+    return enqueue(new Segment{std::move(buffer), nullptr, std::move(done), from, end, from, loop,
+                               m_generation.load(std::memory_order_relaxed), Ending::played});
+}
+
+bool PlayerNode::schedule(std::shared_ptr<AudioStream> stream, Completion done)
+{
+    if (!stream)
+        return false;
+    return enqueue(new Segment{nullptr, std::move(stream), std::move(done), 0, 0, 0, false,
+                               m_generation.load(std::memory_order_relaxed), Ending::played});
+}
+
+bool PlayerNode::enqueue(Segment *segment)
+{
     if (!m_queued.push(segment)) {
         delete segment;
         return false;
@@ -84,6 +96,16 @@ void PlayerNode::renderAdd(float *out, int frames)
         if (!s)
             break;
         Segment &segment = **s;
+        if (segment.stream) {
+            done += segment.stream->mixInto(out + done * kChannels, frames - done, gain);
+            if (done < frames) {
+                if (!segment.stream->isFinished())
+                    break; // the decoding is behind: silence until it catches up
+                m_queued.pop();
+                m_finished.push(&segment);
+            }
+            continue;
+        }
         const qint64 left = segment.end - segment.at;
         if (left <= 0) {
             if (segment.loop && segment.end > segment.from) {
@@ -95,10 +117,7 @@ void PlayerNode::renderAdd(float *out, int frames)
             continue;
         }
         const int n = int(std::min<qint64>(left, frames - done));
-        const float *in = segment.buffer->samples.data() + segment.at * kChannels;
-        float *to = out + done * kChannels;
-        for (int i = 0; i < n * kChannels; ++i)
-            to[i] += in[i] * gain;
+        mixAdd(out + done * kChannels, segment.buffer->samples.data() + segment.at * kChannels, n * kChannels, gain);
         segment.at += n;
         done += n;
     }

@@ -2,6 +2,7 @@
 
 #include "Services/Audio/AudioBuffer.h"
 #include "Services/Audio/AudioNode.h"
+#include "Services/Audio/AudioStream.h"
 #include "Services/Audio/SpscRing.h"
 
 #include <QtGlobal>
@@ -30,6 +31,10 @@ public:
     // when negative). False when the queue is full.
     bool schedule(std::shared_ptr<const AudioBuffer> buffer, Completion done = {}, bool loop = false, qint64 from = 0,
                   qint64 frames = -1);
+    // A streamed part of a file (where it starts and ends is the stream's).
+    // While its decoding is behind, the player is silent. False when the
+    // queue is full.
+    bool schedule(std::shared_ptr<AudioStream> stream, Completion done = {});
     void play();
     void pause();
     // Drops every scheduled segment; their completions say `stopped`.
@@ -49,6 +54,7 @@ private:
     struct Segment
     {
         std::shared_ptr<const AudioBuffer> buffer;
+        std::shared_ptr<AudioStream> stream;
         Completion done;
         qint64 from = 0;
         qint64 end = 0;
@@ -57,6 +63,8 @@ private:
         quint64 generation = 0;
         Ending ending = Ending::played;
     };
+
+    bool enqueue(Segment *segment);
 
     SpscRing<Segment *, 256> m_queued;   // main → rendering
     SpscRing<Segment *, 256> m_finished; // rendering → main

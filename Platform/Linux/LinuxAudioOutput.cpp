@@ -1,0 +1,270 @@
+#include "LinuxAudioOutput.h"
+
+#include "PulseSinkWatch.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QCoreApplication>
+#include <QIODevice>
+#include <QMediaDevices>
+
+#include <cstring>
+#include <thread>
+
+namespace Platform {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Platform::LinuxAudioOutput", text);
+}
+
+QString sinkError(QAudio::Error error)
+{
+    switch (error) {
+    case QAudio::OpenError:
+        return tr("la sortie audio ne s'ouvre pas");
+    case QAudio::IOError:
+        return tr("la sortie audio ne répond plus");
+    case QAudio::FatalError:
+        return tr("la sortie audio est inutilisable");
+    default:
+        return tr("la sortie audio s'est arrêtée");
+    }
+}
+
+} // namespace
+
+// Lets the render function run on the output's thread while the output
+// runs, switched on and off from the main thread without locks.
+class LinuxAudioOutput::Gate
+{
+public:
+    void open(Render render)
+    {
+        m_render = std::move(render);
+        m_open.store(true);
+    }
+    // Once it returns, the render function is not running and is not called again.
+    void close()
+    {
+        m_open.store(false);
+        while (m_inside.load() != 0)
+            std::this_thread::yield();
+    }
+    void render(float *out, int frames)
+    {
+        m_inside.fetch_add(1);
+        if (m_open.load())
+            m_render(out, frames);
+        else
+            std::fill_n(out, frames * kChannels, 0.0f);
+        m_inside.fetch_sub(1);
+    }
+
+private:
+    Render m_render;
+    // sequentially consistent, so that the main thread sees a pass under way
+    std::atomic<bool> m_open{false};
+    std::atomic<int> m_inside{0};
+};
+
+namespace {
+
+// What one sink pulls.
+class Source : public QIODevice
+{
+public:
+    explicit Source(std::function<void(float *, int)> render, QObject *parent)
+        : QIODevice(parent)
+        , m_render(std::move(render))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 frameBytes = qint64(sizeof(float)) * AudioOutput::kChannels;
+        const qint64 frames = maxSize / frameBytes;
+        if (frames > 0)
+            m_render(reinterpret_cast<float *>(data), int(frames));
+        return std::max<qint64>(frames, 0) * frameBytes;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    std::function<void(float *, int)> m_render;
+};
+
+} // namespace
+
+// The Qt audio sink, made, started and stopped on the output's thread.
+class LinuxAudioOutput::Stream : public QObject
+{
+    Q_OBJECT
+public:
+    ~Stream() override { close(); }
+
+    // on the server's default sink, `preferred`, where Qt knows it: Qt's own
+    // idea of the default is not updated when the server's changes
+    void open(quint64 generation, Gate *gate, const QByteArray &preferred)
+    {
+        close();
+        QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        for (const QAudioDevice &d : QMediaDevices::audioOutputs())
+            if (!preferred.isEmpty() && d.id() == preferred)
+                device = d;
+        if (device.isNull()) {
+            Q_EMIT failed(generation, tr("aucune sortie audio"));
+            return;
+        }
+        QAudioFormat format;
+        format.setSampleRate(kRate);
+        format.setChannelCount(kChannels);
+        format.setChannelConfig(QAudioFormat::ChannelConfigStereo);
+        format.setSampleFormat(QAudioFormat::Float);
+        if (!device.isFormatSupported(format)) {
+            Q_EMIT failed(generation, tr("la sortie audio refuse le son en 44100 Hz stéréo"));
+            return;
+        }
+        m_sink = new QAudioSink(device, format, this);
+        auto *source = new Source([gate](float *out, int frames) { gate->render(out, frames); }, m_sink);
+        connect(m_sink, &QAudioSink::stateChanged, this, [this, generation](QAudio::State state) {
+            if (!m_sink)
+                return;
+            if (state == QAudio::IdleState && m_sink->error() == QAudio::UnderrunError)
+                Q_EMIT underrun();
+            else if (state == QAudio::StoppedState && m_sink->error() != QAudio::NoError) {
+                const QString why = sinkError(m_sink->error());
+                close();
+                Q_EMIT failed(generation, why);
+            }
+        });
+        m_sink->start(source);
+        if (m_sink && m_sink->state() == QAudio::StoppedState) {
+            const QString why = sinkError(m_sink->error());
+            close();
+            Q_EMIT failed(generation, why);
+            return;
+        }
+        if (m_sink)
+            Q_EMIT opened(generation, device.id());
+    }
+
+    void close()
+    {
+        if (!m_sink)
+            return;
+        QAudioSink *sink = std::exchange(m_sink, nullptr);
+        sink->disconnect(this);
+        sink->stop();
+        sink->deleteLater();
+    }
+
+Q_SIGNALS:
+    void opened(quint64 generation, const QByteArray &sink);
+    void failed(quint64 generation, const QString &why);
+    void underrun();
+
+private:
+    QAudioSink *m_sink = nullptr;
+};
+
+LinuxAudioOutput::LinuxAudioOutput(QObject *parent)
+    : AudioOutput(parent)
+    , m_gate(std::make_unique<Gate>())
+    , m_stream(new Stream)
+    , m_watch(new PulseSinkWatch(this))
+{
+    m_thread.setObjectName(QStringLiteral("morivane.audio"));
+    m_stream->moveToThread(&m_thread);
+    connect(m_stream, &Stream::opened, this, &LinuxAudioOutput::streamOpened);
+    connect(m_stream, &Stream::failed, this, &LinuxAudioOutput::streamFailed);
+    connect(m_stream, &Stream::underrun, this, [this] { m_underruns.fetch_add(1, std::memory_order_relaxed); });
+    connect(m_watch, &PulseSinkWatch::sinkLost, this, &LinuxAudioOutput::sinkLost);
+    connect(m_watch, &PulseSinkWatch::settled, this, &LinuxAudioOutput::open);
+    m_thread.start(QThread::TimeCriticalPriority);
+}
+
+LinuxAudioOutput::~LinuxAudioOutput()
+{
+    halt();
+    QMetaObject::invokeMethod(m_stream, [stream = m_stream] {
+        delete stream;
+        QThread::currentThread()->quit();
+    });
+    m_thread.wait();
+}
+
+std::optional<QString> LinuxAudioOutput::start(Render render)
+{
+    if (m_running)
+        return std::nullopt;
+    m_gate->open(std::move(render));
+    m_running = true;
+    m_underruns.store(0, std::memory_order_relaxed);
+    ++m_generation;
+    // the stream opens on the server's default sink, once the watch has
+    // asked the server which one it is now
+    m_watch->refresh();
+    return std::nullopt;
+}
+
+void LinuxAudioOutput::open()
+{
+    if (!m_running || m_opening == m_generation)
+        return;
+    m_opening = m_generation;
+    QMetaObject::invokeMethod(m_stream, [stream = m_stream, gate = m_gate.get(), generation = m_generation,
+                                         sink = m_watch->defaultSink()] { stream->open(generation, gate, sink); });
+}
+
+void LinuxAudioOutput::stop()
+{
+    halt();
+}
+
+void LinuxAudioOutput::halt()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    ++m_generation;
+    m_gate->close();
+    m_sink.clear();
+    m_watch->watch({});
+    QMetaObject::invokeMethod(m_stream, [stream = m_stream] { stream->close(); });
+}
+
+void LinuxAudioOutput::streamOpened(quint64 generation, const QByteArray &sink)
+{
+    if (!m_running || generation != m_generation)
+        return;
+    m_sink = sink;
+    m_watch->watch(sink);
+    Q_EMIT opened(sink);
+}
+
+void LinuxAudioOutput::streamFailed(quint64 generation, const QString &why)
+{
+    if (!m_running || generation != m_generation)
+        return;
+    halt();
+    Q_EMIT failed(why);
+}
+
+void LinuxAudioOutput::sinkLost(const QByteArray &sink)
+{
+    if (!m_running || sink != m_sink)
+        return;
+    halt();
+    Q_EMIT deviceChanged();
+}
+
+} // namespace Platform
+
+#include "LinuxAudioOutput.moc"
