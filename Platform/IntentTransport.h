@@ -41,7 +41,8 @@ public:
     // main thread. False when they cannot be offered.
     virtual bool serve(Handler handler) = 0;
     // Runs `method` in the running instance and resumes with its reply; a
-    // reply with the error "Unreachable" when none answered.
+    // reply with the error "Unreachable" when none answered, "Refused" when
+    // the instance offers no such method or value.
     virtual QCoro::Task<Reply> call(QString method, std::optional<QString> argument) = 0;
 };
 

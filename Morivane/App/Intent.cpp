@@ -4,6 +4,19 @@
 
 namespace Intents {
 
+namespace {
+// The intent whose `name` is exactly `text`.
+template <typename Name>
+std::optional<Intent> findBy(QStringView text, Name name)
+{
+    for (const auto intent : all) {
+        if (text == name(intent))
+            return intent;
+    }
+    return std::nullopt;
+}
+} // namespace
+
 QString commandName(Intent intent)
 {
     switch (intent) {
@@ -21,11 +34,7 @@ QString commandName(Intent intent)
 
 std::optional<Intent> fromCommandName(QStringView name)
 {
-    for (const auto intent : all) {
-        if (name == commandName(intent))
-            return intent;
-    }
-    return std::nullopt;
+    return findBy(name, commandName);
 }
 
 QString method(Intent intent)
@@ -45,11 +54,7 @@ QString method(Intent intent)
 
 std::optional<Intent> fromMethod(QStringView name)
 {
-    for (const auto intent : all) {
-        if (name == method(intent))
-            return intent;
-    }
-    return std::nullopt;
+    return findBy(name, method);
 }
 
 QString title(Intent intent)

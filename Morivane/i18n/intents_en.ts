@@ -8,6 +8,10 @@
         <translation>Morivane is already open but does not answer.</translation>
     </message>
     <message>
+        <source>Morivane ne connaît pas cette demande.</source>
+        <translation>Morivane does not know this request.</translation>
+    </message>
+    <message>
         <source>Morivane ne répond pas.</source>
         <translation>Morivane does not answer.</translation>
     </message>

@@ -140,6 +140,10 @@ QCoro::Task<IntentTransport::Reply> DBusIntentTransport::call(QString method, st
         if (answer.errorName().startsWith(prefix))
             co_return Reply::failure(answer.errorName().mid(prefix.size()), answer.errorMessage());
         qCWarning(lcIntents, "appel %s sans réponse : %s", qUtf8Printable(method), qUtf8Printable(answer.errorMessage()));
+        const QString bus = QStringLiteral("org.freedesktop.DBus.Error.");
+        if (answer.errorName() == bus + QStringLiteral("UnknownMethod") || answer.errorName() == bus + QStringLiteral("InvalidArgs"))
+            co_return Reply::failure(QStringLiteral("Refused"),
+                                     QCoreApplication::translate("AppInstance", "Morivane ne connaît pas cette demande."));
         co_return Reply::failure(QStringLiteral("Unreachable"),
                                  QCoreApplication::translate("AppInstance", "Morivane ne répond pas."));
     }
