@@ -1,12 +1,18 @@
 #include "App/AppLanguage.h"
 #include "App/Defaults.h"
+#include "App/IntentBridge.h"
+#include "App/IntentCommand.h"
+#include "App/IntentService.h"
 #include "App/Log.h"
 #include "App/StartupService.h"
 #include "App/UpdaterService.h"
 #include "Services/ContentAddress.h"
 
+#include "Platform/Clock.h"
 #include "Platform/Facility.h"
 #include "Platform/MediaBackend.h"
+#include "Platform/Linux/DBusAppInstance.h"
+#include "Platform/Linux/DBusIntentTransport.h"
 #include "Platform/Linux/DBusNotifications.h"
 #include "Platform/Linux/LinuxDesktopFacilities.h"
 #include "Platform/Linux/LinuxFileManager.h"
@@ -18,10 +24,98 @@
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QProcess>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+namespace {
+
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Morivane"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("corvalisstudio.com"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(Morivane::kVersion));
+}
+
+// `morivane --intent NAME [VALUE]` and `morivane --list-shortcuts`: a short
+// client of the running instance, with no window and no display.
+int runCommandLine(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    nameApplication();
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption intent(IntentCommand::kIntentOption,
+                                    QStringLiteral("Lance une action dans Morivane ouvert (valeur éventuelle ensuite)."),
+                                    QStringLiteral("action"));
+    const QCommandLineOption list(IntentCommand::kListOption, QStringLiteral("Liste les raccourcis et leurs phrases."));
+    parser.addOption(intent);
+    parser.addOption(list);
+    parser.addPositionalArgument(QStringLiteral("valeur"), QStringLiteral("La durée du minuteur ou l'identifiant de l'ambiance."));
+    parser.process(app);
+    AppLanguage::updateTranslations();
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (parser.isSet(list)) {
+        IntentCommand::listShortcuts(out);
+        return 0;
+    }
+    const auto values = parser.positionalArguments();
+    if (values.size() > 1) {
+        err << QStringLiteral("Une seule valeur est attendue.") << Qt::endl;
+        return 2;
+    }
+
+    const QString id = QString::fromLatin1(Morivane::kAppId);
+    Platform::DBusAppInstance instance(id, Platform::Clock::system());
+    Platform::DBusIntentTransport transport(id);
+    // The program itself, with no argument and its output apart from ours.
+    const auto start = [] {
+        QProcess process;
+        process.setProgram(QCoreApplication::applicationFilePath());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        return process.startDetached();
+    };
+    IntentCommand command(instance, transport, start, out, err);
+    std::optional<QString> value;
+    if (!values.isEmpty())
+        value = values.first();
+    // queued: a command that answers without waiting ends before the loop runs
+    QCoro::connect(command.run(parser.value(intent), value), &app, [&app](int status) {
+        QMetaObject::invokeMethod(&app, [status] { QCoreApplication::exit(status); }, Qt::QueuedConnection);
+    });
+    return app.exec();
+}
+
+// What runs in the one running instance.
+struct Running
+{
+    Platform::LinuxPowerSource power;
+    Platform::ScopedFacility<Platform::PowerSource> powerFacility{&power};
+    Platform::DBusNotifications notifications;
+    Platform::LinuxLocationProvider location;
+    Platform::LinuxSleepMonitor sleepMonitor;
+    Platform::LinuxFileManager fileManager;
+    Platform::LinuxDesktopFacilities desktop;
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     Log::installHandler();
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+        if (IntentCommand::isCommandLine(arguments))
+            return runCommandLine(argc, argv);
+    }
+
     Platform::chooseMediaBackend();
     QGuiApplication app(argc, argv);
     // First thing: a termination asked for during start-up still ends cleanly.
@@ -31,9 +125,7 @@ int main(int argc, char *argv[])
         QCoreApplication::quit();
     });
 
-    QCoreApplication::setApplicationName(QStringLiteral("Morivane"));
-    QCoreApplication::setOrganizationDomain(QStringLiteral("corvalisstudio.com"));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(Morivane::kVersion));
+    nameApplication();
     QGuiApplication::setDesktopFileName(QString::fromLatin1(Morivane::kAppId));
 
     QCommandLineParser parser;
@@ -46,35 +138,68 @@ int main(int argc, char *argv[])
     parser.addOption(contentBase);
     // passed by the login entry; read by StartupService::launchedAtLogin
     parser.addOption(QCommandLineOption(StartupService::kLoginFlag.mid(2), QStringLiteral("Ouverture à la connexion.")));
+    // handled before the application starts (runCommandLine); listed for --help
+    parser.addOption(QCommandLineOption(IntentCommand::kIntentOption,
+                                        QStringLiteral("Lance une action dans Morivane ouvert (valeur éventuelle ensuite)."),
+                                        QStringLiteral("action")));
+    parser.addOption(QCommandLineOption(IntentCommand::kListOption, QStringLiteral("Liste les raccourcis et leurs phrases.")));
     parser.process(app);
 
     AppLanguage::updateTranslations();
 
     qCInfo(lcApp, "Morivane %s (Qt %s), langue %s%s", qUtf8Printable(UpdaterService::version()), qVersion(),
            qUtf8Printable(AppLanguage::code()), StartupService::launchedAtLogin() ? ", ouvert à la connexion" : "");
-    if (parser.isSet(contentBase)) {
-        if (ContentAddress::setSessionBase(parser.value(contentBase)))
-            qCInfo(lcApp, "contenu : %s", qUtf8Printable(ContentAddress::base(Defaults::standard())));
-        else
-            qCWarning(lcApp, "adresse de contenu ignorée (http ou https attendu) : %s", qUtf8Printable(parser.value(contentBase)));
-    }
 
-    // Services receive these through their constructors, with
-    // `Platform::Clock::system()`. Only the functions with no instance (the
-    // power sample, the display identity, the default desktop picture) read
-    // the installed power source, displays and desktop pictures.
-    Platform::LinuxPowerSource power;
-    const Platform::ScopedFacility<Platform::PowerSource> powerFacility(&power);
-    Platform::DBusNotifications notifications;
-    Platform::LinuxLocationProvider location;
-    Platform::LinuxSleepMonitor sleepMonitor;
-    Platform::LinuxFileManager fileManager;
+    // One running instance: the intents are offered before the name is
+    // claimed, so that they answer as soon as it is ours; they answer that
+    // Morivane is not ready until the bridge is filled with the services.
+    const QString appId = QString::fromLatin1(Morivane::kAppId);
+    Platform::DBusAppInstance instance(appId, Platform::Clock::system());
+    Platform::DBusIntentTransport intentTransport(appId);
+    IntentBridge intentBridge;
+    IntentService intents(intentBridge, intentTransport);
+    intents.serve();
+    QObject::connect(&instance, &Platform::AppInstance::handedOver, &app, [](const QStringList &arguments) {
+        qCInfo(lcApp, "second lancement : %lld argument(s) transmis", qlonglong(arguments.size()));
+    });
 
-    Platform::LinuxDesktopFacilities desktop;
-    qCInfo(lcFond, "images de bureau : %s", qUtf8Printable(desktop.desktopName()));
+    std::unique_ptr<Running> running;
+    const auto startRunning = [&] {
+        if (parser.isSet(contentBase)) {
+            if (ContentAddress::setSessionBase(parser.value(contentBase)))
+                qCInfo(lcApp, "contenu : %s", qUtf8Printable(ContentAddress::base(Defaults::standard())));
+            else
+                qCWarning(lcApp, "adresse de contenu ignorée (http ou https attendu) : %s",
+                          qUtf8Printable(parser.value(contentBase)));
+        }
+        // Services receive these through their constructors, with
+        // `Platform::Clock::system()`. Only the functions with no instance (the
+        // power sample, the display identity, the default desktop picture) read
+        // the installed power source, displays and desktop pictures.
+        running = std::make_unique<Running>();
+        qCInfo(lcFond, "images de bureau : %s", qUtf8Printable(running->desktop.desktopName()));
+    };
+
+    bool handedOver = false;
+    QCoro::connect(instance.claim(), &app, [&](Platform::AppInstance::Role role) {
+        if (role != Platform::AppInstance::Role::Secondary) {
+            startRunning();
+            return;
+        }
+        handedOver = true;
+        qCInfo(lcApp, "Morivane est déjà ouvert : les arguments lui sont transmis");
+        QCoro::connect(instance.handOver(QCoreApplication::arguments().mid(1)), &app,
+                       [](const std::optional<QString> &failure) {
+                           if (failure)
+                               qCWarning(lcApp, "%s", qUtf8Printable(*failure));
+                           QCoreApplication::exit(failure ? 1 : 0);
+                       });
+    });
 
     const int status = app.exec();
-    Defaults::standard().sync();
+    running.reset();
+    if (!handedOver)
+        Defaults::standard().sync();
     qCInfo(lcApp, "au revoir");
     return status;
 }

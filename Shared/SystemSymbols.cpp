@@ -83,6 +83,15 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("umbrella.fill"), QStringLiteral("umbrella")},
         {QStringLiteral("water.waves"), QStringLiteral("waves")},
         {QStringLiteral("wind"), QStringLiteral("air")},
+        // ready-made shortcuts
+        {QStringLiteral("arrow.right"), QStringLiteral("arrow_forward")},
+        {QStringLiteral("forward.end"), QStringLiteral("skip_next")},
+        {QStringLiteral("moon.zzz"), QStringLiteral("bedtime")},
+        {QStringLiteral("music.note.list"), QStringLiteral("queue_music")},
+        {QStringLiteral("pause.circle"), QStringLiteral("pause_circle_outline")},
+        {QStringLiteral("shuffle"), QStringLiteral("shuffle")},
+        {QStringLiteral("sparkles.rectangle.stack"), QStringLiteral("auto_awesome_mosaic")},
+        {QStringLiteral("speaker.wave.2"), QStringLiteral("volume_up")},
     };
     return table;
 }

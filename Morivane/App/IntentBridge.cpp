@@ -1,0 +1,128 @@
+#include "App/IntentBridge.h"
+
+#include <QPointer>
+
+IntentBridge::IntentBridge(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QCoro::Task<IntentAnswer> IntentBridge::nextWallpaper()
+{
+    auto *rotation = m_services.rotation;
+    if (!rotation)
+        co_return IntentAnswer::failed(IntentError::notReady());
+    // A rotation under way refuses a second one: say so rather than repeat
+    // its previous sentence as if this request had acted.
+    if (rotation->isRotating())
+        co_return IntentAnswer::said(tr("Un changement de fond est déjà en cours : rien n'a été changé."));
+    const QPointer self(this);
+    co_await rotation->rotate(tr("par la ligne de commande"), true);
+    if (!self)
+        co_return IntentAnswer::failed(IntentError::notReady());
+    co_return IntentAnswer::said(rotation->lastMessage().value_or(tr("Fait.")));
+}
+
+QCoro::Task<IntentAnswer> IntentBridge::randomWallpaper()
+{
+    auto *engine = m_services.engine;
+    if (!engine)
+        co_return IntentAnswer::failed(IntentError::notReady());
+    const QPointer self(this);
+    const auto pose = co_await engine->applyRandom();
+    if (!self)
+        co_return IntentAnswer::failed(IntentError::notReady());
+    if (!pose)
+        co_return IntentAnswer::failed(IntentError::empty());
+    // A failed pose is not reported as done.
+    if (pose->failure)
+        co_return IntentAnswer::failed(IntentError::poseFailed(*pose->failure));
+    co_return IntentAnswer::said(tr("Posé : %1").arg(pose->title));
+}
+
+IntentAnswer IntentBridge::toggleLoop()
+{
+    auto *engine = m_services.engine;
+    if (!engine)
+        return IntentAnswer::failed(IntentError::notReady());
+    engine->setAnimateLoops(!engine->animateLoops());
+    return IntentAnswer::said(engine->animateLoops() ? tr("Animation relancée.") : tr("Animation en pause."));
+}
+
+IntentAnswer IntentBridge::toggleBareDesktop()
+{
+    auto *engine = m_services.engine;
+    if (!engine)
+        return IntentAnswer::failed(IntentError::notReady());
+    engine->toggleBareDesktop();
+    return IntentAnswer::said(engine->bareDesktop() ? tr("Mode Œuvre activé.") : tr("Icônes du bureau rétablies."));
+}
+
+IntentAnswer IntentBridge::toggleSound()
+{
+    auto *mixer = m_services.mixer;
+    if (!mixer)
+        return IntentAnswer::failed(IntentError::notReady());
+    if (mixer->isPlaying())
+        mixer->pauseByUser();
+    else
+        mixer->play();
+    return IntentAnswer::said(mixer->isPlaying() ? tr("L'ambiance joue.") : tr("Ambiance en pause."));
+}
+
+QCoro::Task<IntentAnswer> IntentBridge::nextMusic()
+{
+    auto *mixer = m_services.mixer;
+    if (!mixer)
+        co_return IntentAnswer::failed(IntentError::notReady());
+    const QPointer self(this);
+    co_await mixer->skipMusic();
+    if (!self)
+        co_return IntentAnswer::failed(IntentError::notReady());
+    const auto track = mixer->nowPlayingTitle();
+    co_return IntentAnswer::said(track ? tr("Morceau : %1").arg(*track) : tr("Pas de musique."));
+}
+
+IntentAnswer IntentBridge::sleepTimer(SleepTimerChoice duration)
+{
+    auto *mixer = m_services.mixer;
+    if (!mixer)
+        return IntentAnswer::failed(IntentError::notReady());
+    mixer->setTimer(duration);
+    if (duration == SleepTimerChoice::off)
+        return IntentAnswer::said(tr("Minuteur désactivé."));
+    return IntentAnswer::said(tr("L'ambiance s'arrêtera dans %1.").arg(mixer->timerTitle()));
+}
+
+IntentAnswer IntentBridge::playSavedAmbiance(QUuid id)
+{
+    auto *mixer = m_services.mixer;
+    if (!mixer)
+        return IntentAnswer::failed(IntentError::notReady());
+    const auto saved = mixer->saved();
+    const auto found = std::find_if(saved.cbegin(), saved.cend(), [&](const Ambiance &a) { return a.id == id; });
+    if (found == saved.cend())
+        return IntentAnswer::failed(IntentError::unknownAmbiance());
+    mixer->selectSaved(id);
+    return IntentAnswer::said(tr("Ambiance : %1").arg(found->name));
+}
+
+QList<AmbianceEntity> IntentBridge::suggestedAmbiances() const
+{
+    QList<AmbianceEntity> entities;
+    if (!m_services.mixer)
+        return entities;
+    for (const auto &ambiance : m_services.mixer->saved())
+        entities.append({ambiance.id, ambiance.name});
+    return entities;
+}
+
+QList<AmbianceEntity> IntentBridge::ambiances(const QList<QUuid> &ids) const
+{
+    QList<AmbianceEntity> entities;
+    for (const auto &entity : suggestedAmbiances()) {
+        if (ids.contains(entity.id) && !entities.contains(entity))
+            entities.append(entity);
+    }
+    return entities;
+}

@@ -1,0 +1,231 @@
+#include "TestEnvironment.h"
+
+#include "Await.h"
+#include "PrivateBus.h"
+#include "Version.h"
+
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+QString program()
+{
+    return qEnvironmentVariable("MORIVANE_BUILD_DIR") + QStringLiteral("/Morivane/morivane");
+}
+
+const QString kName = QString::fromLatin1(Morivane::kAppId);
+const QString kIntentsPath = QLatin1Char('/') + QString(kName).replace(QLatin1Char('.'), QLatin1Char('/')) + QStringLiteral("/Intents");
+const QString kNotReady = QStringLiteral("Morivane n'est pas encore prêt.");
+
+struct Finished
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// The programs of one test on a session bus of their own, in French.
+class IntentsProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus.isRunning());
+        control = bus.connect(QStringLiteral("control"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("fr"));
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+    }
+
+    void TearDown() override
+    {
+        if (first && first->state() != QProcess::NotRunning) {
+            first->terminate();
+            first->waitForFinished(10000);
+        }
+    }
+
+    bool nameOwned() { return control.interface()->isServiceRegistered(kName).value(); }
+
+    // The first start: runs until the test ends.
+    void startFirst()
+    {
+        first = std::make_unique<QProcess>();
+        first->setProcessEnvironment(environment);
+        first->setProcessChannelMode(QProcess::MergedChannels);
+        first->start(program(), {});
+        ASSERT_TRUE(first->waitForStarted());
+        ASSERT_TRUE(waitUntil([&] { return nameOwned(); })) << firstLog().toStdString();
+    }
+
+    QString firstLog()
+    {
+        m_firstLog += QString::fromUtf8(first->readAll());
+        return m_firstLog;
+    }
+
+    Finished run(const QString &command, const QStringList &arguments, int timeoutMs = 20000)
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(command, arguments);
+        Finished finished;
+        if (!process.waitForFinished(timeoutMs)) {
+            process.kill();
+            process.waitForFinished();
+            return finished;
+        }
+        finished.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        finished.out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        finished.err = QString::fromUtf8(process.readAllStandardError()).trimmed();
+        return finished;
+    }
+
+    Finished intent(const QStringList &arguments) { return run(program(), QStringList{QStringLiteral("--intent")} + arguments); }
+
+    Finished busctl(const QString &method, const QStringList &arguments = {})
+    {
+        return run(QStringLiteral("busctl"), QStringList{QStringLiteral("--address=") + bus.address(), QStringLiteral("call"),
+                                                         kName, kIntentsPath, kName + QStringLiteral(".Intents"), method}
+                                                 + arguments);
+    }
+
+    PrivateBus bus;
+    QDBusConnection control{QString()};
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    std::unique_ptr<QProcess> first;
+
+private:
+    QString m_firstLog;
+};
+
+TEST_F(IntentsProgramTest, TheRunningInstanceAnswersEachIntentAlikeFromTheCommandLineAndOverTheBus)
+{
+    startFirst();
+    const QString ambiance = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    struct Case
+    {
+        QStringList command;
+        QString method;
+        QStringList busArguments;
+        QString answer; // the start of it
+    };
+    const QList<Case> cases = {
+        {{"next-wallpaper"}, "NextWallpaper", {}, kNotReady},
+        {{"random-wallpaper"}, "RandomWallpaper", {}, kNotReady},
+        {{"toggle-animation"}, "ToggleAnimation", {}, kNotReady},
+        {{"bare-desktop"}, "ToggleBareDesktop", {}, kNotReady},
+        {{"toggle-ambiance"}, "ToggleAmbiance", {}, kNotReady},
+        {{"next-track"}, "NextTrack", {}, kNotReady},
+        {{"sleep-timer", "m25"}, "SleepTimer", {"s", "m25"}, kNotReady},
+        {{"play-ambiance", ambiance}, "PlaySavedAmbiance", {"s", ambiance}, kNotReady},
+        // values are read as their choice, whatever the readiness
+        {{"sleep-timer", "25"}, "SleepTimer", {"s", "25"}, "Durée inconnue"},
+        {{"play-ambiance", "../ambiances.json"}, "PlaySavedAmbiance", {"s", "../ambiances.json"}, "Identifiant d'ambiance invalide."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command.join(QLatin1Char(' ')).toStdString());
+        const auto fromCommandLine = intent(c.command);
+        EXPECT_EQ(fromCommandLine.status, 1);
+        EXPECT_TRUE(fromCommandLine.err.startsWith(c.answer)) << fromCommandLine.err.toStdString();
+        EXPECT_TRUE(fromCommandLine.out.isEmpty()) << fromCommandLine.out.toStdString();
+
+        const auto overBus = busctl(c.method, c.busArguments);
+        EXPECT_NE(overBus.status, 0);
+        EXPECT_EQ(overBus.err, QStringLiteral("Call failed: ") + fromCommandLine.err);
+    }
+    // a value of another type never reaches the intent
+    EXPECT_NE(busctl(QStringLiteral("SleepTimer"), {QStringLiteral("u"), QStringLiteral("25")}).status, 0);
+    const auto saved = busctl(QStringLiteral("SavedAmbiances"));
+    EXPECT_EQ(saved.err, QStringLiteral("Call failed: ") + kNotReady);
+
+    EXPECT_EQ(first->state(), QProcess::Running);
+    // each request that reached an intent, once (the listing and the mistyped call did not)
+    EXPECT_TRUE(waitUntil([&] { return firstLog().count(QStringLiteral("intention ")) == 2 * cases.size(); }))
+        << firstLog().toStdString();
+}
+
+TEST_F(IntentsProgramTest, RequestsToCorrectAreAnsweredByTheCommandLineAlone)
+{
+    // no instance runs, and none is started for these
+    auto unknown = intent({QStringLiteral("bonjour")});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("next-wallpaper"))) << unknown.err.toStdString();
+    auto extra = intent({QStringLiteral("next-track"), QStringLiteral("m25")});
+    EXPECT_EQ(extra.status, 2);
+    auto noLength = intent({QStringLiteral("sleep-timer")});
+    EXPECT_EQ(noLength.status, 2);
+    for (const auto *raw : {"off", "m15", "m25", "m30", "m45", "h1", "h2"})
+        EXPECT_TRUE(noLength.out.contains(QString::fromLatin1(raw))) << raw;
+    EXPECT_TRUE(noLength.out.contains(QStringLiteral("25 min · Focus")));
+    EXPECT_FALSE(nameOwned());
+
+    const auto listed = run(program(), {QStringLiteral("--list-shortcuts")});
+    EXPECT_EQ(listed.status, 0);
+    const auto lines = listed.out.split(QLatin1Char('\n'));
+    QStringList shortcuts;
+    QHash<QString, int> phrases;
+    for (const auto &line : lines) {
+        if (!line.startsWith(QLatin1Char(' ')))
+            shortcuts.append(line);
+        else if (!shortcuts.isEmpty())
+            ++phrases[shortcuts.last()];
+    }
+    ASSERT_EQ(shortcuts.size(), 8) << listed.out.toStdString();
+    EXPECT_EQ(shortcuts[3], QStringLiteral("Mode Œuvre — morivane --intent bare-desktop"));
+    EXPECT_EQ(phrases.value(shortcuts[3]), 4);
+    EXPECT_TRUE(lines.contains(QStringLiteral("    Masquer le bureau avec Morivane")));
+    for (const auto &shortcut : shortcuts) {
+        if (shortcut != shortcuts[3]) {
+            EXPECT_EQ(phrases.value(shortcut), 2) << shortcut.toStdString();
+        }
+    }
+}
+
+TEST_F(IntentsProgramTest, ALaterStartHandsItsArgumentsToTheRunningInstanceAndLeavesAtOnce)
+{
+    startFirst();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const auto plain = run(program(), {});
+    EXPECT_EQ(plain.status, 0) << plain.err.toStdString();
+    EXPECT_LT(elapsed.elapsed(), 5000);
+    EXPECT_TRUE(waitUntil([&] { return firstLog().contains(QStringLiteral("second lancement : 0 argument(s)")); }))
+        << firstLog().toStdString();
+
+    const auto withArguments = run(program(), {QStringLiteral("--login-item")});
+    EXPECT_EQ(withArguments.status, 0) << withArguments.err.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return firstLog().contains(QStringLiteral("second lancement : 1 argument(s)")); }))
+        << firstLog().toStdString();
+
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_TRUE(nameOwned());
+}
+
+TEST_F(IntentsProgramTest, TheCommandLineStartsTheApplicationWhenNoneRuns)
+{
+    ASSERT_FALSE(nameOwned());
+    const auto answered = intent({QStringLiteral("toggle-ambiance")});
+    EXPECT_EQ(answered.status, 1);
+    EXPECT_EQ(answered.err, kNotReady);
+
+    // the application it started stays, and is the running instance
+    ASSERT_TRUE(nameOwned());
+    const uint pid = control.interface()->servicePid(kName).value();
+    ASSERT_GT(pid, 0u);
+    const auto second = intent({QStringLiteral("next-track")});
+    EXPECT_EQ(second.err, kNotReady);
+    EXPECT_EQ(control.interface()->servicePid(kName).value(), pid);
+
+    ::kill(pid_t(pid), SIGTERM);
+    EXPECT_TRUE(waitUntil([&] { return !nameOwned(); }));
+}
+
+} // namespace
