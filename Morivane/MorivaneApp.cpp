@@ -67,7 +67,7 @@ int main(int argc, char *argv[])
     const Platform::ScopedFacility<Platform::PowerSource> powerFacility(&power);
     Platform::DBusNotifications notifications;
     Platform::LinuxLocationProvider location;
-    Platform::LinuxSleepMonitor sleepMonitor;
+    Platform::LinuxSleepMonitor sleepMonitor(Platform::Clock::system());
     Platform::LinuxFileManager fileManager;
 
     Platform::LinuxDesktopFacilities desktop;
