@@ -55,7 +55,7 @@ QCoro::Task<> LinuxSleepMonitor::takeLock()
     m_asking = true;
     QPointer<LinuxSleepMonitor> self(this);
     auto message = QDBusMessage::createMethodCall(kLogind, kPath, kManager, QStringLiteral("Inhibit"));
-    message << QStringLiteral("sleep") << QStringLiteral("Morivane") << QStringLiteral("Mettre le son en pause avant la veille")
+    message << QStringLiteral("sleep") << QStringLiteral("Morivane") << tr("Mettre le son en pause avant la veille")
             << QStringLiteral("delay");
     const QDBusPendingCall call = m_bus.asyncCall(message, kCallTimeoutMs);
     const QDBusMessage reply = co_await call;

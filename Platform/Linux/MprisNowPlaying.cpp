@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QLoggingCategory>
+#include <QMetaMethod>
 #include <QPointer>
 
 #include <QCoro/QCoroDBusPendingCall>
@@ -123,10 +124,16 @@ void MprisNowPlaying::setCommandEnabled(RemoteCommand command, bool enabled)
     scheduleAnnouncement();
 }
 
-void MprisNowPlaying::receive(RemoteCommand command)
+bool MprisNowPlaying::receive(RemoteCommand command)
 {
-    if (isEnabled(command))
-        Q_EMIT commandReceived(command);
+    // A command switched off has no effect, as MPRIS asks; one that no part
+    // of the application takes has failed.
+    if (!isEnabled(command))
+        return true;
+    if (!isSignalConnected(QMetaMethod::fromSignal(&NowPlaying::commandReceived)))
+        return false;
+    Q_EMIT commandReceived(command);
+    return true;
 }
 
 QString MprisNowPlaying::playbackStatus() const

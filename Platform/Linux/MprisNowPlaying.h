@@ -21,7 +21,8 @@ namespace Platform {
 // "/org/mpris/MediaPlayer2", with its root and player interfaces. Every change
 // of a property is announced with PropertiesChanged, once per turn of the
 // event loop. The player cannot be seeked, opened or quit from outside; Stop
-// pauses, like the pause command.
+// pauses, like the pause command. A command that no one in the application
+// takes answers with a failure.
 class MprisNowPlaying : public NowPlaying
 {
     Q_OBJECT
@@ -47,7 +48,8 @@ public:
     QVariantMap metadata() const;
     qlonglong position() const; // microseconds
     bool isEnabled(RemoteCommand command) const { return m_enabled.at(std::size_t(command)); }
-    void receive(RemoteCommand command);
+    // False when no one takes the command.
+    bool receive(RemoteCommand command);
 
 Q_SIGNALS:
     void serviceNameChanged();

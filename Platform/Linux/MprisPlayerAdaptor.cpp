@@ -48,34 +48,43 @@ bool MprisPlayerAdaptor::canPause() const
     return m_player->isEnabled(RemoteCommand::Pause);
 }
 
-void MprisPlayerAdaptor::Next()
+void MprisPlayerAdaptor::Next(const QDBusMessage &message)
 {
-    m_player->receive(RemoteCommand::NextTrack);
+    deliver(RemoteCommand::NextTrack, message);
 }
 
-void MprisPlayerAdaptor::Previous()
+void MprisPlayerAdaptor::Previous(const QDBusMessage &message)
 {
-    m_player->receive(RemoteCommand::PreviousTrack);
+    deliver(RemoteCommand::PreviousTrack, message);
 }
 
-void MprisPlayerAdaptor::Pause()
+void MprisPlayerAdaptor::Pause(const QDBusMessage &message)
 {
-    m_player->receive(RemoteCommand::Pause);
+    deliver(RemoteCommand::Pause, message);
 }
 
-void MprisPlayerAdaptor::PlayPause()
+void MprisPlayerAdaptor::PlayPause(const QDBusMessage &message)
 {
-    m_player->receive(RemoteCommand::TogglePlayPause);
+    deliver(RemoteCommand::TogglePlayPause, message);
 }
 
-void MprisPlayerAdaptor::Stop()
+void MprisPlayerAdaptor::Stop(const QDBusMessage &message)
 {
-    m_player->receive(RemoteCommand::Pause);
+    deliver(RemoteCommand::Pause, message);
 }
 
-void MprisPlayerAdaptor::Play()
+void MprisPlayerAdaptor::Play(const QDBusMessage &message)
 {
-    m_player->receive(RemoteCommand::Play);
+    deliver(RemoteCommand::Play, message);
+}
+
+void MprisPlayerAdaptor::deliver(RemoteCommand command, const QDBusMessage &message)
+{
+    if (m_player->receive(command))
+        return;
+    message.setDelayedReply(true);
+    m_player->bus().send(message.createErrorReply(QStringLiteral("org.mpris.MediaPlayer2.Player.Error.Failed"),
+                                                  QStringLiteral("Morivane ne lit rien pour le moment")));
 }
 
 void MprisPlayerAdaptor::OpenUri(const QString &, const QDBusMessage &message)

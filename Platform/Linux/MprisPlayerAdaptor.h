@@ -5,6 +5,8 @@
 #include <QDBusObjectPath>
 #include <QVariantMap>
 
+#include "Platform/NowPlaying.h"
+
 namespace Platform {
 
 class MprisNowPlaying;
@@ -45,12 +47,12 @@ public:
     bool canControl() const { return true; }
 
 public Q_SLOTS:
-    void Next();
-    void Previous();
-    void Pause();
-    void PlayPause();
-    void Stop();
-    void Play();
+    void Next(const QDBusMessage &message);
+    void Previous(const QDBusMessage &message);
+    void Pause(const QDBusMessage &message);
+    void PlayPause(const QDBusMessage &message);
+    void Stop(const QDBusMessage &message);
+    void Play(const QDBusMessage &message);
     // Without CanSeek these have no effect, as the interface asks.
     void Seek(qlonglong) {}
     void SetPosition(const QDBusObjectPath &, qlonglong) {}
@@ -60,6 +62,9 @@ Q_SIGNALS:
     void Seeked(qlonglong Position);
 
 private:
+    // Answers with a failure when no one in the application takes the command.
+    void deliver(RemoteCommand command, const QDBusMessage &message);
+
     MprisNowPlaying *m_player;
 };
 

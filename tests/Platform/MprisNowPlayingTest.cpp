@@ -213,8 +213,10 @@ TEST_F(MprisNowPlayingTest, AnnouncesEveryChangeOnceAndJumpsOfThePosition)
     EXPECT_EQ(listener.seeks, QList<qlonglong>{120'000'000});
 }
 
-TEST_F(MprisNowPlayingTest, CommandsFromAClientReachTheApplicationUnlessSwitchedOff)
+TEST_F(MprisNowPlayingTest, CommandsFromAClientReachTheApplicationUnlessSwitchedOffOrUntaken)
 {
+    EXPECT_FALSE(client.call(QStringLiteral("Play"))) << "a command no one takes has failed";
+
     QSignalSpy received(player.get(), &MprisNowPlaying::commandReceived);
     for (const auto *method : {"Next", "Previous", "Play", "Pause", "PlayPause", "Stop"})
         ASSERT_TRUE(client.call(QString::fromLatin1(method))) << method;
