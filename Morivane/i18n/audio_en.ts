@@ -4,6 +4,38 @@
 <context>
     <name>Texts</name>
     <message>
+        <source>Minuteur</source>
+        <translation>Timer</translation>
+    </message>
+    <message>
+        <source>15 minutes</source>
+        <translation>15 minutes</translation>
+    </message>
+    <message>
+        <source>25 min · Focus</source>
+        <translation>25 min · Focus</translation>
+    </message>
+    <message>
+        <source>30 minutes</source>
+        <translation>30 minutes</translation>
+    </message>
+    <message>
+        <source>45 min · Focus</source>
+        <translation>45 min · Focus</translation>
+    </message>
+    <message>
+        <source>1 heure</source>
+        <translation>1 hour</translation>
+    </message>
+    <message>
+        <source>2 heures</source>
+        <translation>2 hours</translation>
+    </message>
+    <message>
+        <source>Modifiée</source>
+        <translation>Edited</translation>
+    </message>
+    <message>
         <source>Lo-fi</source>
         <translation>Lo-fi</translation>
     </message>
@@ -66,6 +98,10 @@
     <message>
         <source>Le fichier son est abîmé.</source>
         <translation>The sound file is damaged.</translation>
+    </message>
+    <message>
+        <source>Aucune sortie audio.</source>
+        <translation>No audio output.</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,8 @@
 #include "App/Defaults.h"
 #include "Await.h"
 #include "Platform/AudioFile.h"
+#include "Platform/Testing/ManualClock.h"
+#include "Platform/Testing/TestAudioOutput.h"
 #include "Services/Audio/SoundProtection.h"
 #include "Services/Audio/SoundVault.h"
 #include "SoundFixtures.h"
@@ -135,6 +137,96 @@ TEST(AudioEngine, SegmentsPlayInTurnAndTellWhenTheyEnd)
 
     engine.removePlayer(player);
     EXPECT_FALSE(engine.mainMixer().isConnected(player));
+}
+
+TEST(AudioEngine, PlaysThroughItsOutputAndHandsCompletionsToTheMainThreadOnTheClock)
+{
+    Platform::Testing::ManualClock clock{QDateTime(QDate(2024, 6, 21), QTime(10, 0))};
+    Platform::Testing::TestAudioOutput output;
+    AudioEngine engine(&output, clock);
+    auto ones = std::make_shared<AudioBuffer>();
+    ones->samples.assign(2 * 100, 1.0f);
+    PlayerNode *player = engine.addPlayer(engine.mainMixer());
+    int ended = 0;
+    player->schedule(ones, [&](PlayerNode::Ending) { ++ended; });
+    player->play();
+
+    EXPECT_FALSE(engine.isRunning());
+    EXPECT_TRUE(output.pull(10).empty());
+    ASSERT_EQ(engine.start(), std::nullopt);
+    EXPECT_TRUE(engine.isRunning());
+    EXPECT_TRUE(output.isRunning());
+    EXPECT_EQ(engine.start(), std::nullopt); // already running: nothing new
+    EXPECT_EQ(output.starts, 1);
+
+    const auto out = output.pull(200);
+    EXPECT_EQ(out[2 * 99], 1.0f);
+    EXPECT_EQ(out[2 * 100], 0.0f);
+    // the device's thread finished the segment; the main thread hears of it on its own time
+    EXPECT_EQ(ended, 0);
+    clock.advance(std::chrono::milliseconds(20));
+    EXPECT_EQ(ended, 1);
+
+    engine.stop();
+    EXPECT_FALSE(engine.isRunning());
+    EXPECT_FALSE(output.isRunning());
+}
+
+TEST(AudioEngine, AStartThatCannotHappenSaysWhy)
+{
+    Platform::Testing::ManualClock clock{QDateTime(QDate(2024, 6, 21), QTime(10, 0))};
+    Platform::Testing::TestAudioOutput output;
+    output.refusal = QStringLiteral("périphérique occupé");
+    AudioEngine engine(&output, clock);
+    EXPECT_EQ(engine.start(), QStringLiteral("périphérique occupé"));
+    EXPECT_FALSE(engine.isRunning());
+
+    AudioEngine offline;
+    EXPECT_EQ(offline.start(), QStringLiteral("Aucune sortie audio."));
+    EXPECT_FALSE(offline.isManualRendering());
+    offline.enableManualRendering();
+    EXPECT_TRUE(offline.isManualRendering());
+    EXPECT_EQ(offline.start(), std::nullopt);
+    EXPECT_TRUE(offline.isRunning());
+
+    // manual rendering leaves the device alone, and a running device stops
+    output.refusal.reset();
+    ASSERT_EQ(engine.start(), std::nullopt);
+    engine.enableManualRendering();
+    EXPECT_FALSE(output.isRunning());
+    EXPECT_FALSE(engine.isRunning());
+    EXPECT_EQ(engine.start(), std::nullopt);
+    EXPECT_FALSE(output.isRunning());
+    EXPECT_EQ(output.starts, 2);
+}
+
+TEST(AudioEngine, StopsAndTellsWhenItsOutputStopsByItself)
+{
+    Platform::Testing::ManualClock clock{QDateTime(QDate(2024, 6, 21), QTime(10, 0))};
+    Platform::Testing::TestAudioOutput output;
+    AudioEngine engine(&output, clock);
+    QList<bool> toldWhileRunning;
+    engine.onConfigurationChange = [&] { toldWhileRunning.append(engine.isRunning()); };
+
+    // a device change: the next start plays again
+    ASSERT_EQ(engine.start(), std::nullopt);
+    output.changeDevice();
+    EXPECT_EQ(toldWhileRunning, QList<bool>{false});
+    EXPECT_EQ(engine.start(), std::nullopt);
+    EXPECT_TRUE(output.isRunning());
+
+    // a broken stream: the next start tells why, the one after tries the device again
+    output.fail(QStringLiteral("flux rompu"));
+    EXPECT_EQ(toldWhileRunning, (QList<bool>{false, false}));
+    EXPECT_EQ(engine.start(), QStringLiteral("flux rompu"));
+    EXPECT_FALSE(engine.isRunning());
+    EXPECT_EQ(engine.start(), std::nullopt);
+    EXPECT_TRUE(output.isRunning());
+
+    // a report after the engine stopped changes nothing
+    engine.stop();
+    output.changeDevice();
+    EXPECT_EQ(toldWhileRunning.size(), 2);
 }
 
 TEST(AudioEngine, TheVaultOpensAProtectedSoundForDecoding)

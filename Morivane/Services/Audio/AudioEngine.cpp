@@ -1,8 +1,84 @@
 #include "Services/Audio/AudioEngine.h"
 
+#include "Platform/AudioOutput.h"
+#include "Platform/Clock.h"
+#include "Model/Texts.h"
+
 #include <algorithm>
 
-AudioEngine::~AudioEngine() = default;
+using namespace std::chrono_literals;
+
+AudioEngine::AudioEngine() = default;
+
+AudioEngine::AudioEngine(Platform::AudioOutput *output, Platform::Clock &clock)
+    : m_output(output)
+{
+    // completions come back to the main thread at this pace while a device plays
+    m_pump = clock.createTimer(Platform::ClockTimer::Kind::Repeating, &m_context);
+    QObject::connect(m_pump, &Platform::ClockTimer::timeout, &m_context, [this] { deliverCompletions(); });
+    if (m_output) {
+        QObject::connect(m_output, &Platform::AudioOutput::deviceChanged, &m_context,
+                         [this] { outputStopped(std::nullopt); });
+        QObject::connect(m_output, &Platform::AudioOutput::failed, &m_context,
+                         [this](const QString &why) { outputStopped(why); });
+    }
+}
+
+AudioEngine::~AudioEngine()
+{
+    halt();
+}
+
+std::optional<QString> AudioEngine::start()
+{
+    if (m_running)
+        return std::nullopt;
+    if (m_failure)
+        return std::exchange(m_failure, std::nullopt);
+    if (!m_manual) {
+        if (!m_output)
+            return Texts::tr("Aucune sortie audio.");
+        if (auto refused = m_output->start([this](float *out, int frames) { renderInto(out, frames); }))
+            return refused;
+        m_pump->start(20ms);
+    }
+    m_running = true;
+    return std::nullopt;
+}
+
+void AudioEngine::stop()
+{
+    halt();
+    deliverCompletions();
+}
+
+void AudioEngine::halt()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    if (!m_manual) {
+        m_output->stop();
+        m_pump->stop();
+    }
+}
+
+void AudioEngine::enableManualRendering()
+{
+    stop();
+    m_manual = true;
+}
+
+void AudioEngine::outputStopped(std::optional<QString> failure)
+{
+    if (!m_running || m_manual)
+        return;
+    m_failure = std::move(failure);
+    halt();
+    deliverCompletions();
+    if (onConfigurationChange)
+        onConfigurationChange();
+}
 
 PlayerNode *AudioEngine::addPlayer(MixerNode &into)
 {

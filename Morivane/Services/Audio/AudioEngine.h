@@ -3,19 +3,48 @@
 #include "Services/Audio/MixerNode.h"
 #include "Services/Audio/PlayerNode.h"
 
+#include <QObject>
+#include <QString>
+
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+namespace Platform {
+class AudioOutput;
+class Clock;
+class ClockTimer;
+} // namespace Platform
 
 // The sound graph: players and mixers feeding the main mixer, at 44100 Hz in
 // float stereo. It renders either for an output device (`renderInto`, on the
 // device's thread) or offline (`render`, on the caller's thread). Building
-// and changing the graph runs on the main thread.
+// and changing the graph, starting and stopping run on the main thread.
 class AudioEngine
 {
 public:
-    AudioEngine() = default;
+    // An engine that only renders offline.
+    AudioEngine();
+    // An engine that plays through `output` once started (offline only when
+    // `output` is null); the clock paces the hand-over of completions.
+    AudioEngine(Platform::AudioOutput *output, Platform::Clock &clock);
     ~AudioEngine();
+    AudioEngine(const AudioEngine &) = delete;
+    AudioEngine &operator=(const AudioEngine &) = delete;
+
+    bool isRunning() const { return m_running; }
+    // Starts playing through the output, or, with manual rendering, lets
+    // `render` drive the graph. None on success, else why it cannot start.
+    std::optional<QString> start();
+    void stop();
+    // From now on the engine renders only offline; a running output stops.
+    void enableManualRendering();
+    bool isManualRendering() const { return m_manual; }
+    // Called after the engine stopped because the output device changed or
+    // went away, or the stream broke.
+    std::function<void()> onConfigurationChange;
 
     MixerNode &mainMixer() { return m_main; }
 
@@ -36,6 +65,16 @@ public:
 
 private:
     void collectRetired();
+    void halt();
+    void outputStopped(std::optional<QString> failure);
+
+    Platform::AudioOutput *m_output = nullptr;
+    Platform::ClockTimer *m_pump = nullptr;
+    QObject m_context; // receives the output's reports, owns the pump
+    bool m_running = false;
+    bool m_manual = false;
+    // why the output stopped by itself, told by the next start
+    std::optional<QString> m_failure;
 
     MixerNode m_main;
     std::vector<std::unique_ptr<MixerNode>> m_mixers;

@@ -1,0 +1,38 @@
+#include "Services/Audio/MixerTask.h"
+
+#include "Platform/Clock.h"
+
+#include <QCoro/QCoroSignal>
+
+std::shared_ptr<MixerTask> MixerTask::make(Platform::Clock &clock)
+{
+    return std::shared_ptr<MixerTask>(new MixerTask(clock), [](MixerTask *task) { task->deleteLater(); });
+}
+
+void MixerTask::cancel()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    Q_EMIT woken();
+}
+
+QCoro::Task<bool> MixerTask::sleep(std::chrono::milliseconds interval)
+{
+    if (m_cancelled)
+        co_return false;
+    const std::unique_ptr<Platform::ClockTimer> timer(
+        m_clock.createTimer(Platform::ClockTimer::Kind::SingleShot, nullptr));
+    connect(timer.get(), &Platform::ClockTimer::timeout, this, &MixerTask::woken);
+    timer->start(interval);
+    co_await qCoro(this, &MixerTask::woken);
+    co_return !m_cancelled;
+}
+
+QCoro::Task<bool> MixerTask::waitWoken()
+{
+    if (m_cancelled)
+        co_return false;
+    co_await qCoro(this, &MixerTask::woken);
+    co_return !m_cancelled;
+}
