@@ -1,5 +1,6 @@
 #include "../Services/MixerFixtures.h"
 
+#include "App/AppLanguage.h"
 #include "UI/Audio/AudioWording.h"
 #include "UI/Audio/SleepTimerChoices.h"
 
@@ -145,4 +146,28 @@ TEST_F(AudioWordingTest, FollowsTheMixerAndItsCatalogue)
     m.setSceneAmbiance(Ambiance::make(QStringLiteral("Vide"), std::nullopt, {}, start()));
     EXPECT_EQ(words.music(), QString());
     EXPECT_EQ(words.title(), QStringLiteral("Vide"));
+}
+
+TEST_F(MixerViewsTest, EnglishTextsWithTheirValues)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    AppLanguage::updateTranslations();
+    auto &m = *h.mixer;
+    m.setSceneAmbiance(Ambiance::make(QStringLiteral("Chalet"), MusicStyle::jazz, {{QStringLiteral("pluie"), 0.5}}, start()));
+    m.setTimer(SleepTimer::m30);
+    m.setTimerLeft(29 * 60 + 30);
+    m.refreshTimerMinutes();
+    AudioWording words(m);
+    SleepTimerChoices menu(m);
+    const auto note = words.note();
+    const auto name = words.suggestedName();
+    const auto off = menu.data(menu.index(0), SleepTimerChoices::TitleRole).toString();
+    const auto chime = menu.data(menu.index(menu.rowCount() - 1), SleepTimerChoices::TitleRole).toString();
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    AppLanguage::updateTranslations();
+
+    EXPECT_EQ(note, QStringLiteral("Stops in 30 min"));
+    EXPECT_EQ(name, QStringLiteral("Jazz and son pluie"));
+    EXPECT_EQ(off, QStringLiteral("Off"));
+    EXPECT_EQ(chime, QStringLiteral("Japanese bell at the end of the session"));
 }
