@@ -37,4 +37,6 @@ struct AudioStateView
     bool catalogueHasMusic = false;      // at least one track, of any family
 
     std::optional<QString> soundTitle(const QString &soundID) const;
+
+    friend bool operator==(const AudioStateView &, const AudioStateView &) = default;
 };

@@ -135,7 +135,10 @@ TEST_F(AudioWordingTest, FollowsTheMixerAndItsCatalogue)
     EXPECT_EQ(words.choices().first().toMap().value(QStringLiteral("source")), QStringLiteral("scene"));
     EXPECT_TRUE(words.choices().first().toMap().value(QStringLiteral("on")).toBool());
 
+    // a change the words do not read tells nothing
     told.clear();
+    m.setMusicVolume(0.2);
+    EXPECT_TRUE(told.isEmpty());
     m.setMusicOn(false);
     EXPECT_FALSE(told.isEmpty());
     EXPECT_EQ(words.music(), QStringLiteral("Musique coupée"));

@@ -47,7 +47,11 @@ void AudioWording::setMixer(AudioMixer *mixer)
 
 void AudioWording::refresh()
 {
-    m_view = m_mixer ? audioStateView(*m_mixer) : AudioStateView();
+    // the mixer tells every change of its own, most of which the words do not read
+    auto view = m_mixer ? audioStateView(*m_mixer) : AudioStateView();
+    if (view == m_view)
+        return;
+    m_view = std::move(view);
     Q_EMIT wordsChanged();
 }
 

@@ -10,7 +10,8 @@
 class AudioMixer;
 
 // The audio wording for the pages: the words of the mixer's state, kept
-// current as the mixer and its sound catalogue change.
+// current as the mixer and its sound catalogue change; `wordsChanged` only
+// when something the words read has changed.
 class AudioWording : public QObject
 {
     Q_OBJECT
