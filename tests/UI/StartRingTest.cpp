@@ -59,3 +59,39 @@ TEST_F(StartRingTest, StillItIsShownAtItsStartingAngle)
     clock.advance(250ms);
     EXPECT_NEAR(angle(), 86.4, 0.01);
 }
+
+TEST_F(StartRingTest, DrawsAThinAccentArcThatTurnsAboutItsCentre)
+{
+    // a quarter of the circle's length past three o'clock, clockwise
+    auto *root = load(QStringLiteral("Rectangle { width: 120; height: 120; color: \"black\"; "
+                                     "StartRing { objectName: \"ring\"; x: 20; y: 20; width: 80; height: 80 } }"),
+                      {120, 120});
+    ASSERT_TRUE(root);
+    const auto accent = theme->colors()->accent();
+    // the circle of radius 40 about (60, 60), read at a few angles: the
+    // stroke is 2 px wide and smoothed, so a pixel next to the point counts
+    const auto at = [&](const QImage &shot, double degrees) {
+        const double a = qDegreesToRadians(degrees);
+        const QPoint p(int(std::lround(60 + 40 * std::cos(a))), int(std::lround(60 + 40 * std::sin(a))));
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (near(shot.pixelColor(p + QPoint(dx, dy)), accent, 40))
+                    return accent;
+        return shot.pixelColor(p);
+    };
+    const auto lit = [&](QColor c) { return c == accent; };
+    auto shot = grab();
+    EXPECT_TRUE(lit(at(shot, 10)));
+    EXPECT_TRUE(lit(at(shot, 90)));
+    EXPECT_FALSE(lit(at(shot, 135)));
+    EXPECT_FALSE(lit(at(shot, 190)));
+    EXPECT_FALSE(lit(at(shot, 270)));
+    EXPECT_FALSE(lit(shot.pixelColor(60, 60)));
+    // half a turn later the arc lies opposite
+    clock.advance(std::chrono::milliseconds(496));
+    spin();
+    shot = grab();
+    EXPECT_FALSE(lit(at(shot, 10)));
+    EXPECT_TRUE(lit(at(shot, 190)));
+    EXPECT_TRUE(lit(at(shot, 265)));
+}
