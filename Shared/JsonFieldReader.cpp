@@ -90,6 +90,13 @@ std::optional<SharedDate> JsonFieldReader::optionalDate(QStringView key)
     return SharedDate{*seconds};
 }
 
+qint64 JsonFieldReader::integer(QStringView key)
+{
+    if (!present(key, true))
+        return 0;
+    return optionalInteger(key).value_or(0);
+}
+
 std::optional<qint64> JsonFieldReader::optionalInteger(QStringView key)
 {
     const auto number = optionalNumber(key);

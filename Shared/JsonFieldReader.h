@@ -33,6 +33,7 @@ public:
     SharedDate date(QStringView key) { return SharedDate{number(key)}; }
     std::optional<SharedDate> optionalDate(QStringView key);
     // A number with no fractional part that fits 64 bits.
+    qint64 integer(QStringView key);
     std::optional<qint64> optionalInteger(QStringView key);
     // A list whose elements are each read by `readElement(JsonFieldReader &)`;
     // an element that is not an object, or whose reading fails, fails this reader.

@@ -24,6 +24,7 @@ public:
     void optionalBoolean(QStringView key, std::optional<bool> value);
     void date(QStringView key, SharedDate value) { number(key, value.seconds); }
     void optionalDate(QStringView key, std::optional<SharedDate> value);
+    void integer(QStringView key, qint64 value) { m_object.insert(key, value); }
     void optionalInteger(QStringView key, std::optional<qint64> value);
     void array(QStringView key, const QJsonArray &value) { m_object.insert(key, value); }
 

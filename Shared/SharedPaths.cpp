@@ -1,5 +1,6 @@
 #include "Shared/SharedPaths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +45,33 @@ QString container()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
            + QStringLiteral("/K4XRQ7MZT9.com.corvalisstudio.morivane");
+}
+
+std::optional<QString> accountHome()
+{
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    if (size <= 0)
+        size = 16384;
+    QByteArray buffer(qsizetype(size), Qt::Uninitialized);
+    struct passwd entry = {};
+    struct passwd *found = nullptr;
+    while (::getpwuid_r(::getuid(), &entry, buffer.data(), size_t(buffer.size()), &found) == ERANGE
+           && buffer.size() < 1024 * 1024)
+        buffer.resize(buffer.size() * 2);
+    if (!found || !found->pw_dir)
+        return std::nullopt;
+    const auto home = QFile::decodeName(found->pw_dir);
+    if (!QDir::isAbsolutePath(home) || home == QStringLiteral("/"))
+        return std::nullopt;
+    return QDir::cleanPath(home);
+}
+
+QString scratchFolder(const QString &name)
+{
+    const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
+        return runtime + QLatin1Char('/') + name;
+    return QStringLiteral("/tmp/%1-%2").arg(name).arg(::getuid());
 }
 
 std::optional<QString> ensurePrivateFolder(const QString &path)

@@ -10,6 +10,14 @@ namespace SharedPaths {
 // The shared container, "$XDG_DATA_HOME/K4XRQ7MZT9.com.corvalisstudio.morivane".
 QString container();
 
+// The home folder of this user's account entry (by the real user id), which
+// a redirected $HOME does not change; none without an entry or a usable folder.
+std::optional<QString> accountHome();
+
+// A scratch folder of this user named `name`: "$XDG_RUNTIME_DIR/<name>", else
+// "/tmp/<name>-<uid>". It only names the place; `ensurePrivateFolder` makes it.
+QString scratchFolder(const QString &name);
+
 // Makes `path` a folder of this user with mode 0700, creating it and any
 // missing parents (those with 0700 too). Refuses a link, or anything but a
 // folder owned by this user, in its place. None on success, otherwise why not.

@@ -9,6 +9,10 @@ struct SoundLevel
     QString soundID;
     double volume = 0;
 
+    // The level as applied to a node: the volume within 0…1 (not a number
+    // counts as 0), squared.
+    float gain() const;
+
     friend bool operator==(const SoundLevel &, const SoundLevel &) = default;
 };
 

@@ -39,12 +39,17 @@ std::optional<QUrl> choose(const QString &folder)
 }
 } // namespace
 
-std::optional<QUrl> WallpaperService::defaultDesktopPicture()
+std::optional<QUrl> WallpaperService::defaultDesktopPicture(const Platform::DesktopPictures &pictures)
 {
     // the folders in order, the first that holds a picture decides
-    for (const auto &folder : Platform::facility<Platform::DesktopPictures>().systemPictureFolders()) {
+    for (const auto &folder : pictures.systemPictureFolders()) {
         if (auto picture = choose(folder))
             return picture;
     }
     return std::nullopt;
+}
+
+std::optional<QUrl> WallpaperService::defaultDesktopPicture()
+{
+    return defaultDesktopPicture(Platform::facility<Platform::DesktopPictures>());
 }

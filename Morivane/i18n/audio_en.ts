@@ -104,4 +104,19 @@
         <translation>No audio output.</translation>
     </message>
 </context>
+<context>
+    <name>AudioMixer</name>
+    <message>
+        <source>%1 n'a pas pu être téléchargé : %2</source>
+        <translation>%1 could not be downloaded: %2</translation>
+    </message>
+    <message>
+        <source>Son illisible : %1</source>
+        <translation>Unreadable sound: %1</translation>
+    </message>
+    <message>
+        <source>Morceau illisible : %1</source>
+        <translation>Unreadable track: %1</translation>
+    </message>
+</context>
 </TS>

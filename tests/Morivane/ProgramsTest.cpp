@@ -59,7 +59,7 @@ TEST(Programs, TheApplicationKnowsItWasOpenedAtLogin)
 
 TEST(Programs, TheWidgetAndTheSaverStartAndLeave)
 {
-    for (const auto &path : {QStringLiteral("MorivaneWidget/morivane-widget"), QStringLiteral("MorivaneSaver/morivane-saver")}) {
+    for (const auto &path : {QStringLiteral("MorivaneWidget/morivane-widget"), QStringLiteral("Morivane/morivane-saver")}) {
         SCOPED_TRACE(path.toStdString());
         QProcess p;
         p.start(program(path), {});

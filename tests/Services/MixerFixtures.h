@@ -6,10 +6,14 @@
 #include "Services/Audio/AudioLibrary.h"
 #include "Services/Audio/AudioMixer.h"
 #include "Services/Audio/SoundVault.h"
+#include "Services/Downloader.h"
+#include "SoundFixtures.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -67,8 +71,10 @@ struct Harness
     Platform::Testing::ManualClock clock{start()};
     Defaults defaults{TestEnvironment::path(QStringLiteral("settings.json"))};
     SoundVault vault{defaults, TestEnvironment::path(QStringLiteral("scratch"))};
-    AudioLibrary library{nullptr};
+    Downloader downloader;
+    AudioLibrary library{&downloader};
     std::unique_ptr<AudioMixer> mixer;
+    std::vector<float> out; // what the engine rendered while running
 
     QString folder() const { return TestEnvironment::path(QStringLiteral("sons")); }
     QString file(const QString &relative) const { return folder() + QLatin1Char('/') + relative; }
@@ -77,9 +83,34 @@ struct Harness
     void load(const QJsonArray &sounds, const QJsonArray &music, bool manualRendering = true)
     {
         writeFile(file(QStringLiteral("audio.json")), catalogue(sounds, music));
-        await(library.load(QUrl::fromLocalFile(folder())));
+        loadFrom(QUrl::fromLocalFile(folder()), manualRendering);
+    }
+
+    void loadFrom(const QUrl &root, bool manualRendering = true)
+    {
+        await(library.load(root));
         ASSERT_EQ(library.lastError(), std::nullopt) << library.lastError()->toStdString();
         mixer = std::make_unique<AudioMixer>(library, vault, defaults, clock, manualRendering);
+    }
+
+    // A sound file of the catalogue folder: `expression` of t on both channels.
+    void sound(const QString &relative, const QString &expression, double seconds)
+    {
+        QDir().mkpath(QFileInfo(file(relative)).absolutePath());
+        ASSERT_EQ(makeSound(file(relative), expression, seconds), QString());
+    }
+
+    // Moves the clock and the rendering on together, `step` at a time.
+    void run(std::chrono::milliseconds total, std::chrono::milliseconds step = std::chrono::milliseconds(10))
+    {
+        for (auto done = std::chrono::milliseconds(0); done < total; done += step) {
+            if (mixer->engine().isRunning()) {
+                const auto chunk = mixer->engine().render(step.count() * 441 / 10);
+                out.insert(out.end(), chunk.begin(), chunk.end());
+            }
+            clock.advance(step);
+            QCoreApplication::processEvents();
+        }
     }
 };
 

@@ -23,6 +23,8 @@ static void PrintTo(const WidgetSnapshot &snapshot, std::ostream *out)
 
 namespace {
 
+using SharedTestFiles::objectOf;
+
 QString containerFile(const QString &name)
 {
     return SharedPaths::container() + QLatin1Char('/') + name;
@@ -53,11 +55,6 @@ WidgetSnapshot fullSnapshot()
     s.canSkip = false;
     s.canGoBack = true;
     return s;
-}
-
-QJsonObject objectOf(const QByteArray &bytes)
-{
-    return QJsonDocument::fromJson(bytes).object();
 }
 
 } // namespace

@@ -69,6 +69,12 @@ void AudioEngine::enableManualRendering()
     m_manual = true;
 }
 
+void AudioEngine::disableManualRendering()
+{
+    stop();
+    m_manual = false;
+}
+
 void AudioEngine::outputStopped(std::optional<QString> failure)
 {
     if (!m_running || m_manual)

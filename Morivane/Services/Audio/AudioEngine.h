@@ -41,6 +41,8 @@ public:
     void stop();
     // From now on the engine renders only offline; a running output stops.
     void enableManualRendering();
+    // Back to playing through the output at the next start.
+    void disableManualRendering();
     bool isManualRendering() const { return m_manual; }
     // Called after the engine stopped because the output device changed or
     // went away, or the stream broke.

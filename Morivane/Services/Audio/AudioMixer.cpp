@@ -5,6 +5,13 @@
 #include "Platform/Clock.h"
 #include "Services/Audio/AudioLibrary.h"
 #include "Services/Audio/MixerTask.h"
+#include "Services/Audio/SoundVault.h"
+#include "Services/WorkerPool.h"
+#include "Platform/AudioFile.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
 
 #include <cmath>
 
@@ -216,4 +223,21 @@ void AudioMixer::setState(const QString &soundID, std::optional<SoundState> stat
     else
         states.remove(soundID);
     assign(m_states, std::move(states), &AudioMixer::statesChanged);
+}
+
+QCoro::Task<std::shared_ptr<const AudioBuffer>> AudioMixer::decode(QUrl file)
+{
+    auto decoding = QtConcurrent::run(&WorkerPool::files(), [vault = m_vault, path = file.toLocalFile()] {
+        std::shared_ptr<const AudioBuffer> none;
+        const auto opened = vault.openFile(path);
+        if (!opened.file)
+            return none;
+        auto buffer = std::make_shared<AudioBuffer>();
+        buffer->samples = opened.file->readAll();
+        // a sound without a single frame, or cut short by a decoding error, is unreadable
+        if (buffer->frames() == 0 || !opened.file->error().isEmpty())
+            return none;
+        return std::shared_ptr<const AudioBuffer>(std::move(buffer));
+    });
+    co_return co_await decoding;
 }

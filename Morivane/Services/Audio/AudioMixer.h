@@ -240,7 +240,6 @@ public:
     void pause(PauseReason reason);
     void resume(PauseReason ifPausedBy);
     void stop();
-    void startAtLaunch();
 
     // ---- sound layers
     void startPlayer(const SoundLevel &level);
@@ -356,7 +355,7 @@ private:
     void logResume(const char *format, std::optional<double> elapsed) const;
     // A pause's bookkeeping: the music's start time and the timer's anchor go.
     void freezeListening();
-    // The sleep timer's countdown; the sleep timer aspect builds them.
+    // The sleep timer's countdown: anchored while playing, frozen otherwise.
     void startTimerCountdown();
     void freezeTimer();
 
@@ -380,7 +379,9 @@ private:
     QCoro::Task<> runTicker(std::shared_ptr<MixerTask> task, int generation);
     std::optional<qint64> deckSample(std::optional<int> deck = std::nullopt) const;
     void stopDeck(int deck);
-    QCoro::Task<std::shared_ptr<const AudioBuffer>> decode(QUrl file, QString failure);
+    // Pauses both decks, keeping their counts for the resume.
+    void pauseDecks();
+    QCoro::Task<std::shared_ptr<const AudioBuffer>> decode(QUrl file);
 
     AudioLibrary &m_library;
     const SoundVault &m_vault;

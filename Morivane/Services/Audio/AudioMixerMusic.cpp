@@ -1,7 +1,14 @@
 #include "Services/Audio/AudioMixer.h"
 
+#include "App/Log.h"
 #include "Model/SceneRules.h"
+#include "Platform/Clock.h"
 #include "Services/Audio/AudioLibrary.h"
+#include "Services/Audio/MixerTask.h"
+#include "Services/Audio/PlayerNode.h"
+#include "Services/Downloader.h"
+
+#include <cmath>
 
 namespace {
 
@@ -74,4 +81,333 @@ std::optional<MusicTrack> AudioMixer::neighbour(const std::optional<MusicTrack> 
     if (i < 0)
         return pool.first();
     return pool[((i + step) % n + n) % n];
+}
+
+namespace {
+constexpr double R = AudioMixer::musicFormat.sampleRate;
+constexpr qint64 kMaxSegment = (qint64(1) << 32) - 1;
+} // namespace
+
+QCoro::Task<> AudioMixer::startStyle()
+{
+    const auto style = current().style;
+    if (m_musicOn && style) {
+        auto starting = startMusic(SceneRules::opening(leadPiece(), style, m_library.music(), m_moment), 0, true);
+        co_await std::move(starting);
+    } else {
+        stopMusic(false);
+    }
+}
+
+QCoro::Task<std::shared_ptr<const AudioBuffer>> AudioMixer::openMusic(MusicTrack track)
+{
+    QPointer<AudioMixer> self(this);
+    const QString failure = tr("Morceau illisible : %1").arg(track.title);
+    if (auto *downloader = m_library.downloader(); downloader && !AudioLibrary::isReady(track.url)) {
+        auto ensuring = downloader->ensure({track.url});
+        const auto failed = co_await std::move(ensuring);
+        if (!self)
+            co_return std::shared_ptr<const AudioBuffer>();
+        if (failed) {
+            setLastError(failure);
+            co_return std::shared_ptr<const AudioBuffer>();
+        }
+    }
+    auto decoding = decode(track.url);
+    auto file = co_await std::move(decoding);
+    if (self && !file)
+        setLastError(failure);
+    co_return file;
+}
+
+QCoro::Task<> AudioMixer::startMusic(std::optional<MusicTrack> track, double seconds, bool remember)
+{
+    if (!m_musicOn)
+        co_return;
+    QPointer<AudioMixer> self(this);
+    qCInfo(lcSon, "morceau : %s à %lld s", qUtf8Printable(track ? track->id : QStringLiteral("-")),
+           std::isfinite(seconds) ? qint64(seconds) : 0LL);
+    setMusicGeneration(m_musicGeneration + 1);
+    const int generation = m_musicGeneration;
+    stopMusic(true);
+    m_outroGain = 1.0f;
+    setPendingTrack(track);
+    if (!track) {
+        setNowPlaying(std::nullopt);
+        setPendingTrack(std::nullopt);
+        co_return;
+    }
+    auto opening = openMusic(*track);
+    const auto file = co_await std::move(opening);
+    if (!self)
+        co_return;
+    if (!file) {
+        if (m_musicGeneration == generation) {
+            setNowPlaying(std::nullopt);
+            setPendingTrack(std::nullopt);
+        }
+        co_return;
+    }
+    if (m_musicGeneration != generation)
+        co_return;
+    setPendingTrack(std::nullopt);
+    setNowPlaying(track);
+    if (remember)
+        this->remember(track->id);
+
+    const double rate = AudioNode::kRate; // files are decoded at the output rate
+    const qint64 length = file->frames();
+    const double wanted = std::isfinite(seconds) ? std::max(seconds * rate, 0.0) : 0.0;
+    const qint64 from = std::min<qint64>(std::max<qint64>(length - 1, 0), qint64(std::min(wanted, double(length))));
+    const qint64 frames = std::max<qint64>(length - from, 1);
+    setActive(0);
+    m_headStart = 0;
+    m_headLength = std::max<qint64>(qint64(R * double(frames) / rate), 1);
+    m_headOffset = double(from) / rate;
+    m_lastElapsed = m_headOffset;
+    m_introFade = true;
+    PlayerNode *deck = m_decks[m_active];
+    deck->setVolume(0.0f);
+    if (from > 0)
+        deck->schedule(file, {}, false, from, std::min(frames, kMaxSegment));
+    else
+        deck->schedule(file);
+    if (m_isPlaying && m_engine.isRunning()) {
+        startDecks();
+        setMusicStartedAt(m_clock.now().addMSecs(-qint64(std::llround(m_headOffset * 1000))));
+    }
+    startMusicTicker();
+}
+
+void AudioMixer::stopDeck(int deck)
+{
+    m_decks[deck]->stop();
+    m_decks[deck]->setVolume(0.0f);
+    m_deckBase[deck] = 0;
+}
+
+void AudioMixer::stopMusic(bool keepGeneration)
+{
+    if (!keepGeneration)
+        setMusicGeneration(m_musicGeneration + 1);
+    if (const auto ticker = std::exchange(m_musicTicker, nullptr))
+        ticker->cancel();
+    stopDeck(0);
+    stopDeck(1);
+    setNowPlaying(std::nullopt);
+    setQueued(std::nullopt);
+    setPendingTrack(std::nullopt);
+    setMusicStartedAt(std::nullopt);
+    m_nextRetryAfter.reset();
+    m_preparingNext = false;
+}
+
+void AudioMixer::setQueued(std::optional<Queued> queued)
+{
+    assign(m_queued, std::move(queued), &AudioMixer::queuedChanged);
+}
+
+void AudioMixer::remember(const QString &trackID)
+{
+    if (!m_history.isEmpty() && m_history.last() == trackID)
+        return;
+    m_history.append(trackID);
+    Q_EMIT historyChanged();
+    Q_EMIT changed();
+}
+
+void AudioMixer::startDecks()
+{
+    if (!m_engine.isRunning())
+        return;
+    if (!m_decks[m_active]->isPlaying())
+        m_decks[m_active]->play();
+    if (m_queued && m_queued->started && !m_decks[1 - m_active]->isPlaying())
+        m_decks[1 - m_active]->play();
+}
+
+void AudioMixer::pauseDecks()
+{
+    for (int i = 0; i < 2; ++i) {
+        if (const auto t = m_decks[i]->sampleTime())
+            m_deckBase[i] += *t;
+        m_decks[i]->pause();
+    }
+}
+
+std::optional<qint64> AudioMixer::deckSample(std::optional<int> deck) const
+{
+    const int i = deck.value_or(m_active);
+    const auto t = m_decks[i]->sampleTime();
+    if (!t)
+        return std::nullopt;
+    return *t + m_deckBase[i];
+}
+
+std::optional<double> AudioMixer::musicElapsed()
+{
+    if (!m_nowPlaying)
+        return std::nullopt;
+    const auto s = deckSample();
+    if (!s)
+        return m_lastElapsed;
+    m_lastElapsed = m_headOffset + std::max(double(*s - m_headStart) / R, 0.0);
+    return m_lastElapsed;
+}
+
+void AudioMixer::startMusicTicker()
+{
+    if (const auto old = std::exchange(m_musicTicker, nullptr))
+        old->cancel();
+    m_musicTicker = MixerTask::make(m_clock);
+    runTicker(m_musicTicker, m_musicGeneration);
+}
+
+QCoro::Task<> AudioMixer::runTicker(std::shared_ptr<MixerTask> task, int generation)
+{
+    QPointer<AudioMixer> self(this);
+    for (;;) {
+        if (task->isCancelled() || !self || m_musicGeneration != generation || !m_isPlaying)
+            co_return;
+        auto ticking = tickMusic(generation);
+        co_await std::move(ticking);
+        if (task->isCancelled() || !self)
+            co_return;
+        if (!co_await task->sleep(tickDelay()))
+            co_return;
+    }
+}
+
+std::chrono::milliseconds AudioMixer::tickDelay()
+{
+    using namespace std::chrono_literals;
+    if (!m_isPlaying)
+        return 2s;
+    if (!m_nowPlaying)
+        return 250ms;
+    const auto s = deckSample();
+    if (!s)
+        return 250ms;
+    if (m_introFade || m_preparingNext)
+        return 30ms;
+    const qint64 target = m_queued ? m_queued->start : m_headStart + m_headLength - qint64(19 * R);
+    const double t = double(target - *s) / R;
+    if (t <= 0.1)
+        return 30ms;
+    return std::chrono::milliseconds(qint64(std::min(t, 2.0) * 1000));
+}
+
+QCoro::Task<> AudioMixer::tickMusic(std::optional<int> given)
+{
+    QPointer<AudioMixer> self(this);
+    const int generation = given.value_or(m_musicGeneration);
+    const qint64 fadeLength = qint64(4 * R);
+    if (!m_nowPlaying || !deckSample())
+        co_return;
+    qint64 s = *deckSample();
+    qint64 p = s - m_headStart;
+    const auto gateOpen = [&] { return !m_nextRetryAfter || !(m_clock.now() < *m_nextRetryAfter); };
+
+    // open the next track 19 s before the span ends
+    if (!m_queued && gateOpen() && !m_preparingNext && p >= m_headLength - fadeLength - qint64(15 * R)) {
+        m_preparingNext = true;
+        const auto next = neighbour(m_nowPlaying, 1);
+        std::shared_ptr<const AudioBuffer> file;
+        if (next) {
+            auto opening = openMusic(*next);
+            file = co_await std::move(opening);
+            if (!self)
+                co_return;
+        }
+        m_preparingNext = false;
+        if (m_musicGeneration != generation)
+            co_return;
+        if (!next || !file) {
+            m_nextRetryAfter = m_clock.now().addSecs(3);
+        } else {
+            m_nextRetryAfter.reset();
+            setQueued(Queued{*next, file, m_headStart + std::max<qint64>(m_headLength - fadeLength, 0),
+                             std::max<qint64>(qint64(double(file->frames()) / AudioNode::kRate * R), 1), false});
+        }
+    }
+
+    const auto again = deckSample();
+    if (!again)
+        co_return;
+    s = *again;
+    p = s - m_headStart;
+
+    double a = 1;
+    double b = 0;
+    if (m_introFade) {
+        const double x = std::min(double(p) / (1.5 * R), 1.0);
+        a = std::sin(x * M_PI / 2);
+        if (x >= 1)
+            m_introFade = false;
+    }
+    const int other = 1 - m_active;
+    if (m_queued && s >= m_queued->start) {
+        if (!m_queued->started) {
+            stopDeck(other);
+            m_decks[other]->schedule(m_queued->file);
+            if (m_isPlaying && m_engine.isRunning())
+                m_decks[other]->play();
+            auto queued = *m_queued;
+            queued.started = true;
+            setQueued(queued);
+        }
+        const double y = double(s - m_queued->start) / double(fadeLength);
+        const double theta = y < 0 ? 0 : std::min(y, 1.0) * M_PI / 2;
+        a *= std::cos(theta);
+        b = std::sin(theta);
+    }
+    m_decks[m_active]->setVolume(float(a) * m_outroGain);
+    m_decks[other]->setVolume(float(b) * m_outroGain);
+
+    // the span ended with nothing queued: the next track starts afresh
+    if (!m_queued && !m_preparingNext && s >= m_headStart + m_headLength && m_musicGeneration == generation) {
+        const auto next = neighbour(m_nowPlaying, 1);
+        if (next && gateOpen()) {
+            auto starting = startMusic(next, 0, true);
+            co_await std::move(starting);
+        }
+        co_return;
+    }
+
+    if (m_queued && m_queued->started && s >= m_headStart + m_headLength) {
+        const auto queued = *m_queued;
+        qCInfo(lcSon, "enchaînement : %s → %s", qUtf8Printable(m_nowPlaying ? m_nowPlaying->id : QStringLiteral("-")),
+               qUtf8Printable(queued.track.id));
+        const double e = std::max(double(s - queued.start) / R, 0.0);
+        const qint64 n = deckSample(other).value_or(qint64(R * e));
+        setActive(other);
+        m_headStart = n - qint64(R * e);
+        m_headLength = queued.length;
+        m_headOffset = 0;
+        setNowPlaying(queued.track);
+        if (m_isPlaying)
+            setMusicStartedAt(m_clock.now().addMSecs(-qint64(std::llround(e * 1000))));
+        remember(queued.track.id);
+        m_lastElapsed = e;
+        setQueued(std::nullopt);
+        m_decks[m_active]->setVolume(m_outroGain);
+        stopDeck(1 - m_active);
+    }
+}
+
+QCoro::Task<> AudioMixer::fadeOutMusic(double seconds)
+{
+    using namespace std::chrono_literals;
+    QPointer<AudioMixer> self(this);
+    const int generation = m_musicGeneration;
+    const int steps = std::max(int(seconds / 0.05), 1);
+    const auto waiter = MixerTask::make(m_clock);
+    for (int i = 1; i <= steps; ++i) {
+        if (!self || m_musicGeneration != generation)
+            co_return;
+        m_outroGain = 1.0f - float(i) / float(steps);
+        for (auto *deck : m_decks)
+            deck->setVolume(std::min(deck->volume(), m_outroGain));
+        co_await waiter->sleep(50ms);
+    }
 }

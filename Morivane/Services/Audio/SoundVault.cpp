@@ -30,10 +30,7 @@ SoundVault::SoundVault(const Defaults &defaults, QString scratch)
 
 QString SoundVault::defaultScratch()
 {
-    const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
-        return runtime + QStringLiteral("/MorivaneAudio");
-    return QStringLiteral("/tmp/MorivaneAudio-%1").arg(::getuid());
+    return SharedPaths::scratchFolder(QStringLiteral("MorivaneAudio"));
 }
 
 QString SoundVault::notASound()
