@@ -111,6 +111,8 @@ Played play(const QString &loop, int seconds, int windows)
     QObject::connect(&timeline, &QVideoSink::videoFrameChanged, &timeline,
                      [&](const QVideoFrame &frame) { shownUs = frame.startTime(); });
     looper.addSink(&timeline);
+    if (windows == 0) // the frames made as for one window, shown nowhere
+        looper.setSinkSize(&timeline, QSize(width, screen.height()));
     looper.setPlaying(true);
     turn(1000); // settle: first frames, textures
     const qint64 startUs = shownUs;
@@ -173,7 +175,7 @@ int main(int argc, char **argv)
     const double twoRatio = twoPerSecond / onePerSecond;
     std::printf("ffmpeg -f null: %.2f s CPU per second of the loop\n", floorPerSecond);
     std::printf("ffmpeg's peak resident memory: %ld MB\n", children.ru_maxrss / 1024);
-    std::printf("decoding alone: %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× ffmpeg, %.0f MB resident\n",
+    std::printf("decoding alone (frames made for one window, shown nowhere): %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× ffmpeg, %.0f MB resident\n",
                 none.cpu / std::max(none.content, 0.001), none.content, seconds,
                 none.cpu / std::max(none.content, 0.001) / floorPerSecond, none.resident);
     std::printf("one window:     %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× ffmpeg (target ≤ 1.3)\n",
