@@ -6,6 +6,8 @@
 #include <QVideoFrameFormat>
 #include <QVideoSink>
 
+#include <pthread.h>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -239,7 +241,10 @@ void FfmpegVideoLooper::startDecoder()
             },
             Qt::QueuedConnection);
     };
-    m_thread = std::thread([decoder = std::make_shared<Decoder>(m_path, m_queue, report)] { decoder->run(); });
+    m_thread = std::thread([decoder = std::make_shared<Decoder>(m_path, m_queue, report)] {
+        pthread_setname_np(pthread_self(), "video loop");
+        decoder->run();
+    });
     if (m_playing)
         scheduleNext(0);
 }
