@@ -170,8 +170,9 @@ int X11DesktopWindow::addVideoLayer(VideoLooper *looper, qreal opacity)
         if (it == m_layers.end())
             return;
         it->second.frame = frame;
-        // a frame under an opaque one, or fully faded, is not painted
-        if (shows(id))
+        // a frame nobody can see is not painted: the window is covered, or
+        // the layer is fully faded or under an opaque one
+        if (m_visible && shows(id))
             m_window->update();
     });
     m_layers.emplace(id, layer);
@@ -352,6 +353,8 @@ void X11DesktopWindow::updateVisible()
     if (visible == m_visible)
         return;
     m_visible = visible;
+    if (visible)
+        m_window->update();
     Q_EMIT visibilityChanged();
 }
 
