@@ -188,8 +188,9 @@ QVideoFrame VideoFrameScaler::toRgb(const AVFrame *in, const QSize &size)
     SwsContext *scale = context(in, size, AV_PIX_FMT_BGRA);
     if (!scale)
         return {};
-    // B, G, R, 255 in memory: Qt's RGB32 on a little-endian machine
-    QVideoFrame out(QVideoFrameFormat(size, QVideoFrameFormat::Format_BGRX8888));
+    // B, G, R, 255 in memory: on a little-endian machine Qt's premultiplied
+    // ARGB32, which a window with an alpha channel copies without converting
+    QVideoFrame out(QVideoFrameFormat(size, QVideoFrameFormat::Format_BGRA8888));
     if (!out.map(QVideoFrame::WriteOnly))
         return {};
     uint8_t *planes[4] = {out.bits(0), nullptr, nullptr, nullptr};

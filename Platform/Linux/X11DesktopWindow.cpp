@@ -309,7 +309,10 @@ void X11DesktopWindow::drawFrame(QPainter &painter, const QVideoFrame &shown)
     QVideoFrame frame = shown;
     if (!frame.map(QVideoFrame::ReadOnly))
         return;
-    const QImage image(frame.bits(0), frame.width(), frame.height(), frame.bytesPerLine(0), QImage::Format_RGB32);
+    // the looper's frames are opaque, so their ARGB is premultiplied already
+    const QImage image(frame.bits(0), frame.width(), frame.height(), frame.bytesPerLine(0),
+                       format == QVideoFrameFormat::Format_BGRA8888 ? QImage::Format_ARGB32_Premultiplied
+                                                                     : QImage::Format_RGB32);
     const QRectF source = middle(image.size(), QSizeF(pixelSize()));
     // the looper made it at this window's size: a plain copy, unless
     // another, larger window sharing the loop set the size

@@ -149,7 +149,7 @@ TEST_F(FfmpegVideoLooperTest, FramesAreMadeOnceToFillTheLargestWindowThatShowsTh
     looper.setPlaying(true);
     ASSERT_TRUE(waitUntil([&] { return a.times.size() >= 3; }));
     EXPECT_EQ(a.size, QSize(427, 240));
-    EXPECT_EQ(format, QVideoFrameFormat::Format_BGRX8888);
+    EXPECT_EQ(format, QVideoFrameFormat::Format_BGRA8888);
     EXPECT_EQ(b.size, a.size) << "one frame for every sink";
 
     looper.removeSink(&tall);

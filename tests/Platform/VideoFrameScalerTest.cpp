@@ -94,7 +94,7 @@ TEST(VideoFrameScaler, AnExactHalvingLooksLikeAResamplingOfTheWholePicture)
 
     const QVideoFrame halved = scaler.convert(picture.get(), {320, 180});
     EXPECT_TRUE(scaler.lastWasBlockAverage());
-    ASSERT_EQ(halved.pixelFormat(), QVideoFrameFormat::Format_BGRX8888);
+    ASSERT_EQ(halved.pixelFormat(), QVideoFrameFormat::Format_BGRA8888);
     ASSERT_EQ(halved.size(), QSize(320, 180));
     const QImage fast = image(halved);
 

@@ -216,8 +216,10 @@ int main(int argc, char **argv)
     }
 
     bool ok = true;
-    const auto floor = ffmpegDecode(loop, seconds);
-    if (!floor) {
+    // ffmpeg before and after the players, so that a machine whose load
+    // changes meanwhile weighs on both sides alike
+    const auto before = ffmpegDecode(loop, seconds);
+    if (!before) {
         std::fprintf(stderr, "ffmpeg could not decode %s\n", qPrintable(loop));
         return 2;
     }
@@ -226,13 +228,16 @@ int main(int argc, char **argv)
     const Played none = play(loop, seconds, 0);
     const Played one = play(loop, seconds, 1);
     const Played two = play(loop, seconds, 2);
+    const auto after = ffmpegDecode(loop, seconds);
+    const std::optional<double> floor = after ? (*before + *after) / 2 : before;
     // per second of the loop: a player that falls behind decodes less
     const double floorPerSecond = *floor / seconds;
     const double onePerSecond = one.cpu / std::max(one.content, 0.001);
     const double twoPerSecond = two.cpu / std::max(two.content, 0.001);
     const double ratio = onePerSecond / floorPerSecond;
     const double twoRatio = twoPerSecond / onePerSecond;
-    std::printf("ffmpeg -f null: %.2f s CPU per second of the loop\n", floorPerSecond);
+    std::printf("ffmpeg -f null: %.2f s CPU per second of the loop (%.2f before the players, %.2f after)\n",
+                floorPerSecond, *before / seconds, after.value_or(0) / seconds);
     std::printf("ffmpeg's peak resident memory: %ld MB\n", children.ru_maxrss / 1024);
     std::printf("decoding alone (frames made for one window, shown nowhere): %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× ffmpeg, %.0f MB resident\n",
                 none.cpu / std::max(none.content, 0.001), none.content, seconds,
