@@ -3,18 +3,9 @@
 #include "App/Defaults.h"
 #include "App/IntentBridge.h"
 #include "App/NotificationService.h"
-#include "Linux/LibheifWriter.h"
 #include "Platform/Facility.h"
 #include "Platform/Testing/ManualClock.h"
-#include "Platform/Testing/TestDesktopPictures.h"
-#include "Platform/Testing/TestDesktopWindows.h"
-#include "Platform/Testing/TestDisplaySleep.h"
-#include "Platform/Testing/TestDisplays.h"
-#include "Platform/Testing/TestMotionPreference.h"
 #include "Platform/Testing/TestNotifications.h"
-#include "Platform/Testing/TestPowerSource.h"
-#include "Platform/Testing/TestSleepMonitor.h"
-#include "Platform/Testing/TestVideoLooper.h"
 #include "Services/Catalog.h"
 #include "Services/ContentAddress.h"
 #include "Services/WallpaperService.h"
@@ -25,6 +16,7 @@
 #include "LoopbackHttpServer.h"
 #include "QtPrinters.h"
 #include "TestDesktopTryOn.h"
+#include "TestEngineFacilities.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 
@@ -40,18 +32,10 @@ using Platform::DisplayInfo;
 
 namespace {
 
-DisplayInfo display(const QString &name, quint32 number, const QString &uuid, int x)
-{
-    DisplayInfo d;
-    d.name = name;
-    d.number = number;
-    d.uuid = uuid;
-    d.geometry = QRect(x, 0, 1920, 1080);
-    return d;
-}
-
-const DisplayInfo kMainDisplay = display(QStringLiteral("DP-1"), 1, QStringLiteral("11111111-1111-5111-8111-111111111111"), 0);
-const DisplayInfo kSideDisplay = display(QStringLiteral("HDMI-1"), 2, QStringLiteral("22222222-2222-5222-8222-222222222222"), 1920);
+const DisplayInfo kMainDisplay = TestEngineFacilities::display(
+    QStringLiteral("DP-1"), 1, QStringLiteral("11111111-1111-5111-8111-111111111111"), 0);
+const DisplayInfo kSideDisplay = TestEngineFacilities::display(
+    QStringLiteral("HDMI-1"), 2, QStringLiteral("22222222-2222-5222-8222-222222222222"), 1920);
 
 QString title(const QString &id)
 {
@@ -66,10 +50,8 @@ protected:
     WallpaperService &engine()
     {
         if (!m_engine)
-            m_engine = std::make_unique<WallpaperService>(
-                WallpaperService::Facilities{displays, pictures, windows, loopers, motion, power, displaySleep, sleep,
-                                             nullptr, heic},
-                defaults, clock, catalog, &notifications, &tryOn);
+            m_engine = std::make_unique<WallpaperService>(platform.facilities(), defaults, clock, catalog,
+                                                          &notifications, &tryOn);
         return *m_engine;
     }
 
@@ -131,19 +113,11 @@ protected:
 
     Platform::Testing::ManualClock clock{QDateTime(QDate(2026, 3, 2), QTime(9, 0))};
     Platform::ScopedFacility<Platform::Clock> clockInstalled{&clock};
-    Platform::Testing::TestPowerSource power;
-    Platform::ScopedFacility<Platform::PowerSource> powerInstalled{&power};
-    Platform::Testing::TestDisplays displays;
-    Platform::ScopedFacility<Platform::Displays> displaysInstalled{&displays};
-    Platform::Testing::TestDesktopPictures pictures;
-    Platform::ScopedFacility<Platform::DesktopPictures> picturesInstalled{&pictures};
-    Platform::Testing::TestDesktopWindows windows;
-    Platform::Testing::TestVideoLoopers loopers;
-    Platform::Testing::TestMotionPreference motion;
-    Platform::Testing::TestDisplaySleep displaySleep;
-    Platform::Testing::TestSleepMonitor sleep;
+    TestEngineFacilities platform;
+    Platform::Testing::TestDisplays &displays = platform.displays;
+    Platform::Testing::TestDesktopPictures &pictures = platform.pictures;
+    Platform::Testing::TestSleepMonitor &sleep = platform.sleep;
     Platform::Testing::TestNotifications notificationCenter;
-    Platform::LibheifWriter heic;
     Defaults defaults{TestEnvironment::path(QStringLiteral("Morivane.json"))};
     NotificationService notifications{notificationCenter, defaults};
     Catalog catalog{defaults};
