@@ -212,6 +212,18 @@ TEST_F(RotationServiceTest, AssignmentsAreStoredEveryTimeButToldAndReArmedOnlyOn
     EXPECT_EQ(defaults.string(QStringLiteral("rotationPool")), QStringLiteral("shelf:Animés"));
     EXPECT_EQ(pools, 1);
     EXPECT_EQ(armings, 1) << "a new pool does not re-arm";
+
+    // switching the rotation on asks, once, for the permission to notify
+    notificationCenter.setAuthorization(Platform::NotificationAuthorization::NotDetermined);
+    notificationCenter.setAnswerToRequest(Platform::NotificationAuthorization::NotDetermined);
+    r.setMode(RotationMode::daily);
+    r.setMode(RotationMode::daily);
+    settle();
+    EXPECT_EQ(notificationCenter.requests(), 1);
+    r.setMode(RotationMode::off);
+    settle();
+    EXPECT_EQ(notificationCenter.requests(), 1);
+    EXPECT_EQ(modes, 2);
 }
 
 // The schedule
@@ -271,6 +283,19 @@ TEST_F(RotationServiceTest, DailyRotatesOnlyOnceTheDayIsFullAndTellsTheNotificat
     advance(60s);
     EXPECT_NE(posted(), first);
     EXPECT_EQ(notificationCenter.delivered().size(), 2);
+}
+
+TEST_F(RotationServiceTest, ADayThatPassedWhileClosedRotatesOnceTheCatalogueHasLoaded)
+{
+    defaults.set(QStringLiteral("rotationMode"), QStringLiteral("daily"));
+    defaults.set(QStringLiteral("rotationArmed"), clock.now().addDays(-5)); // when daily was chosen
+    defaults.set(QStringLiteral("rotationLast"), clock.now().addSecs(-30 * 3600));
+    auto &r = rotation(); // its first look finds the catalogue still empty
+    EXPECT_EQ(r.lastMessage(), std::nullopt);
+    loadCatalogue({QStringLiteral("a"), QStringLiteral("b")});
+    await(r.catalogReady());
+    ASSERT_TRUE(posted());
+    EXPECT_EQ(r.lastRotation(), clock.now());
 }
 
 TEST_F(RotationServiceTest, SwitchingOnArmsThePeriodNowAndTheIntervalRotatesAtItsEnd)
