@@ -32,6 +32,7 @@
 #include <optional>
 
 class AudioLibrary;
+class AudioStream;
 class Defaults;
 class MixerTask;
 class MixerNode;
@@ -40,8 +41,9 @@ struct Sound;
 class SoundVault;
 
 namespace Platform {
+class AudioOutput;
 class Clock;
-}
+} // namespace Platform
 
 // The one audio engine of the application: the music of the ambiance in
 // force on two decks that cross-fade from track to track into the music bus,
@@ -102,7 +104,7 @@ public:
     struct Queued
     {
         MusicTrack track;
-        std::shared_ptr<const AudioBuffer> file;
+        std::shared_ptr<AudioStream> file; // the whole track, decoded as it plays
         qint64 start = 0;  // the active deck's sample time at which the cross-fade begins
         qint64 length = 1; // the whole file, in output frames
         bool started = false;
@@ -126,10 +128,12 @@ public:
     };
     static constexpr Format musicFormat{44100.0, 2};
 
+    // The engine plays through `output` (none: it can only render offline).
     // `store` is the saved ambiances file, empty for the default one. With
     // `manualRendering` the graph renders offline, through `engine().render`.
     AudioMixer(AudioLibrary &library, const SoundVault &vault, Defaults &defaults, Platform::Clock &clock,
-               bool manualRendering = false, QString store = {}, QObject *parent = nullptr);
+               Platform::AudioOutput *output, bool manualRendering = false, QString store = {},
+               QObject *parent = nullptr);
     ~AudioMixer() override;
 
     // ---- state (stored fields)
@@ -375,7 +379,14 @@ private:
     void setActive(int active);
     void setMusicGeneration(int generation);
     void remember(const QString &trackID);
-    QCoro::Task<std::shared_ptr<const AudioBuffer>> openMusic(MusicTrack track);
+    // A track opened as a stream from `seconds` (kept inside the file) to its end.
+    struct OpenedMusic
+    {
+        std::shared_ptr<AudioStream> stream;
+        qint64 from = 0;   // frames
+        qint64 length = 0; // the whole file, in frames
+    };
+    QCoro::Task<std::optional<OpenedMusic>> openMusic(MusicTrack track, double seconds = 0);
     QCoro::Task<> runTicker(std::shared_ptr<MixerTask> task, int generation);
     std::optional<qint64> deckSample(std::optional<int> deck = std::nullopt) const;
     void stopDeck(int deck);
