@@ -268,6 +268,13 @@ public:
     QCoro::Task<> tickMusic(std::optional<int> generation = std::nullopt);
     std::chrono::milliseconds tickDelay();
 
+    // ---- music navigation: each command starts one track afresh
+    QCoro::Task<> skipMusic();
+    // Back to the start of the track after its first 3 s, else to the track before.
+    QCoro::Task<> previousMusic();
+    // Starts the track again at `seconds`, kept within its catalogue length.
+    QCoro::Task<> seek(double seconds);
+
     // ---- for the other aspects (editing, scene following, previews,
     // persistence, sleep timer, guards)
     void setSource(Source source);

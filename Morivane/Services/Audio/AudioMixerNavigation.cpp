@@ -1,0 +1,54 @@
+#include "Services/Audio/AudioMixer.h"
+
+#include "Services/Audio/AudioLibrary.h"
+
+#include <algorithm>
+
+QCoro::Task<> AudioMixer::skipMusic()
+{
+    if (!canSkipMusic())
+        co_return;
+    // while the first track still opens, the one after it
+    auto starting = startMusic(neighbour(upcoming(), 1), 0, true);
+    co_await std::move(starting);
+}
+
+QCoro::Task<> AudioMixer::previousMusic()
+{
+    if (!hasMusic())
+        co_return;
+    // past its first seconds, "previous" means the start of this track
+    if (const auto elapsed = musicElapsed(); elapsed && *elapsed > 3.0) {
+        auto seeking = seek(0);
+        co_await std::move(seeking);
+        co_return;
+    }
+    // the track played before this one, whatever its style, while the
+    // catalogue still has it
+    std::optional<MusicTrack> candidate;
+    if (m_history.size() >= 2) {
+        const QString id = m_history[m_history.size() - 2];
+        const auto music = m_library.music();
+        const auto it = std::find_if(music.begin(), music.end(), [&](const MusicTrack &t) { return t.id == id; });
+        if (it != music.end())
+            candidate = *it;
+    }
+    if (!m_history.isEmpty()) {
+        m_history.removeLast();
+        Q_EMIT historyChanged();
+        Q_EMIT changed();
+    }
+    auto starting = startMusic(candidate ? candidate : neighbour(m_nowPlaying, -1), 0, true);
+    co_await std::move(starting);
+}
+
+QCoro::Task<> AudioMixer::seek(double seconds)
+{
+    if (!m_nowPlaying)
+        co_return;
+    const MusicTrack track = *m_nowPlaying;
+    // the catalogue's length bounds the jump; the file's own end bounds the start
+    const double at = std::max(0.0, std::min(seconds, track.seconds - 1));
+    auto starting = startMusic(track, at, false);
+    co_await std::move(starting);
+}
