@@ -163,4 +163,49 @@ TEST_F(MixerNavigation, SkipMovesOnThroughThePoolUnlessItHoldsOneTrack)
     EXPECT_EQ(m->nowPlaying(), std::nullopt);
 }
 
+TEST_F(MixerNavigation, AChosenTrackBringsItsStyleIntoTheDraftAndStartsPlayback)
+{
+    const auto chosen = [&](const char *id) {
+        for (const auto &t : h.library.music())
+            if (t.id == QLatin1String(id))
+                return t;
+        ADD_FAILURE() << id;
+        return MusicTrack{};
+    };
+    // music off, stopped, the scene playing another style
+    m->setMusicOn(false);
+    m->setSceneAmbiance(Ambiance::make(QStringLiteral("Scène"), MusicStyle::jazz, {}, start()));
+    m->playTrack(chosen("solo"));
+    EXPECT_TRUE(m->musicOn());
+    EXPECT_EQ(m->pendingTrack()->id, QStringLiteral("solo"));
+    EXPECT_TRUE(m->isDraft());
+    EXPECT_EQ(m->current().style, MusicStyle::piano);
+    EXPECT_FALSE(m->isPlaying()) << "playback waits for the track";
+    ASSERT_TRUE(waitUntil([&] { return m->isPlaying(); }));
+    EXPECT_EQ(playing(), QStringLiteral("solo"));
+    EXPECT_EQ(m->history(), ids("solo"));
+
+    // the draft that already has the style is left as it is
+    const auto draft = m->draft();
+    m->playTrack(chosen("solo"));
+    ASSERT_TRUE(waitUntil([&] { return !m->pendingTrack(); }));
+    EXPECT_EQ(m->draft(), draft);
+    EXPECT_EQ(m->history(), ids("solo"));
+
+    // another style: the draft takes it and the chosen track plays, not the style's opening one
+    m->playTrack(chosen("b"));
+    ASSERT_TRUE(waitUntil([&] { return playing() == QStringLiteral("b"); }));
+    EXPECT_EQ(m->draft()->id, draft->id);
+    EXPECT_EQ(m->current().style, MusicStyle::jazz);
+    EXPECT_EQ(m->history(), ids("solo,b"));
+
+    // from the scene, even of the same style, what plays becomes a draft
+    m->select(AudioMixer::Source::scene());
+    ASSERT_FALSE(m->isDraft());
+    m->playTrack(chosen("c"));
+    EXPECT_TRUE(m->isDraft());
+    ASSERT_TRUE(waitUntil([&] { return playing() == QStringLiteral("c"); }));
+    EXPECT_EQ(m->musicPool(DayMoment::jour), h.library.music(MusicStyle::jazz));
+}
+
 } // namespace

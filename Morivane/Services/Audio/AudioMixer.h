@@ -316,6 +316,9 @@ public:
     std::chrono::milliseconds tickDelay();
 
     // ---- music navigation: each command starts one track afresh
+    // Plays `track`, making its style that of what plays and switching music
+    // on; returns before the track sounds, and playback starts once it does.
+    void playTrack(const MusicTrack &track);
     QCoro::Task<> skipMusic();
     // Back to the start of the track after its first 3 s, else to the track before.
     QCoro::Task<> previousMusic();
@@ -455,6 +458,7 @@ private:
     // Pauses both decks, keeping their counts for the resume.
     void pauseDecks();
     QCoro::Task<std::shared_ptr<const AudioBuffer>> decode(QUrl file);
+    QCoro::Task<> startChosen(MusicTrack track);
 
     AudioLibrary &m_library;
     const SoundVault &m_vault;

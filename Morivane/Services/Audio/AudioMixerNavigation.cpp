@@ -4,6 +4,28 @@
 
 #include <algorithm>
 
+void AudioMixer::playTrack(const MusicTrack &track)
+{
+    // first: switching music on below then finds a track on its way and
+    // does not start the style's opening one as well
+    setPendingTrack(track);
+    const auto style = current().style;
+    if (!style || *style != track.style || m_source.isScene())
+        edit(false, [chosen = track.style](Ambiance &ambiance) { ambiance.style = chosen; });
+    if (!m_musicOn)
+        setMusicOn(true);
+    startChosen(track);
+}
+
+QCoro::Task<> AudioMixer::startChosen(MusicTrack track)
+{
+    QPointer<AudioMixer> self(this);
+    auto starting = startMusic(std::move(track), 0, true);
+    co_await std::move(starting);
+    if (self && !m_isPlaying && hasSomethingToPlay())
+        play();
+}
+
 QCoro::Task<> AudioMixer::skipMusic()
 {
     if (!canSkipMusic())
