@@ -90,7 +90,7 @@ struct Harness
     {
         await(library.load(root));
         ASSERT_EQ(library.lastError(), std::nullopt) << library.lastError()->toStdString();
-        mixer = std::make_unique<AudioMixer>(library, vault, defaults, clock, manualRendering);
+        mixer = std::make_unique<AudioMixer>(library, vault, defaults, clock, nullptr, manualRendering);
     }
 
     // A sound file of the catalogue folder: `expression` of t on both channels.
