@@ -23,12 +23,6 @@ protected:
                     track(QStringLiteral("long"), QStringLiteral("synthwave"), 180)});
         m = h.mixer.get();
     }
-    void playStyle(MusicStyle style)
-    {
-        m->setSceneAmbiance(Ambiance::make(QStringLiteral("Essai"), style, {}, start()));
-        m->play();
-        ASSERT_TRUE(waitUntil([&] { return m->nowPlaying().has_value(); }));
-    }
     QString playing() const { return m->nowPlaying() ? m->nowPlaying()->id : QString(); }
     static QStringList ids(const char *list) { return QString::fromLatin1(list).split(u',', Qt::SkipEmptyParts); }
 
@@ -38,7 +32,7 @@ protected:
 
 TEST_F(MixerNavigation, PreviousWalksBackThroughTheHistoryThenWrapsInThePool)
 {
-    playStyle(MusicStyle::jazz);
+    h.playStyle(MusicStyle::jazz);
     await(m->skipMusic());
     await(m->skipMusic());
     EXPECT_EQ(playing(), QStringLiteral("c"));
@@ -65,7 +59,7 @@ TEST_F(MixerNavigation, PreviousWalksBackThroughTheHistoryThenWrapsInThePool)
 
 TEST_F(MixerNavigation, PreviousAfterThreeSecondsRestartsTheTrack)
 {
-    playStyle(MusicStyle::jazz);
+    h.playStyle(MusicStyle::jazz);
     await(m->skipMusic());
     ASSERT_EQ(m->history(), ids("a,b"));
 
@@ -98,7 +92,7 @@ TEST_F(MixerNavigation, SeekStaysInsideTheTrackAndLeavesTheHistory)
     await(m->seek(10));
     EXPECT_EQ(m->musicGeneration(), 0);
 
-    playStyle(MusicStyle::synthwave);
+    h.playStyle(MusicStyle::synthwave);
     const QStringList history = m->history();
     ASSERT_EQ(history, ids("long"));
     for (const auto &[asked, expected] : QList<std::pair<double, double>>{{500, 179}, {-5, 0}, {42.5, 42.5}}) {
@@ -122,7 +116,7 @@ TEST_F(MixerNavigation, SeekStaysInsideTheTrackAndLeavesTheHistory)
 TEST_F(MixerNavigation, SkipMovesOnThroughThePoolUnlessItHoldsOneTrack)
 {
     // a pool of one: no skip, and previous restarts that track
-    playStyle(MusicStyle::piano);
+    h.playStyle(MusicStyle::piano);
     EXPECT_FALSE(m->canSkipMusic());
     int generation = m->musicGeneration();
     await(m->skipMusic());

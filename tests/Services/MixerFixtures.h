@@ -100,6 +100,14 @@ struct Harness
         ASSERT_EQ(makeSound(file(relative), expression, seconds), QString());
     }
 
+    // Plays `style` as the scene's music and waits for its first track.
+    void playStyle(MusicStyle style)
+    {
+        mixer->setSceneAmbiance(Ambiance::make(QStringLiteral("Essai"), style, {}, start()));
+        mixer->play();
+        ASSERT_TRUE(waitUntil([&] { return mixer->nowPlaying().has_value(); }));
+    }
+
     // Moves the clock and the rendering on together, `step` at a time.
     void run(std::chrono::milliseconds total, std::chrono::milliseconds step = std::chrono::milliseconds(10))
     {
