@@ -98,7 +98,7 @@ struct Running
     Platform::ScopedFacility<Platform::PowerSource> powerFacility{&power};
     Platform::DBusNotifications notifications;
     Platform::LinuxLocationProvider location;
-    Platform::LinuxSleepMonitor sleepMonitor;
+    Platform::LinuxSleepMonitor sleepMonitor{Platform::Clock::system()};
     Platform::LinuxFileManager fileManager;
     Platform::LinuxDesktopFacilities desktop;
 };

@@ -14,6 +14,9 @@ public:
     ~DisplaySleep() override = default;
 
     virtual bool asleep() const = 0;
+    // Asks again what gives no notice of its own (whether the monitors
+    // are powered down); `asleepChanged` follows once the answer differs.
+    virtual void check() = 0;
 
 Q_SIGNALS:
     void asleepChanged();

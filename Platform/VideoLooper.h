@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -32,6 +33,10 @@ public:
 
     virtual void addSink(QVideoSink *sink) = 0;
     virtual void removeSink(QVideoSink *sink) = 0;
+    // The device pixels `sink` shows its frames in. Frames are then made
+    // once, just large enough to fill the largest of these sizes; a sink
+    // that gives none takes the frames as they come.
+    virtual void setSinkSize(QVideoSink *sink, const QSize &pixels) = 0;
 
     virtual void restart() = 0;
 

@@ -233,6 +233,9 @@ void DesktopVideoService::refresh(bool forcePowerSample)
         setPlaying(false);
         return;
     }
+    // monitors powered down give no notice: asked at every evaluation, the
+    // answer comes back as a change of the displays' sleep
+    m_platform.displaySleep.check();
     const auto power = PowerMonitor::sample(forcePowerSample);
     setReason(pauseReason(m_screenAsleep, m_platform.power.lowPowerMode(), power.onBattery, power.capacity,
                           m_pauseOnBattery, m_platform.power.thermalState()));

@@ -43,4 +43,11 @@
         <translation>Version %1</translation>
     </message>
 </context>
+<context>
+    <name>Platform::LinuxSleepMonitor</name>
+    <message>
+        <source>Mettre le son en pause avant la veille</source>
+        <translation>Pause the sound before sleep</translation>
+    </message>
+</context>
 </TS>

@@ -1,17 +1,18 @@
 #include "FfmpegVideoLooper.h"
 
+#include "VideoFrameScaler.h"
+
 #include <QLoggingCategory>
 #include <QVideoFrameFormat>
 #include <QVideoSink>
 
+#include <pthread.h>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
 }
 
-#include <cstring>
 
 namespace {
 Q_LOGGING_CATEGORY(lcVideo, "com.corvalisstudio.Morivane.vidéo")
@@ -28,7 +29,6 @@ struct FormatCloser { void operator()(AVFormatContext *c) const { avformat_close
 struct CodecFreer { void operator()(AVCodecContext *c) const { avcodec_free_context(&c); } };
 struct PacketFreer { void operator()(AVPacket *p) const { av_packet_free(&p); } };
 struct FrameFreer { void operator()(AVFrame *f) const { av_frame_free(&f); } };
-struct ScaleFreer { void operator()(SwsContext *s) const { sws_freeContext(s); } };
 
 // Runs on the decode thread: opens the file, then decodes and loops until
 // told to stop. `report` carries a status back to the main thread.
@@ -166,7 +166,12 @@ private:
             m_previousUs = us;
             lastUs = std::max(lastUs, us);
             ++count;
-            Frame frame{convert(m_frame.get()), m_offsetUs + us};
+            QSize wanted;
+            {
+                std::lock_guard lock(m_queue->mutex);
+                wanted = m_queue->wanted;
+            }
+            Frame frame{m_scaler.convert(m_frame.get(), wanted), m_offsetUs + us};
             frame.frame.setStartTime(frame.timeUs);
             frame.frame.setEndTime(frame.timeUs + m_frameUs);
             av_frame_unref(m_frame.get());
@@ -182,35 +187,6 @@ private:
         }
     }
 
-    QVideoFrame convert(const AVFrame *in)
-    {
-        const QSize size(in->width, in->height);
-        QVideoFrameFormat format(size, QVideoFrameFormat::Format_YUV420P);
-        QVideoFrame out(format);
-        if (!out.map(QVideoFrame::WriteOnly))
-            return {};
-        const auto pixel = AVPixelFormat(in->format);
-        if (pixel == AV_PIX_FMT_YUV420P || pixel == AV_PIX_FMT_YUVJ420P) {
-            for (int plane = 0; plane < 3; ++plane) {
-                const int rows = plane == 0 ? in->height : (in->height + 1) / 2;
-                const int bytes = plane == 0 ? in->width : (in->width + 1) / 2;
-                av_image_copy_plane(out.bits(plane), out.bytesPerLine(plane), in->data[plane], in->linesize[plane], bytes, rows);
-            }
-        } else {
-            m_scale.reset(sws_getCachedContext(m_scale.release(), in->width, in->height, pixel, in->width, in->height,
-                                               AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
-            if (!m_scale) {
-                out.unmap();
-                return {};
-            }
-            uint8_t *planes[4] = {out.bits(0), out.bits(1), out.bits(2), nullptr};
-            int strides[4] = {out.bytesPerLine(0), out.bytesPerLine(1), out.bytesPerLine(2), 0};
-            sws_scale(m_scale.get(), in->data, in->linesize, 0, in->height, planes, strides);
-        }
-        out.unmap();
-        return out;
-    }
-
     QString m_path;
     std::shared_ptr<Queue> m_queue;
     std::function<void(VideoLooper::Status)> m_report;
@@ -218,7 +194,7 @@ private:
     std::unique_ptr<AVCodecContext, CodecFreer> m_codec;
     std::unique_ptr<AVPacket, PacketFreer> m_packet;
     std::unique_ptr<AVFrame, FrameFreer> m_frame;
-    std::unique_ptr<SwsContext, ScaleFreer> m_scale;
+    VideoFrameScaler m_scaler;
     int m_stream = -1;
     AVRational m_timeBase{1, 1};
     qint64 m_startPts = 0;
@@ -251,6 +227,7 @@ FfmpegVideoLooper::~FfmpegVideoLooper()
 void FfmpegVideoLooper::startDecoder()
 {
     m_queue = std::make_shared<Queue>();
+    updateWanted();
     m_anchorUs.reset();
     QPointer<FfmpegVideoLooper> self(this);
     const auto queue = m_queue;
@@ -264,7 +241,10 @@ void FfmpegVideoLooper::startDecoder()
             },
             Qt::QueuedConnection);
     };
-    m_thread = std::thread([decoder = std::make_shared<Decoder>(m_path, m_queue, report)] { decoder->run(); });
+    m_thread = std::thread([decoder = std::make_shared<Decoder>(m_path, m_queue, report)] {
+        pthread_setname_np(pthread_self(), "video loop");
+        decoder->run();
+    });
     if (m_playing)
         scheduleNext(0);
 }
@@ -313,14 +293,41 @@ void FfmpegVideoLooper::setPlaying(bool playing)
 
 void FfmpegVideoLooper::addSink(QVideoSink *sink)
 {
-    if (!sink || m_sinks.contains(sink))
+    if (!sink || findSink(sink) != m_sinks.end())
         return;
-    m_sinks.append(sink);
+    m_sinks.append(Sink{sink, {}});
 }
 
 void FfmpegVideoLooper::removeSink(QVideoSink *sink)
 {
-    m_sinks.removeAll(sink);
+    m_sinks.removeIf([sink](const Sink &s) { return s.sink == sink; });
+    updateWanted();
+}
+
+void FfmpegVideoLooper::setSinkSize(QVideoSink *sink, const QSize &pixels)
+{
+    const auto found = findSink(sink);
+    if (found == m_sinks.end())
+        return;
+    found->pixels = pixels;
+    updateWanted();
+}
+
+QList<FfmpegVideoLooper::Sink>::iterator FfmpegVideoLooper::findSink(QVideoSink *sink)
+{
+    return std::find_if(m_sinks.begin(), m_sinks.end(), [sink](const Sink &s) { return s.sink == sink; });
+}
+
+void FfmpegVideoLooper::updateWanted()
+{
+    // frames that fill the widest and the tallest window fill every one
+    QSize wanted;
+    for (const auto &sink : std::as_const(m_sinks)) {
+        if (sink.sink && !sink.pixels.isEmpty())
+            wanted = wanted.expandedTo(sink.pixels);
+    }
+    std::lock_guard lock(m_queue->mutex);
+    m_queue->wanted = wanted;
 }
 
 void FfmpegVideoLooper::scheduleNext(qint64 inUs)
@@ -360,8 +367,8 @@ void FfmpegVideoLooper::present()
     if (shown) {
         m_queue->space.notify_one();
         for (const auto &sink : std::as_const(m_sinks)) {
-            if (sink)
-                sink->setVideoFrame(shown->frame);
+            if (sink.sink)
+                sink.sink->setVideoFrame(shown->frame);
         }
     }
     scheduleNext(nextUs.value_or(kRetryUs));

@@ -37,6 +37,7 @@ public:
     void setPlaying(bool playing) override;
     void addSink(QVideoSink *sink) override;
     void removeSink(QVideoSink *sink) override;
+    void setSinkSize(QVideoSink *sink, const QSize &pixels) override;
     void restart() override;
 
     // Frames decoded ahead of the one on screen, at most.
@@ -54,6 +55,7 @@ public:
         std::mutex mutex;
         std::condition_variable space;
         std::deque<Frame> frames;
+        QSize wanted; // what the frames must fill; none: as decoded
         bool stop = false;
     };
 
@@ -63,11 +65,19 @@ private:
     void setStatus(Status status);
     void present();
     void scheduleNext(qint64 inUs);
+    void updateWanted();
 
     QString m_path;
     Status m_status = Status::Loading;
     bool m_playing = false;
-    QList<QPointer<QVideoSink>> m_sinks;
+    struct Sink
+    {
+        QPointer<QVideoSink> sink;
+        QSize pixels;
+    };
+    QList<Sink>::iterator findSink(QVideoSink *sink);
+
+    QList<Sink> m_sinks;
     std::shared_ptr<Queue> m_queue;
     std::thread m_thread;
     ClockTimer *m_timer;

@@ -14,10 +14,21 @@ const QString kGnomePath = QStringLiteral("/org/gnome/ScreenSaver");
 constexpr int kAskTimeoutMs = 5000;
 } // namespace
 
-LinuxDisplaySleep::LinuxDisplaySleep(QDBusConnection sessionBus, QObject *parent)
+LinuxDisplaySleep::LinuxDisplaySleep(QDBusConnection sessionBus, std::unique_ptr<X11MonitorPower> monitors,
+                                     QObject *parent)
     : DisplaySleep(parent)
     , m_bus(std::move(sessionBus))
+    , m_monitors(std::move(monitors))
 {
+    if (m_monitors) {
+        connect(m_monitors.get(), &X11MonitorPower::offChanged, this, [this] {
+            const bool before = asleep();
+            m_monitorsOff = m_monitors->off();
+            if (asleep() != before)
+                Q_EMIT asleepChanged();
+        });
+        m_monitors->ask();
+    }
     if (!m_bus.isConnected())
         return;
     // Naming the service makes the bus deliver only what the screen saver itself sends.
@@ -28,8 +39,18 @@ LinuxDisplaySleep::LinuxDisplaySleep(QDBusConnection sessionBus, QObject *parent
     ask(kGnome, kGnomePath);
 }
 
+LinuxDisplaySleep::~LinuxDisplaySleep() = default;
+
+void LinuxDisplaySleep::check()
+{
+    if (m_monitors)
+        m_monitors->ask();
+}
+
 bool LinuxDisplaySleep::asleep() const
 {
+    if (m_monitorsOff)
+        return true;
     for (const bool active : m_active) {
         if (active)
             return true;

@@ -5,13 +5,9 @@
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPropertyAnimation>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickPaintedItem>
-#include <QQuickWindow>
+#include <QRasterWindow>
 #include <QScreen>
+#include <QVariantAnimation>
 #include <QVideoSink>
 
 #include <xcb/xcb.h>
@@ -21,44 +17,30 @@ namespace Platform {
 
 namespace {
 
-// A still scaled to fill the window, its middle kept.
-class StillItem : public QQuickPaintedItem
+// A window that hands its painting to its owner.
+class Surface : public QRasterWindow
 {
 public:
-    using QQuickPaintedItem::QQuickPaintedItem;
-
-    void setImage(QImage image)
+    explicit Surface(std::function<void(QPainter &)> paint)
+        : m_paint(std::move(paint))
     {
-        m_image = std::move(image);
-        update();
     }
 
-    void paint(QPainter *painter) override
+protected:
+    void paintEvent(QPaintEvent *) override
     {
-        if (m_image.isNull())
-            return;
-        const QSizeF area = size();
-        const QSizeF scaled = QSizeF(m_image.size()).scaled(area, Qt::KeepAspectRatioByExpanding);
-        const QRectF target((area.width() - scaled.width()) / 2, (area.height() - scaled.height()) / 2, scaled.width(),
-                            scaled.height());
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawImage(target, m_image);
+        QPainter painter(this);
+        m_paint(painter);
     }
 
 private:
-    QImage m_image;
+    std::function<void(QPainter &)> m_paint;
 };
 
 xcb_connection_t *applicationConnection()
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
-}
-
-QQmlEngine &engine()
-{
-    static QQmlEngine *shared = new QQmlEngine(qGuiApp);
-    return *shared;
 }
 
 // Marks the window as the desktop's, before it is first mapped.
@@ -80,31 +62,32 @@ void markAsDesktop(xcb_window_t window)
     xcb_flush(c);
 }
 
+// The middle of `picture` with the shape of `area`.
+QRectF middle(const QSize &picture, const QSizeF &area)
+{
+    const QSizeF crop = area.scaled(QSizeF(picture), Qt::KeepAspectRatio);
+    return {(picture.width() - crop.width()) / 2, (picture.height() - crop.height()) / 2, crop.width(), crop.height()};
+}
+
 } // namespace
 
 X11DesktopWindow::X11DesktopWindow(X11DesktopWindows &owner, const QRect &geometry, Kind kind, bool overIcons)
     : m_owner(owner)
-    , m_window(std::make_unique<QQuickWindow>())
+    , m_kind(kind)
+    , m_window(std::make_unique<Surface>([this](QPainter &painter) { paint(painter); }))
     , m_overIcons(kind == Kind::Overlay || overIcons)
 {
     m_window->setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
                        | Qt::WindowTransparentForInput | Qt::WindowStaysOnBottomHint);
-    if (kind == Kind::Overlay) {
-        m_window->setColor(Qt::black);
-    } else {
+    if (kind != Kind::Overlay) {
         QSurfaceFormat format = m_window->format();
         format.setAlphaBufferSize(8);
         m_window->setFormat(format);
-        m_window->setColor(Qt::transparent);
     }
     if (auto *screen = QGuiApplication::screenAt(geometry.center()))
         m_window->setScreen(screen);
     m_window->setGeometry(geometry);
     m_window->setTitle(QStringLiteral("Morivane"));
-    if (kind != Kind::Video) {
-        m_still = new StillItem(m_window->contentItem());
-        m_still->setSize(geometry.size());
-    }
     m_window->installEventFilter(this);
     m_window->create();
     markAsDesktop(xcb_window_t(m_window->winId()));
@@ -115,9 +98,9 @@ X11DesktopWindow::X11DesktopWindow(X11DesktopWindows &owner, const QRect &geomet
 
 X11DesktopWindow::~X11DesktopWindow()
 {
-    for (auto it = m_layers.cbegin(); it != m_layers.cend(); ++it) {
-        if (it->looper)
-            it->looper->removeSink(it->item->property("videoSink").value<QVideoSink *>());
+    for (const auto &[id, layer] : m_layers) {
+        if (layer.looper)
+            layer.looper->removeSink(layer.sink);
     }
     m_owner.remove(this);
     m_window->removeEventFilter(this);
@@ -134,15 +117,22 @@ QRect X11DesktopWindow::geometry() const
     return m_window->geometry();
 }
 
+QSize X11DesktopWindow::pixelSize() const
+{
+    return (QSizeF(m_window->size()) * m_window->devicePixelRatio()).toSize();
+}
+
 void X11DesktopWindow::setGeometry(const QRect &geometry)
 {
     if (auto *screen = QGuiApplication::screenAt(geometry.center()))
         m_window->setScreen(screen);
     m_window->setGeometry(geometry);
-    if (m_still)
-        m_still->setSize(geometry.size());
-    for (const auto &layer : std::as_const(m_layers))
-        layer.item->setSize(geometry.size());
+    m_filled = {};
+    for (const auto &[id, layer] : m_layers) {
+        if (layer.looper)
+            layer.looper->setSinkSize(layer.sink, pixelSize());
+    }
+    m_window->update();
     m_owner.updateCovering();
 }
 
@@ -170,66 +160,180 @@ void X11DesktopWindow::raise()
 
 int X11DesktopWindow::addVideoLayer(VideoLooper *looper, qreal opacity)
 {
-    QQmlComponent component(&engine());
-    component.setData(QByteArrayLiteral("import QtQuick\nimport QtMultimedia\n"
-                                        "VideoOutput { fillMode: VideoOutput.PreserveAspectCrop }"),
-                      QUrl());
-    auto *item = qobject_cast<QQuickItem *>(component.create());
-    if (!item) {
-        qWarning("%s", qPrintable(component.errorString()));
-        return 0;
-    }
-    item->setParent(m_window->contentItem());
-    item->setParentItem(m_window->contentItem());
-    item->setSize(m_window->size());
-    item->setOpacity(opacity);
     const int id = m_nextLayer++;
-    m_layers.insert(id, {item, looper});
-    if (looper)
-        looper->addSink(item->property("videoSink").value<QVideoSink *>());
+    Layer layer;
+    layer.sink = new QVideoSink(this);
+    layer.looper = looper;
+    layer.opacity = opacity;
+    connect(layer.sink, &QVideoSink::videoFrameChanged, this, [this, id](const QVideoFrame &frame) {
+        const auto it = m_layers.find(id);
+        if (it == m_layers.end())
+            return;
+        it->second.frame = frame;
+        // a frame nobody can see is not painted: the window is covered, or
+        // the layer is fully faded or under an opaque one
+        if (m_visible && shows(id))
+            m_window->update();
+    });
+    m_layers.emplace(id, layer);
+    if (looper) {
+        looper->addSink(layer.sink);
+        looper->setSinkSize(layer.sink, pixelSize());
+    }
     return id;
 }
 
 void X11DesktopWindow::fadeLayer(int layer, qreal opacity, std::chrono::milliseconds duration)
 {
-    const auto it = m_layers.constFind(layer);
-    if (it != m_layers.cend())
-        animate(it->item, opacity, duration);
+    const auto it = m_layers.find(layer);
+    if (it == m_layers.end())
+        return;
+    animate(it->second.animation, it->second.opacity, opacity, duration, [this, layer](qreal value) {
+        if (const auto found = m_layers.find(layer); found != m_layers.end()) {
+            found->second.opacity = value;
+            m_window->update();
+        }
+    });
 }
 
 void X11DesktopWindow::removeLayer(int layer)
 {
-    const auto found = m_layers.take(layer);
-    if (!found.item)
+    const auto it = m_layers.find(layer);
+    if (it == m_layers.end())
         return;
-    if (found.looper)
-        found.looper->removeSink(found.item->property("videoSink").value<QVideoSink *>());
-    found.item->setParentItem(nullptr);
-    found.item->deleteLater();
+    if (it->second.looper)
+        it->second.looper->removeSink(it->second.sink);
+    if (it->second.animation)
+        it->second.animation->stop();
+    it->second.sink->deleteLater();
+    m_layers.erase(it);
+    m_window->update();
 }
 
 void X11DesktopWindow::setImage(const QImage &image)
 {
-    if (m_still)
-        static_cast<StillItem *>(m_still)->setImage(image);
+    if (m_kind == Kind::Video)
+        return;
+    m_image = image;
+    m_filled = {};
+    m_window->update();
 }
 
 void X11DesktopWindow::fadeOut(std::chrono::milliseconds duration)
 {
-    animate(m_window->contentItem(), 0, duration);
+    animate(m_contentFade, m_contentOpacity, 0, duration, [this](qreal value) {
+        m_contentOpacity = value;
+        m_window->update();
+    });
 }
 
-void X11DesktopWindow::animate(QObject *target, qreal opacity, std::chrono::milliseconds duration)
+void X11DesktopWindow::animate(QPointer<QVariantAnimation> &running, qreal from, qreal to,
+                               std::chrono::milliseconds duration, std::function<void(qreal)> apply)
 {
+    if (running)
+        running->stop();
     if (duration.count() <= 10) {
-        target->setProperty("opacity", opacity);
+        apply(to);
         return;
     }
-    auto *animation = new QPropertyAnimation(target, QByteArrayLiteral("opacity"), target);
+    auto *animation = new QVariantAnimation(this);
     animation->setDuration(int(duration.count()));
     animation->setEasingCurve(QEasingCurve::InOutQuad);
-    animation->setEndValue(opacity);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    connect(animation, &QVariantAnimation::valueChanged, this,
+            [apply = std::move(apply)](const QVariant &value) { apply(value.toReal()); });
+    running = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool X11DesktopWindow::shows(int layer) const
+{
+    if (m_contentOpacity <= 0)
+        return false;
+    for (auto it = m_layers.crbegin(); it != m_layers.crend(); ++it) {
+        if (it->first == layer)
+            return it->second.opacity > 0;
+        if (it->second.opacity >= 1 && it->second.frame.isValid())
+            return false;
+    }
+    return false;
+}
+
+void X11DesktopWindow::paint(QPainter &painter)
+{
+    const QRect area(QPoint(0, 0), m_window->size());
+    // the highest layer that hides everything under it starts the picture
+    auto from = m_layers.cbegin();
+    bool opaque = false;
+    if (m_contentOpacity >= 1) {
+        for (auto it = m_layers.crbegin(); it != m_layers.crend(); ++it) {
+            if (it->second.opacity >= 1 && it->second.frame.isValid()) {
+                from = std::prev(it.base());
+                opaque = true;
+                break;
+            }
+        }
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (!opaque)
+        painter.fillRect(area, m_kind == Kind::Overlay ? QColor(Qt::black) : QColor(Qt::transparent));
+    if (m_kind != Kind::Video) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setOpacity(m_contentOpacity);
+        drawStill(painter);
+        return;
+    }
+    for (auto it = from; it != m_layers.cend(); ++it) {
+        const Layer &layer = it->second;
+        if (!layer.frame.isValid() || layer.opacity <= 0)
+            continue;
+        if (it != from || !opaque)
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setOpacity(layer.opacity * m_contentOpacity);
+        drawFrame(painter, layer.frame);
+    }
+}
+
+void X11DesktopWindow::drawFrame(QPainter &painter, const QVideoFrame &shown)
+{
+    const QRectF area(QPointF(0, 0), QSizeF(m_window->size()));
+    const auto format = shown.pixelFormat();
+    if (format != QVideoFrameFormat::Format_BGRX8888 && format != QVideoFrameFormat::Format_BGRA8888) {
+        // a frame made before the looper knew this window's size
+        const QImage image = shown.toImage();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(area, image, middle(image.size(), QSizeF(pixelSize())));
+        return;
+    }
+    QVideoFrame frame = shown;
+    if (!frame.map(QVideoFrame::ReadOnly))
+        return;
+    // the looper's frames are opaque, so their ARGB is premultiplied already
+    const QImage image(frame.bits(0), frame.width(), frame.height(), frame.bytesPerLine(0),
+                       format == QVideoFrameFormat::Format_BGRA8888 ? QImage::Format_ARGB32_Premultiplied
+                                                                     : QImage::Format_RGB32);
+    const QRectF source = middle(image.size(), QSizeF(pixelSize()));
+    // the looper made it at this window's size: a plain copy, unless
+    // another, larger window sharing the loop set the size
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, source.size() != QSizeF(pixelSize()));
+    painter.drawImage(area, image, source);
+    frame.unmap();
+}
+
+void X11DesktopWindow::drawStill(QPainter &painter)
+{
+    if (m_image.isNull())
+        return;
+    const QSize pixels = pixelSize();
+    if (m_filled.size() != pixels) {
+        const QRectF source = middle(m_image.size(), QSizeF(pixels));
+        m_filled = m_image.copy(source.toAlignedRect())
+                       .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        m_filled.setDevicePixelRatio(m_window->devicePixelRatio());
+    }
+    painter.drawImage(QPointF(0, 0), m_filled);
 }
 
 void X11DesktopWindow::setCovered(bool covered)
@@ -252,6 +356,8 @@ void X11DesktopWindow::updateVisible()
     if (visible == m_visible)
         return;
     m_visible = visible;
+    if (visible)
+        m_window->update();
     Q_EMIT visibilityChanged();
 }
 

@@ -2,22 +2,29 @@
 
 #include "DesktopWindow.h"
 
-#include <QHash>
+#include <QImage>
 #include <QPointer>
+#include <QVideoFrame>
 
+#include <functional>
+#include <map>
 #include <memory>
 
-class QQuickItem;
-class QQuickWindow;
-class QPropertyAnimation;
+class QPainter;
+class QRasterWindow;
+class QVariantAnimation;
+class QVideoSink;
 
 namespace Platform {
 
 class X11DesktopWindows;
 
-// A Qt Quick window marked as a desktop window through EWMH before it is
-// first shown. Its visibility is worked out by `X11DesktopWindows` from the
-// X stacking order.
+// A window marked as a desktop window through EWMH before it is first
+// shown. Its visibility is worked out by `X11DesktopWindows` from the X
+// stacking order. It paints with the CPU into shared memory that the X
+// server copies from: the frames come at the window's size from the
+// looper, so showing one is a copy, where a GPU scene drawn in software
+// spent more than the decoding on uploading and converting each picture.
 class X11DesktopWindow : public DesktopWindow
 {
     Q_OBJECT
@@ -48,17 +55,30 @@ protected:
 private:
     struct Layer
     {
-        QQuickItem *item = nullptr;
+        QVideoSink *sink = nullptr;
         QPointer<VideoLooper> looper;
+        qreal opacity = 1;
+        QVideoFrame frame;
+        QPointer<QVariantAnimation> animation;
     };
-    void animate(QObject *target, qreal opacity, std::chrono::milliseconds duration);
+    void paint(QPainter &painter);
+    void drawFrame(QPainter &painter, const QVideoFrame &frame);
+    void drawStill(QPainter &painter);
+    bool shows(int layer) const;
+    QSize pixelSize() const;
+    void animate(QPointer<QVariantAnimation> &running, qreal from, qreal to, std::chrono::milliseconds duration,
+                 std::function<void(qreal)> apply);
     void updateVisible();
 
     X11DesktopWindows &m_owner;
-    std::unique_ptr<QQuickWindow> m_window;
-    QQuickItem *m_still = nullptr;
-    QHash<int, Layer> m_layers;
+    Kind m_kind;
+    std::unique_ptr<QRasterWindow> m_window;
+    std::map<int, Layer> m_layers; // bottom to top
     int m_nextLayer = 1;
+    QImage m_image;
+    QImage m_filled; // `m_image` scaled to fill the window
+    qreal m_contentOpacity = 1;
+    QPointer<QVariantAnimation> m_contentFade;
     bool m_overIcons;
     bool m_covered = false;
     bool m_visible = false;

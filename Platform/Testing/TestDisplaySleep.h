@@ -12,6 +12,7 @@ public:
     using DisplaySleep::DisplaySleep;
 
     bool asleep() const override { return m_asleep; }
+    void check() override { ++checks; }
     void setAsleep(bool asleep)
     {
         if (m_asleep == asleep)
@@ -19,6 +20,8 @@ public:
         m_asleep = asleep;
         Q_EMIT asleepChanged();
     }
+
+    int checks = 0;
 
 private:
     bool m_asleep = false;

@@ -26,6 +26,7 @@ public:
     void setPlaying(bool playing) override { m_playing = playing; }
     void addSink(QVideoSink *sink) override { m_sinks.append(sink); }
     void removeSink(QVideoSink *sink) override { m_sinks.removeAll(sink); }
+    void setSinkSize(QVideoSink *, const QSize &) override {}
     void restart() override
     {
         ++restarts;

@@ -128,3 +128,36 @@ TEST_F(FfmpegVideoLooperTest, ARestartReadsTheFileAgain)
     ASSERT_TRUE(waitUntil([&] { return sink.videoFrame().isValid(); }));
     EXPECT_EQ(looper.status(), VideoLooper::Status::Ready);
 }
+
+TEST_F(FfmpegVideoLooperTest, FramesAreMadeOnceToFillTheLargestWindowThatShowsThem)
+{
+    const QString loop = file("wide.mp4");
+    ASSERT_TRUE(VideoLoopFiles::hevcLoop(loop, 1, 30, QStringLiteral("640x360")));
+    FfmpegVideoLooper looper(loop, Clock::system());
+    QVideoSink small;
+    QVideoSink tall;
+    QVideoSink anySize;
+    Arrivals a(small);
+    Arrivals b(anySize);
+    QVideoFrameFormat::PixelFormat format = QVideoFrameFormat::Format_Invalid;
+    QObject::connect(&small, &QVideoSink::videoFrameChanged, &small,
+                     [&](const QVideoFrame &frame) { format = frame.pixelFormat(); });
+    for (auto *sink : {&small, &tall, &anySize})
+        looper.addSink(sink);
+    looper.setSinkSize(&small, {320, 180});
+    looper.setSinkSize(&tall, {100, 240}); // the widest and the tallest decide together
+    looper.setPlaying(true);
+    ASSERT_TRUE(waitUntil([&] { return a.times.size() >= 3; }));
+    EXPECT_EQ(a.size, QSize(427, 240));
+    EXPECT_EQ(format, QVideoFrameFormat::Format_BGRA8888);
+    EXPECT_EQ(b.size, a.size) << "one frame for every sink";
+
+    looper.removeSink(&tall);
+    const auto shown = a.times.size();
+    ASSERT_TRUE(waitUntil([&] { return a.times.size() >= shown + 10 && a.size == QSize(320, 180); }))
+        << "the last size " << a.size.width() << "×" << a.size.height();
+
+    looper.setSinkSize(&small, {});
+    ASSERT_TRUE(waitUntil([&] { return a.size == QSize(640, 360); })) << "as decoded once no size is wanted";
+    EXPECT_EQ(format, QVideoFrameFormat::Format_YUV420P);
+}

@@ -52,7 +52,7 @@ TEST(LinuxDisplaySleep, FollowsTheScreenSaverAndNobodyElse)
     ASSERT_TRUE(saverBus.registerObject(kPath, &saver, QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(saverBus.registerService(kService));
 
-    LinuxDisplaySleep sleep(bus.connect(QStringLiteral("watcher")));
+    LinuxDisplaySleep sleep(bus.connect(QStringLiteral("watcher")), nullptr);
     EXPECT_FALSE(sleep.asleep()) << "nothing is waited for at start";
     ASSERT_TRUE(waitUntil([&] { return sleep.asleep(); })) << "the answer to GetActive";
 

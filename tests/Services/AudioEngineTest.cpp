@@ -139,6 +139,27 @@ TEST(AudioEngine, SegmentsPlayInTurnAndTellWhenTheyEnd)
     EXPECT_FALSE(engine.mainMixer().isConnected(player));
 }
 
+TEST(AudioEngine, APlayerTakesNoMoreSegmentsThanItCanTellTheEndOf)
+{
+    // the device's thread plays a full queue before the main thread hears of it
+    auto tick = std::make_shared<AudioBuffer>();
+    tick->samples.assign(2, 0.5f);
+    AudioEngine engine;
+    PlayerNode *player = engine.addPlayer(engine.mainMixer());
+    int ended = 0;
+    for (int i = 0; i < PlayerNode::kMaxSegments; ++i)
+        ASSERT_TRUE(player->schedule(tick, [&](PlayerNode::Ending) { ++ended; }));
+    player->play();
+    std::vector<float> out(2 * 4096);
+    engine.renderInto(out.data(), PlayerNode::kMaxSegments + 10);
+    EXPECT_FALSE(player->schedule(tick, [&](PlayerNode::Ending) { ++ended; }));
+    engine.deliverCompletions();
+    EXPECT_EQ(ended, PlayerNode::kMaxSegments);
+    EXPECT_TRUE(player->schedule(tick, [&](PlayerNode::Ending) { ++ended; }));
+    engine.render(16);
+    EXPECT_EQ(ended, PlayerNode::kMaxSegments + 1);
+}
+
 TEST(AudioEngine, PlaysThroughItsOutputAndHandsCompletionsToTheMainThreadOnTheClock)
 {
     Platform::Testing::ManualClock clock{QDateTime(QDate(2024, 6, 21), QTime(10, 0))};

@@ -310,6 +310,14 @@ TEST_F(DesktopVideoServiceTest, PauseRulesFollowTheSystemsSignalsAndThePoll)
     EXPECT_EQ(video.pauseReason(), std::nullopt);
     EXPECT_TRUE(looper->isPlaying());
 
+    // monitors powered down give no notice: asked at the poll and at each trigger
+    int checks = displaySleep.checks;
+    advance(30s);
+    EXPECT_EQ(displaySleep.checks, checks + 1) << "the poll";
+    checks = displaySleep.checks;
+    power.setThermalState(Platform::ThermalState::Fair);
+    EXPECT_EQ(displaySleep.checks, checks + 1) << "a trigger";
+
     // the battery is read again at each 30 s poll
     power.setReading({true, {{false, false, 20}}});
     advance(30s);

@@ -19,6 +19,8 @@ DesignFixture::DesignFixture()
     appearance = std::make_unique<Appearance>(Defaults::standard(), desktop, motion);
     theme = std::make_unique<Theme>(*appearance, QGuiApplication::font());
     Theme::provide(theme.get());
+    interfaceClock = std::make_unique<InterfaceClock>(clock);
+    InterfaceClock::provide(interfaceClock.get());
     engine = std::make_unique<QQmlEngine>();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     window = std::make_unique<QQuickWindow>();
@@ -29,6 +31,7 @@ DesignFixture::~DesignFixture()
     window.reset();
     engine.reset();
     Theme::provide(nullptr);
+    InterfaceClock::provide(nullptr);
 }
 
 QQuickItem *DesignFixture::load(const QString &qml, QSize windowSize)

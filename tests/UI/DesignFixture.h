@@ -2,7 +2,9 @@
 
 #include "App/Appearance.h"
 #include "Platform/Testing/TestDesktopColorScheme.h"
+#include "Platform/Testing/ManualClock.h"
 #include "Platform/Testing/TestMotionPreference.h"
+#include "UI/Design/InterfaceClock.h"
 #include "UI/Design/Theme.h"
 
 #include <QQmlEngine>
@@ -37,6 +39,9 @@ protected:
     Platform::Testing::TestMotionPreference motion{false};
     std::unique_ptr<Appearance> appearance;
     std::unique_ptr<Theme> theme;
+    // the interface's motion stands still until the test moves this clock
+    Platform::Testing::ManualClock clock{QDateTime(QDate(2024, 6, 21), QTime(12, 0), Qt::UTC)};
+    std::unique_ptr<InterfaceClock> interfaceClock;
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
 };

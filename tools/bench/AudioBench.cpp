@@ -6,8 +6,9 @@
 // deck streaming a 45 s AAC track from its file and taking it again when it
 // ends. Measures, in one run:
 //  - offline rendering of one minute of that mix on one core (target: at
-//    least 200 times real time), beside the CPU time of the ffmpeg program
-//    decoding the decks' two minutes of AAC alone, on one thread;
+//    least 200 times real time), beside the CPU time of decoding the decks'
+//    two minutes of AAC alone, in this process and by the ffmpeg program on
+//    one thread;
 //  - playing it through the sound server for N seconds (default 60):
 //    the process's CPU time per second of sound (target: under 3 % of one
 //    core) and the holes in what the sink played, recorded from its monitor,
@@ -173,6 +174,7 @@ void turn(int ms)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as it comes, also into a file
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("Playing time through the sink."),
@@ -184,7 +186,6 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     QStringList layers, tracks;
     std::printf("making the sounds...\n");
-    std::fflush(stdout);
     for (int i = 0; i < 10; ++i) {
         layers << dir.filePath(QStringLiteral("layer%1.m4a").arg(i));
         const QString expression = QStringLiteral("0.3*sin(2*PI*%1*t)*(0.6+0.4*sin(2*PI*%2*t))").arg(110 * (i + 1)).arg(0.3 + 0.1 * i);
@@ -223,6 +224,20 @@ int main(int argc, char **argv)
                     "(target ≥ 200×), %d stream underruns\n",
                     cpu, double(wall.elapsed()) / 1000, speed, mix.streamUnderruns());
         ok = ok && speed >= 200 && mix.streamUnderruns() == 0;
+
+        // the decoding alone, as the decks do it
+        const double decode0 = cpuSeconds(RUSAGE_THREAD);
+        std::vector<float> chunk(size_t(16384) * 2);
+        for (const QString &track : tracks) {
+            qint64 left = total;
+            while (left > 0) {
+                auto file = openFile(track);
+                qint64 n = 0;
+                while (left > 0 && (n = file->read(chunk.data(), std::min<qint64>(left, 16384))) > 0)
+                    left -= n;
+            }
+        }
+        std::printf("  of which decoding the decks' 2 × 60 s: %.3f s CPU\n", cpuSeconds(RUSAGE_THREAD) - decode0);
 
         const double children0 = cpuSeconds(RUSAGE_CHILDREN);
         for (const QString &track : tracks) {

@@ -18,6 +18,7 @@
 #include "Platform/MediaBackend.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -25,13 +26,16 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QVideoSink>
-#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include "CpuTime.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <optional>
 
 namespace {
@@ -48,13 +52,63 @@ double residentMiB()
     return 0;
 }
 
-// Turns the event loop for `ms`, or until `done` holds.
+// CPU seconds of each of this process's threads, summed by thread name.
+std::map<QByteArray, double> threadSeconds()
+{
+    std::map<QByteArray, double> seconds;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    for (const auto &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('(');
+        const qsizetype close = line.lastIndexOf(')');
+        const auto fields = line.mid(close + 2).split(' ');
+        if (open < 0 || close < 0 || fields.size() < 13)
+            continue;
+        // fields after the name: state is the first, utime the 12th, stime the 13th
+        seconds[line.mid(open + 1, close - open - 1)] += (fields.at(11).toDouble() + fields.at(12).toDouble()) / tick;
+    }
+    return seconds;
+}
+
+QString breakdown(const std::map<QByteArray, double> &before, const std::map<QByteArray, double> &after)
+{
+    QStringList parts;
+    for (const auto &[name, seconds] : after) {
+        const auto was = before.find(name);
+        const double spent = seconds - (was == before.end() ? 0 : was->second);
+        if (spent >= 0.05)
+            parts.append(QStringLiteral("%1 %2 s").arg(QString::fromUtf8(name)).arg(spent, 0, 'f', 1));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Runs the event loop for `ms`, or until `done` holds (looked at every 20 ms).
+// It sleeps while nothing happens, so that the figures are the player's
+// and not a busy wait's.
 template<typename Done>
 void turn(int ms, Done done)
 {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired() && !done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (done())
+        return;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(20);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void turn(int ms)
@@ -83,6 +137,8 @@ struct Played
     double cpu = 0;     // CPU seconds of this process
     double content = 0; // seconds of the loop's timeline shown meanwhile
     double resident = 0; // MB at the end
+    QString threads;    // where the CPU went
+    long faults = 0;    // minor page faults meanwhile
 };
 
 // This process playing the loop for `seconds` in `windows` windows.
@@ -105,12 +161,17 @@ Played play(const QString &loop, int seconds, int windows)
     QObject::connect(&timeline, &QVideoSink::videoFrameChanged, &timeline,
                      [&](const QVideoFrame &frame) { shownUs = frame.startTime(); });
     looper.addSink(&timeline);
+    if (windows == 0) // the frames made as for one window, shown nowhere
+        looper.setSinkSize(&timeline, QSize(width, screen.height()));
     looper.setPlaying(true);
     turn(1000); // settle: first frames, textures
     const qint64 startUs = shownUs;
+    const auto threadsBefore = threadSeconds();
+    const long faultsBefore = minorFaults();
     const double before = cpuSeconds(RUSAGE_SELF);
     turn(seconds * 1000);
-    return {cpuSeconds(RUSAGE_SELF) - before, double(shownUs - startUs) / 1e6, residentMiB()};
+    return {cpuSeconds(RUSAGE_SELF) - before, double(shownUs - startUs) / 1e6, residentMiB(),
+            breakdown(threadsBefore, threadSeconds()), minorFaults() - faultsBefore};
 }
 
 } // namespace
@@ -149,8 +210,10 @@ int main(int argc, char **argv)
     }
 
     bool ok = true;
-    const auto floor = ffmpegDecode(loop, seconds);
-    if (!floor) {
+    // ffmpeg before and after the players, so that a machine whose load
+    // changes meanwhile weighs on both sides alike
+    const auto before = ffmpegDecode(loop, seconds);
+    if (!before) {
         std::fprintf(stderr, "ffmpeg could not decode %s\n", qPrintable(loop));
         return 2;
     }
@@ -159,21 +222,26 @@ int main(int argc, char **argv)
     const Played none = play(loop, seconds, 0);
     const Played one = play(loop, seconds, 1);
     const Played two = play(loop, seconds, 2);
+    const auto after = ffmpegDecode(loop, seconds);
+    const std::optional<double> floor = after ? (*before + *after) / 2 : before;
     // per second of the loop: a player that falls behind decodes less
     const double floorPerSecond = *floor / seconds;
     const double onePerSecond = one.cpu / std::max(one.content, 0.001);
     const double twoPerSecond = two.cpu / std::max(two.content, 0.001);
     const double ratio = onePerSecond / floorPerSecond;
     const double twoRatio = twoPerSecond / onePerSecond;
-    std::printf("ffmpeg -f null: %.2f s CPU per second of the loop\n", floorPerSecond);
+    std::printf("ffmpeg -f null: %.2f s CPU per second of the loop (%.2f before the players, %.2f after)\n",
+                floorPerSecond, *before / seconds, after.value_or(0) / seconds);
     std::printf("ffmpeg's peak resident memory: %ld MB\n", children.ru_maxrss / 1024);
-    std::printf("decoding alone: %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× ffmpeg, %.0f MB resident\n",
+    std::printf("decoding alone (frames made for one window, shown nowhere): %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× ffmpeg, %.0f MB resident\n",
                 none.cpu / std::max(none.content, 0.001), none.content, seconds,
                 none.cpu / std::max(none.content, 0.001) / floorPerSecond, none.resident);
     std::printf("one window:     %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× ffmpeg (target ≤ 1.3)\n",
                 onePerSecond, one.content, seconds, ratio);
     std::printf("two windows:    %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× one window (target ≤ 1.2)\n",
                 twoPerSecond, two.content, seconds, twoRatio);
+    for (const auto &[name, played] : {std::pair{"decoding alone", none}, {"one window", one}, {"two windows", two}})
+        std::printf("  %s: %s; %ld page faults\n", name, qPrintable(played.threads), played.faults);
     ok = ok && ratio <= 1.3 && twoRatio <= 1.2;
 
     if (soak > 0) {

@@ -31,7 +31,9 @@ bool PlayerNode::schedule(std::shared_ptr<AudioStream> stream, Completion done)
 
 bool PlayerNode::enqueue(Segment *segment)
 {
-    if (!m_queued.push(segment)) {
+    // every segment not yet delivered fits in the ring of finished ones, so
+    // the rendering never loses a completion
+    if (m_outstanding >= kMaxSegments || !m_queued.push(segment)) {
         delete segment;
         return false;
     }

@@ -23,12 +23,15 @@ class PlayerNode : public AudioNode
 public:
     enum class Ending { played, stopped };
     using Completion = std::function<void(Ending)>;
+    // segments scheduled and not yet delivered, at the most
+    static constexpr int kMaxSegments = 256;
 
     PlayerNode() = default;
     ~PlayerNode() override;
 
     // The part of `buffer` from `from` (frames), `frames` long (to its end
-    // when negative). False when the queue is full.
+    // when negative). False when the queue is full: `kMaxSegments` are
+    // scheduled and not yet delivered.
     bool schedule(std::shared_ptr<const AudioBuffer> buffer, Completion done = {}, bool loop = false, qint64 from = 0,
                   qint64 frames = -1);
     // A streamed part of a file (where it starts and ends is the stream's).
@@ -66,8 +69,8 @@ private:
 
     bool enqueue(Segment *segment);
 
-    SpscRing<Segment *, 256> m_queued;   // main → rendering
-    SpscRing<Segment *, 256> m_finished; // rendering → main
+    SpscRing<Segment *, kMaxSegments> m_queued;   // main → rendering
+    SpscRing<Segment *, kMaxSegments> m_finished; // rendering → main
     std::atomic<bool> m_playing{false};
     std::atomic<float> m_volume{1.0f};
     std::atomic<qint64> m_sampleTime{0};
