@@ -1,4 +1,5 @@
 #include "App/AppLanguage.h"
+#include "App/AppState.h"
 #include "App/Defaults.h"
 #include "App/IntentBridge.h"
 #include "App/IntentCommand.h"
@@ -6,6 +7,7 @@
 #include "App/Log.h"
 #include "App/StartupService.h"
 #include "App/UpdaterService.h"
+#include "Services/Audio/SoundVault.h"
 #include "Services/ContentAddress.h"
 
 #include "Platform/Clock.h"
@@ -14,16 +16,30 @@
 #include "Platform/Linux/DBusAppInstance.h"
 #include "Platform/Linux/DBusIntentTransport.h"
 #include "Platform/Linux/DBusNotifications.h"
+#include "Platform/Linux/FfmpegVideoFrames.h"
+#include "Platform/Linux/FfmpegVideoLoopers.h"
+#include "Platform/Linux/LibheifWriter.h"
+#include "Platform/Linux/LinuxAudioOutput.h"
 #include "Platform/Linux/LinuxDesktopFacilities.h"
+#include "Platform/Linux/LinuxDisplaySleep.h"
 #include "Platform/Linux/LinuxFileManager.h"
 #include "Platform/Linux/LinuxLocationProvider.h"
+#include "Platform/Linux/LinuxMotionPreference.h"
+#include "Platform/Linux/LinuxNetworkStatus.h"
 #include "Platform/Linux/LinuxPowerSource.h"
 #include "Platform/Linux/LinuxSleepMonitor.h"
+#include "Platform/Linux/PulseMicrophoneMonitor.h"
+#include "Platform/Linux/SettingsPortal.h"
+#include "Platform/Linux/X11DesktopWindows.h"
+#include "Platform/Linux/X11HotKeys.h"
+#include "Platform/Linux/X11MonitorPower.h"
+#include "Platform/Linux/XdgAutostartLoginItem.h"
 #include "Platform/UnixSignals.h"
 #include "Version.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QNetworkAccessManager>
 #include <QProcess>
 
 #include <QCoro/QCoroTask>
@@ -91,9 +107,25 @@ int runCommandLine(int argc, char *argv[])
     return app.exec();
 }
 
-// What runs in the one running instance.
+Platform::XdgAutostartLoginItem::Entry loginEntry()
+{
+    return {QString::fromLatin1(Morivane::kAppId), QStringLiteral("Morivane"),
+            QCoreApplication::applicationFilePath(), {StartupService::kLoginFlag}};
+}
+
+// What runs in the one running instance: the platform facilities of this
+// session, then the application's services built on them.
 struct Running
 {
+    explicit Running(IntentBridge &intents)
+        : state(AppState::Facilities{desktop.displays(), desktop.pictures(), windows, loopers, motion, power,
+                                     displaySleep, sleepMonitor, &location, heic, frames, notifications, loginItem,
+                                     hotKeys, fileManager, network, microphones, &audioOutput},
+                AppState::Folders{SoundVault::defaultScratch(), {}, SaverHandOff::Folders::standard()},
+                Defaults::standard(), Platform::Clock::system(), networkAccess, intents)
+    {
+    }
+
     Platform::LinuxPowerSource power;
     Platform::ScopedFacility<Platform::PowerSource> powerFacility{&power};
     Platform::DBusNotifications notifications;
@@ -101,6 +133,21 @@ struct Running
     Platform::LinuxSleepMonitor sleepMonitor{Platform::Clock::system()};
     Platform::LinuxFileManager fileManager;
     Platform::LinuxDesktopFacilities desktop;
+    Platform::X11DesktopWindows windows;
+    Platform::FfmpegVideoLoopers loopers{Platform::Clock::system()};
+    Platform::SettingsPortal portal{QDBusConnection::sessionBus()};
+    Platform::LinuxMotionPreference motion{portal, Platform::LinuxMotionPreference::defaultKdeGlobalsPath()};
+    Platform::LinuxDisplaySleep displaySleep{QDBusConnection::sessionBus(),
+                                             std::make_unique<Platform::X11MonitorPower>(qgetenv("DISPLAY"))};
+    Platform::LibheifWriter heic;
+    Platform::FfmpegVideoFrames frames;
+    Platform::XdgAutostartLoginItem loginItem{loginEntry()};
+    Platform::X11HotKeys hotKeys;
+    Platform::LinuxNetworkStatus network;
+    Platform::PulseMicrophoneMonitor microphones{Platform::Clock::system()};
+    Platform::LinuxAudioOutput audioOutput;
+    QNetworkAccessManager networkAccess;
+    AppState state;
 };
 
 } // namespace
@@ -152,7 +199,7 @@ int main(int argc, char *argv[])
 
     // One running instance: the intents are offered before the name is
     // claimed, so that they answer as soon as it is ours; they answer that
-    // Morivane is not ready until the bridge is filled with the services.
+    // Morivane is not ready until the application state fills the bridge.
     const QString appId = QString::fromLatin1(Morivane::kAppId);
     Platform::DBusAppInstance instance(appId, Platform::Clock::system());
     Platform::DBusIntentTransport intentTransport(appId);
@@ -176,7 +223,7 @@ int main(int argc, char *argv[])
         // `Platform::Clock::system()`. Only the functions with no instance (the
         // power sample, the display identity, the default desktop picture) read
         // the installed power source, displays and desktop pictures.
-        running = std::make_unique<Running>();
+        running = std::make_unique<Running>(intentBridge);
         qCInfo(lcFond, "images de bureau : %s", qUtf8Printable(running->desktop.desktopName()));
     };
 

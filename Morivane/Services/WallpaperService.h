@@ -175,9 +175,15 @@ public:
     // Poses `piece` on `screens` after every change already asked for, and
     // answers whether it was posed. Never fails: problems become the notice.
     QCoro::Task<bool> apply(Piece piece, QList<Platform::DisplayInfo> screens, Downloader *downloader, bool byUser);
+    // The scene a random pose chose and whether it was posed.
+    struct RandomPose
+    {
+        Piece piece;
+        bool posed = false;
+    };
     // Poses a random scene of the catalogue other than the current one on
     // every display; none when there is no other scene.
-    QCoro::Task<std::optional<Piece>> applyRandom();
+    QCoro::Task<std::optional<RandomPose>> applyRandom();
     // Takes the scene off every display and puts the earlier pictures back,
     // after every change already asked for.
     QCoro::Task<> remove();

@@ -51,7 +51,7 @@ QCoro::Task<bool> WallpaperService::apply(Piece piece, QList<Platform::DisplayIn
     co_return *posed;
 }
 
-QCoro::Task<std::optional<Piece>> WallpaperService::applyRandom()
+QCoro::Task<std::optional<WallpaperService::RandomPose>> WallpaperService::applyRandom()
 {
     QList<Piece> candidates;
     for (const auto &piece : m_catalog.pieces()) {
@@ -62,8 +62,8 @@ QCoro::Task<std::optional<Piece>> WallpaperService::applyRandom()
         co_return std::nullopt;
     const auto piece = candidates.at(int(QRandomGenerator::global()->bounded(qint64(candidates.size()))));
     auto applying = apply(piece, connectedDisplays(), &m_catalog.downloader(), true);
-    co_await std::move(applying);
-    co_return piece;
+    const bool posed = co_await std::move(applying);
+    co_return RandomPose{piece, posed};
 }
 
 bool WallpaperService::applyFailed(const QString &message)

@@ -17,6 +17,11 @@ LinuxDesktopFacilities::LinuxDesktopFacilities()
     Facility<DesktopPictures>::install(m_pictures.get());
 }
 
+Displays &LinuxDesktopFacilities::displays() const
+{
+    return *m_displays;
+}
+
 LinuxDesktopFacilities::~LinuxDesktopFacilities()
 {
     if (Facility<DesktopPictures>::find() == m_pictures.get())

@@ -7,6 +7,7 @@
 namespace Platform {
 
 class DesktopPictures;
+class Displays;
 class LinuxDisplays;
 
 // The displays and the desktop pictures of this Linux session, installed as
@@ -21,6 +22,8 @@ public:
 
     // The desktop whose pictures are set ("GNOME", "X11", …).
     QString desktopName() const { return m_desktopName; }
+    Displays &displays() const;
+    DesktopPictures &pictures() const { return *m_pictures; }
 
 private:
     std::unique_ptr<LinuxDisplays> m_displays;

@@ -1,0 +1,210 @@
+#include "App/AppState.h"
+
+#include "App/AppSettings.h"
+#include "App/Connectivity.h"
+#include "App/Defaults.h"
+#include "App/EngineIntents.h"
+#include "App/HotKeyService.h"
+#include "App/Log.h"
+#include "App/MixerIntents.h"
+#include "App/NotificationService.h"
+#include "App/StartupService.h"
+#include "App/UpdaterService.h"
+#include "Model/SleepTimer.h"
+#include "Services/Audio/AudioGuards.h"
+#include "Services/Audio/AudioLibrary.h"
+#include "Services/Audio/AudioMixer.h"
+#include "Services/Audio/SoundVault.h"
+#include "Services/CacheManager.h"
+#include "Services/Catalog.h"
+#include "Services/LanternClock.h"
+#include "Services/MyWallpapers.h"
+#include "Services/RotationService.h"
+#include "Services/WallpaperService.h"
+#include "Services/WeatherService.h"
+
+#include "Platform/ClockSleep.h"
+
+#include <QPointer>
+
+AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, Platform::Clock &clock,
+                   QNetworkAccessManager &network, IntentBridge &intents, QObject *parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_clock(clock)
+{
+    AppSettings::migrateLegacyKeys(defaults);
+
+    // The engine and the rotation take the notification service when they
+    // are built, so it comes first.
+    m_notifications = std::make_unique<NotificationService>(facilities.notifications, defaults);
+    m_catalog = std::make_unique<Catalog>(defaults);
+    m_wallpaper = std::make_unique<WallpaperService>(
+        WallpaperService::Facilities{facilities.displays, facilities.pictures, facilities.windows,
+                                     facilities.loopers, facilities.motion, facilities.power,
+                                     facilities.displaySleep, facilities.sleep, facilities.location, facilities.heic},
+        defaults, clock, *m_catalog, m_notifications.get(), nullptr);
+    m_myWallpapers = std::make_unique<MyWallpapers>(defaults, facilities.frames);
+    m_myWallpapers->reload();
+    m_rotation = std::make_unique<RotationService>(*m_catalog, *m_wallpaper, defaults, clock, facilities.displays,
+                                                   facilities.sleep, m_notifications.get(), nullptr);
+    const QPointer<WallpaperService> engine(m_wallpaper.get());
+    m_lantern = std::make_unique<LanternClock>(clock, [engine]() -> std::optional<Coordinate> {
+        if (!engine || !engine->weather())
+            return std::nullopt;
+        return engine->weather()->coordinate();
+    });
+    m_startup = std::make_unique<StartupService>(facilities.loginItem);
+    m_startup->refresh();
+    m_hotKeys = std::make_unique<HotKeyService>(facilities.hotKeys, defaults);
+    m_cache = std::make_unique<CacheManager>(facilities.fileManager);
+
+    m_vault = std::make_unique<SoundVault>(defaults, folders.soundScratch);
+    m_audioLibrary = std::make_unique<AudioLibrary>(&m_catalog->downloader());
+    // the clear copies the previous run left
+    m_vault->purgeScratch();
+    m_mixer = std::make_unique<AudioMixer>(*m_audioLibrary, *m_vault, defaults, clock, facilities.audioOutput, false,
+                                           folders.ambiances);
+    m_connectivity = std::make_unique<Connectivity>(facilities.network);
+    m_connectivity->setOnBackOnline([this] { backOnline(); });
+    m_audioGuards = std::make_unique<AudioGuards>(
+        *m_mixer, AudioGuards::Facilities{facilities.sleep, facilities.microphones, facilities.power}, defaults, clock,
+        true);
+
+    // The mixer's errors are shown over every page as the engine's notices.
+    m_mixer->onError = [engine](const QString &message) {
+        if (engine)
+            engine->post(Notice::Kind::error, message);
+    };
+    connect(m_mixer.get(), &AudioMixer::timerChanged, this, [this] {
+        qCInfo(lcSon, "minuteur : %s", qUtf8Printable(SleepTimers::title(m_mixer->timer())));
+    });
+
+    m_updater = std::make_unique<UpdaterService>(defaults, clock, network, *m_notifications);
+    m_saverHandOff = std::make_unique<SaverHandOff>(clock, folders.saver);
+
+    m_engineIntents = std::make_unique<EngineIntents>(*m_wallpaper);
+    m_mixerIntents = std::make_unique<MixerIntents>(*m_mixer);
+    intents.fill({m_engineIntents.get(), m_rotation.get(), m_mixerIntents.get()});
+
+    checkUpdatedVersion();
+    m_saverHandOff->updateCompanionSaverIfNeeded();
+    configureHotKeys();
+    startInitialLoad(StartupService::launchedAtLogin());
+}
+
+AppState::~AppState() = default;
+
+void AppState::checkUpdatedVersion()
+{
+    const auto key = QStringLiteral("lastRunVersion");
+    const auto last = m_defaults.string(key);
+    const auto version = UpdaterService::version();
+    if (last && *last != version) {
+        qCInfo(lcApp, "mise à jour installée : %s → %s", qUtf8Printable(*last), qUtf8Printable(version));
+        m_notifications->post(NotificationService::Kind::UpdateInstalled, tr("Morivane %1 installé").arg(version),
+                              tr("Tes scènes, playlists et réglages ont été conservés."));
+    }
+    m_defaults.set(key, version);
+}
+
+void AppState::configureHotKeys()
+{
+    m_hotKeys->setOnAction([this](HotKeyService::Action action) {
+        // A next or random scene asked for during an apply is dropped, not queued.
+        const bool applying = m_wallpaper->applyingPieceID().has_value();
+        switch (action) {
+        case HotKeyService::Action::Next:
+            if (!applying)
+                m_rotation->rotate(tr("à la demande"), true);
+            break;
+        case HotKeyService::Action::Random:
+            if (!applying)
+                m_wallpaper->applyRandom();
+            break;
+        case HotKeyService::Action::BareDesktop:
+            m_wallpaper->toggleBareDesktop();
+            break;
+        }
+    });
+}
+
+QUrl AppState::soundRoot() const
+{
+    return QUrl(m_catalog->remoteBase() + QStringLiteral("/audio"));
+}
+
+QCoro::Task<> AppState::loadContent()
+{
+    // side by side, the catalogue first; each keeps its own error
+    auto scenes = m_catalog->load();
+    auto sounds = m_audioLibrary->load(soundRoot());
+    co_await std::move(scenes);
+    co_await std::move(sounds);
+}
+
+void AppState::startInitialLoad(bool launchedAtLogin)
+{
+    initialLoad(launchedAtLogin);
+}
+
+QCoro::Task<> AppState::initialLoad(bool launchedAtLogin)
+{
+    const QPointer self(this);
+    auto loading = loadContent();
+    co_await std::move(loading);
+    if (!self)
+        co_return;
+
+    const bool autoplay = m_defaults.boolean(QStringLiteral("autoplay")).value_or(true);
+    const bool onboarded = m_defaults.boolean(QStringLiteral("hasOnboarded")).value_or(false);
+    if (!launchedAtLogin && onboarded && autoplay)
+        startLaunchAmbiance();
+
+    if (m_rotation->mode() == RotationService::Mode::daily || m_rotation->mode() == RotationService::Mode::interval) {
+        auto due = m_rotation->catalogReady();
+        co_await std::move(due);
+        if (!self)
+            co_return;
+    }
+    m_initialLoadDone = true;
+    Q_EMIT initialLoadFinished();
+    periodicReload();
+}
+
+void AppState::startLaunchAmbiance()
+{
+    // With no posted scene only an ambiance of the user's own has something to play.
+    if (m_wallpaper->currentPieceID() || !m_mixer->source().isScene())
+        m_mixer->startAtLaunch();
+}
+
+QCoro::Task<> AppState::periodicReload()
+{
+    const QPointer self(this);
+    for (;;) {
+        auto waiting = Platform::sleepFor(m_clock, kReloadInterval);
+        co_await std::move(waiting);
+        if (!self)
+            co_return;
+        qCInfo(lcApp, "rechargement périodique du catalogue et des sons");
+        auto loading = loadContent();
+        co_await std::move(loading);
+        if (!self)
+            co_return;
+    }
+}
+
+QCoro::Task<> AppState::backOnline()
+{
+    const QPointer self(this);
+    auto sounds = m_audioLibrary->reloadIfEmpty();
+    co_await std::move(sounds);
+    if (!self)
+        co_return;
+    if (!m_catalog->pieces().isEmpty() && !m_catalog->lastError())
+        co_return;
+    qCInfo(lcApp, "réseau revenu : rechargement du catalogue");
+    auto scenes = m_catalog->load();
+    co_await std::move(scenes);
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "App/IntentBridge.h"
+#include "Services/SaverHandOff.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <memory>
+
+class AudioGuards;
+class AudioLibrary;
+class AudioMixer;
+class CacheManager;
+class Catalog;
+class Connectivity;
+class Defaults;
+class EngineIntents;
+class HotKeyService;
+class LanternClock;
+class MixerIntents;
+class MyWallpapers;
+class NotificationService;
+class QNetworkAccessManager;
+class RotationService;
+class SoundVault;
+class StartupService;
+class UpdaterService;
+class WallpaperService;
+
+namespace Platform {
+class AudioOutput;
+class Clock;
+class DesktopPictures;
+class DesktopWindows;
+class DisplaySleep;
+class Displays;
+class FileManager;
+class HeicWriter;
+class HotKeys;
+class LocationProvider;
+class LoginItem;
+class MicrophoneMonitor;
+class MotionPreference;
+class NetworkStatus;
+class Notifications;
+class PowerSource;
+class SleepMonitor;
+class VideoFrames;
+class VideoLoopers;
+} // namespace Platform
+
+// The root of the running application: builds every long-lived service in
+// a fixed order, gives each the others it needs, ties them together, fills
+// the intents' bridge, announces an update installed since the last run,
+// gives the hot keys their actions and starts the initial load. It never
+// waits for a load, a download or a permission. Main thread; lives until
+// the process ends.
+class AppState : public QObject
+{
+    Q_OBJECT
+public:
+    // The platform facilities the services are built on; each must outlive
+    // the application state.
+    struct Facilities
+    {
+        Platform::Displays &displays;
+        Platform::DesktopPictures &pictures;
+        Platform::DesktopWindows &windows;
+        Platform::VideoLoopers &loopers;
+        Platform::MotionPreference &motion;
+        Platform::PowerSource &power;
+        Platform::DisplaySleep &displaySleep;
+        Platform::SleepMonitor &sleep;
+        Platform::LocationProvider *location; // none: the sky follows no place
+        const Platform::HeicWriter &heic;
+        Platform::VideoFrames &frames;
+        Platform::Notifications &notifications;
+        Platform::LoginItem &loginItem;
+        Platform::HotKeys &hotKeys;
+        Platform::FileManager &fileManager;
+        Platform::NetworkStatus &network;
+        Platform::MicrophoneMonitor &microphones;
+        Platform::AudioOutput *audioOutput; // none: the mixer only renders offline
+    };
+
+    // Where the files of this run go that are not settings.
+    struct Folders
+    {
+        QString soundScratch;              // the clear copies of protected sounds
+        QString ambiances;                 // the saved ambiances; empty for the mixer's own
+        SaverHandOff::Folders saver;
+    };
+
+    static constexpr std::chrono::hours kReloadInterval{6};
+
+    AppState(Facilities facilities, Folders folders, Defaults &defaults, Platform::Clock &clock,
+             QNetworkAccessManager &network, IntentBridge &intents, QObject *parent = nullptr);
+    ~AppState() override;
+
+    Catalog &catalog() const { return *m_catalog; }
+    WallpaperService &wallpaper() const { return *m_wallpaper; }
+    RotationService &rotation() const { return *m_rotation; }
+    UpdaterService &updater() const { return *m_updater; }
+    StartupService &startup() const { return *m_startup; }
+    HotKeyService &hotKeys() const { return *m_hotKeys; }
+    LanternClock &lantern() const { return *m_lantern; }
+    NotificationService &notifications() const { return *m_notifications; }
+    CacheManager &cache() const { return *m_cache; }
+    Connectivity &connectivity() const { return *m_connectivity; }
+    AudioLibrary &audioLibrary() const { return *m_audioLibrary; }
+    AudioMixer &mixer() const { return *m_mixer; }
+    AudioGuards &audioGuards() const { return *m_audioGuards; }
+    MyWallpapers &myWallpapers() const { return *m_myWallpapers; }
+    SaverHandOff &saverHandOff() const { return *m_saverHandOff; }
+
+    // The initial load has run to its end (the periodic reload has started).
+    bool initialLoadDone() const { return m_initialLoadDone; }
+
+Q_SIGNALS:
+    void initialLoadFinished();
+
+private:
+    void checkUpdatedVersion();
+    void configureHotKeys();
+    void startInitialLoad(bool launchedAtLogin);
+    QCoro::Task<> initialLoad(bool launchedAtLogin);
+    void startLaunchAmbiance();
+    QCoro::Task<> periodicReload();
+    QCoro::Task<> loadContent();
+    QCoro::Task<> backOnline();
+    QUrl soundRoot() const;
+
+    Defaults &m_defaults;
+    Platform::Clock &m_clock;
+    std::unique_ptr<NotificationService> m_notifications;
+    std::unique_ptr<Catalog> m_catalog;
+    std::unique_ptr<WallpaperService> m_wallpaper;
+    std::unique_ptr<MyWallpapers> m_myWallpapers;
+    std::unique_ptr<RotationService> m_rotation;
+    std::unique_ptr<LanternClock> m_lantern;
+    std::unique_ptr<StartupService> m_startup;
+    std::unique_ptr<HotKeyService> m_hotKeys;
+    std::unique_ptr<CacheManager> m_cache;
+    std::unique_ptr<SoundVault> m_vault;
+    std::unique_ptr<AudioLibrary> m_audioLibrary;
+    std::unique_ptr<AudioMixer> m_mixer;
+    std::unique_ptr<Connectivity> m_connectivity;
+    std::unique_ptr<AudioGuards> m_audioGuards;
+    std::unique_ptr<UpdaterService> m_updater;
+    std::unique_ptr<SaverHandOff> m_saverHandOff;
+    std::unique_ptr<EngineIntents> m_engineIntents;
+    std::unique_ptr<MixerIntents> m_mixerIntents;
+    bool m_initialLoadDone = false;
+};
