@@ -38,12 +38,14 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
     // The engine and the rotation take the notification service when they
     // are built, so it comes first.
     m_notifications = std::make_unique<NotificationService>(facilities.notifications, defaults);
+    // The engine hands each scene to the screen saver through it.
+    m_saverHandOff = std::make_unique<SaverHandOff>(clock, folders.saver);
     m_catalog = std::make_unique<Catalog>(defaults);
     m_wallpaper = std::make_unique<WallpaperService>(
         WallpaperService::Facilities{facilities.displays, facilities.pictures, facilities.windows,
                                      facilities.loopers, facilities.motion, facilities.power,
                                      facilities.displaySleep, facilities.sleep, facilities.location, facilities.heic},
-        defaults, clock, *m_catalog, m_notifications.get(), nullptr);
+        defaults, clock, *m_catalog, m_notifications.get(), nullptr, m_saverHandOff.get());
     m_myWallpapers = std::make_unique<MyWallpapers>(defaults, facilities.frames);
     m_myWallpapers->reload();
     m_rotation = std::make_unique<RotationService>(*m_catalog, *m_wallpaper, defaults, clock, facilities.displays,
@@ -81,14 +83,19 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
     });
 
     m_updater = std::make_unique<UpdaterService>(defaults, clock, network, *m_notifications);
-    m_saverHandOff = std::make_unique<SaverHandOff>(clock, folders.saver);
 
     m_engineIntents = std::make_unique<EngineIntents>(*m_wallpaper);
     m_mixerIntents = std::make_unique<MixerIntents>(*m_mixer);
     intents.fill({m_engineIntents.get(), m_rotation.get(), m_mixerIntents.get()});
 
+    // Until the first-run onboarding exists to ask for it, a first run asks
+    // for the first scene itself; with no catalogue yet the pose stays owed
+    // and the initial load makes it.
+    if (!m_defaults.boolean(QStringLiteral("hasOnboarded")).value_or(false))
+        m_wallpaper->requestInitialPose(*m_catalog);
+
     checkUpdatedVersion();
-    m_saverHandOff->updateCompanionSaverIfNeeded();
+    m_wallpaper->updateCompanionSaverIfNeeded();
     configureHotKeys();
     startInitialLoad(StartupService::launchedAtLogin());
 }
@@ -156,10 +163,21 @@ QCoro::Task<> AppState::initialLoad(bool launchedAtLogin)
     if (!self)
         co_return;
 
+    // owed only when an earlier request of this run found no scene
+    if (m_wallpaper->needsInitialPose())
+        m_wallpaper->requestInitialPose(*m_catalog);
+
     const bool autoplay = m_defaults.boolean(QStringLiteral("autoplay")).value_or(true);
     const bool onboarded = m_defaults.boolean(QStringLiteral("hasOnboarded")).value_or(false);
     if (!launchedAtLogin && onboarded && autoplay)
         startLaunchAmbiance();
+
+    if (restoreOnLaunch()) {
+        auto restoring = m_wallpaper->restore(*m_catalog, m_myWallpapers->pieces());
+        co_await std::move(restoring);
+        if (!self)
+            co_return;
+    }
 
     if (m_rotation->mode() == RotationService::Mode::daily || m_rotation->mode() == RotationService::Mode::interval) {
         auto due = m_rotation->catalogReady();
@@ -202,9 +220,25 @@ QCoro::Task<> AppState::backOnline()
     co_await std::move(sounds);
     if (!self)
         co_return;
-    if (!m_catalog->pieces().isEmpty() && !m_catalog->lastError())
+    if (!m_catalog->pieces().isEmpty() && !m_catalog->lastError()) {
+        if (m_wallpaper->needsInitialPose())
+            m_wallpaper->requestInitialPose(*m_catalog);
         co_return;
+    }
     qCInfo(lcApp, "réseau revenu : rechargement du catalogue");
     auto scenes = m_catalog->load();
     co_await std::move(scenes);
+    if (!self)
+        co_return;
+    if (m_wallpaper->needsInitialPose()) {
+        m_wallpaper->requestInitialPose(*m_catalog);
+    } else if (restoreOnLaunch() && m_wallpaper->currentPieceID()) {
+        auto restoring = m_wallpaper->restore(*m_catalog, m_myWallpapers->pieces());
+        co_await std::move(restoring);
+    }
+}
+
+bool AppState::restoreOnLaunch() const
+{
+    return m_defaults.boolean(QStringLiteral("restoreOnLaunch")).value_or(true);
 }

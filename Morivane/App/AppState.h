@@ -133,10 +133,12 @@ private:
     QCoro::Task<> loadContent();
     QCoro::Task<> backOnline();
     QUrl soundRoot() const;
+    bool restoreOnLaunch() const;
 
     Defaults &m_defaults;
     Platform::Clock &m_clock;
     std::unique_ptr<NotificationService> m_notifications;
+    std::unique_ptr<SaverHandOff> m_saverHandOff;
     std::unique_ptr<Catalog> m_catalog;
     std::unique_ptr<WallpaperService> m_wallpaper;
     std::unique_ptr<MyWallpapers> m_myWallpapers;
@@ -151,7 +153,6 @@ private:
     std::unique_ptr<Connectivity> m_connectivity;
     std::unique_ptr<AudioGuards> m_audioGuards;
     std::unique_ptr<UpdaterService> m_updater;
-    std::unique_ptr<SaverHandOff> m_saverHandOff;
     std::unique_ptr<EngineIntents> m_engineIntents;
     std::unique_ptr<MixerIntents> m_mixerIntents;
     bool m_initialLoadDone = false;

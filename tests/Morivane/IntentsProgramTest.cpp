@@ -2,9 +2,13 @@
 
 #include "Await.h"
 #include "PrivateBus.h"
+#include "TestFiles.h"
 #include "Version.h"
 
 #include <QDBusConnectionInterface>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QUuid>
 
@@ -22,7 +26,6 @@ QString program()
 
 const QString kName = QString::fromLatin1(Morivane::kAppId);
 const QString kIntentsPath = QLatin1Char('/') + QString(kName).replace(QLatin1Char('.'), QLatin1Char('/')) + QStringLiteral("/Intents");
-const QString kNotReady = QStringLiteral("Morivane n'est pas encore prêt.");
 
 struct Finished
 {
@@ -30,6 +33,12 @@ struct Finished
     QString out;
     QString err;
 };
+
+// The values of a reply busctl printed as JSON.
+QJsonArray busReply(const Finished &finished)
+{
+    return QJsonDocument::fromJson(finished.out.toUtf8()).object().value(QStringLiteral("data")).toArray();
+}
 
 // The programs of one test on a session bus of their own, in French.
 class IntentsProgramTest : public ::testing::Test
@@ -42,6 +51,9 @@ protected:
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
         environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("fr"));
         environment.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+        // a content server that is not there: the catalogue stays empty, and no test reaches out
+        writeFile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Morivane/Morivane.json"),
+                  R"({"catalogBaseURL": "http://127.0.0.1:9/v2"})");
     }
 
     void TearDown() override
@@ -92,7 +104,7 @@ protected:
 
     Finished busctl(const QString &method, const QStringList &arguments = {})
     {
-        return run(QStringLiteral("busctl"), QStringList{QStringLiteral("--address=") + bus.address(), QStringLiteral("call"),
+        return run(QStringLiteral("busctl"), QStringList{QStringLiteral("--address=") + bus.address(), QStringLiteral("--json=short"), QStringLiteral("call"),
                                                          kName, kIntentsPath, kName + QStringLiteral(".Intents"), method}
                                                  + arguments);
     }
@@ -115,36 +127,53 @@ TEST_F(IntentsProgramTest, TheRunningInstanceAnswersEachIntentAlikeFromTheComman
         QStringList command;
         QString method;
         QStringList busArguments;
-        QString answer; // the start of it
+        bool done;          // answered as done, else as failed
+        QString answer;     // from the command line
+        QString busAnswer;  // then over the bus, after the command line's
     };
+    // An empty catalogue, nothing posted, no sound to play, no saved ambiance.
     const QList<Case> cases = {
-        {{"next-wallpaper"}, "NextWallpaper", {}, kNotReady},
-        {{"random-wallpaper"}, "RandomWallpaper", {}, kNotReady},
-        {{"toggle-animation"}, "ToggleAnimation", {}, kNotReady},
-        {{"bare-desktop"}, "ToggleBareDesktop", {}, kNotReady},
-        {{"toggle-ambiance"}, "ToggleAmbiance", {}, kNotReady},
-        {{"next-track"}, "NextTrack", {}, kNotReady},
-        {{"sleep-timer", "m25"}, "SleepTimer", {"s", "m25"}, kNotReady},
-        {{"play-ambiance", ambiance}, "PlaySavedAmbiance", {"s", ambiance}, kNotReady},
-        // values are read as their choice, whatever the readiness
-        {{"sleep-timer", "25"}, "SleepTimer", {"s", "25"}, "Durée inconnue"},
-        {{"play-ambiance", "../ambiances.json"}, "PlaySavedAmbiance", {"s", "../ambiances.json"}, "Identifiant d'ambiance invalide."},
+        {{"random-wallpaper"}, "RandomWallpaper", {}, false, "Le catalogue est vide.", "Le catalogue est vide."},
+        {{"toggle-animation"}, "ToggleAnimation", {}, true, "Animation en pause.", "Animation relancée."},
+        {{"bare-desktop"}, "ToggleBareDesktop", {}, true, "Icônes du bureau rétablies.", "Icônes du bureau rétablies."},
+        {{"toggle-ambiance"}, "ToggleAmbiance", {}, true, "Ambiance en pause.", "Ambiance en pause."},
+        {{"next-track"}, "NextTrack", {}, true, "Pas de musique.", "Pas de musique."},
+        {{"sleep-timer", "m25"}, "SleepTimer", {"s", "m25"}, true, "L'ambiance s'arrêtera dans 25 min · Focus.",
+         "L'ambiance s'arrêtera dans 25 min · Focus."},
+        {{"sleep-timer", "off"}, "SleepTimer", {"s", "off"}, true, "Minuteur désactivé.", "Minuteur désactivé."},
+        {{"play-ambiance", ambiance}, "PlaySavedAmbiance", {"s", ambiance}, false, "Cette ambiance n'existe plus.",
+         "Cette ambiance n'existe plus."},
+        // values are read as their choice before anything is asked of the services
+        {{"sleep-timer", "25"}, "SleepTimer", {"s", "25"}, false, "Durée inconnue", "Durée inconnue"},
+        {{"play-ambiance", "../ambiances.json"}, "PlaySavedAmbiance", {"s", "../ambiances.json"}, false,
+         "Identifiant d'ambiance invalide.", "Identifiant d'ambiance invalide."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command.join(QLatin1Char(' ')).toStdString());
         const auto fromCommandLine = intent(c.command);
-        EXPECT_EQ(fromCommandLine.status, 1);
-        EXPECT_TRUE(fromCommandLine.err.startsWith(c.answer)) << fromCommandLine.err.toStdString();
-        EXPECT_TRUE(fromCommandLine.out.isEmpty()) << fromCommandLine.out.toStdString();
-
         const auto overBus = busctl(c.method, c.busArguments);
-        EXPECT_NE(overBus.status, 0);
-        EXPECT_EQ(overBus.err, QStringLiteral("Call failed: ") + fromCommandLine.err);
+        if (c.done) {
+            EXPECT_EQ(fromCommandLine.status, 0) << fromCommandLine.err.toStdString();
+            EXPECT_EQ(fromCommandLine.out, c.answer);
+            EXPECT_EQ(overBus.status, 0) << overBus.err.toStdString();
+            EXPECT_EQ(busReply(overBus), QJsonArray{c.busAnswer}) << overBus.out.toStdString();
+        } else {
+            EXPECT_EQ(fromCommandLine.status, 1);
+            EXPECT_TRUE(fromCommandLine.err.startsWith(c.answer)) << fromCommandLine.err.toStdString();
+            EXPECT_TRUE(fromCommandLine.out.isEmpty()) << fromCommandLine.out.toStdString();
+            EXPECT_NE(overBus.status, 0);
+            EXPECT_TRUE(overBus.err.startsWith(QStringLiteral("Call failed: ") + c.busAnswer)) << overBus.err.toStdString();
+        }
     }
+    // the first instance's own audio engine took the timer, then dropped it
+    EXPECT_TRUE(waitUntil([&] { return firstLog().contains(QStringLiteral("minuteur : 25 min · Focus")); }))
+        << firstLog().toStdString();
+    EXPECT_TRUE(firstLog().contains(QStringLiteral("minuteur : Minuteur"))) << firstLog().toStdString();
     // a value of another type never reaches the intent
     EXPECT_NE(busctl(QStringLiteral("SleepTimer"), {QStringLiteral("u"), QStringLiteral("25")}).status, 0);
     const auto saved = busctl(QStringLiteral("SavedAmbiances"));
-    EXPECT_EQ(saved.err, QStringLiteral("Call failed: ") + kNotReady);
+    EXPECT_EQ(saved.status, 0) << saved.err.toStdString();
+    EXPECT_EQ(busReply(saved), QJsonArray{QJsonArray{}}) << saved.out.toStdString();
 
     EXPECT_EQ(first->state(), QProcess::Running);
     // each request that reached an intent, once (the listing and the mistyped call did not)
@@ -213,15 +242,15 @@ TEST_F(IntentsProgramTest, TheCommandLineStartsTheApplicationWhenNoneRuns)
 {
     ASSERT_FALSE(nameOwned());
     const auto answered = intent({QStringLiteral("toggle-ambiance")});
-    EXPECT_EQ(answered.status, 1);
-    EXPECT_EQ(answered.err, kNotReady);
+    EXPECT_EQ(answered.status, 0) << answered.err.toStdString();
+    EXPECT_EQ(answered.out, QStringLiteral("Ambiance en pause."));
 
     // the application it started stays, and is the running instance
     ASSERT_TRUE(nameOwned());
     const uint pid = control.interface()->servicePid(kName).value();
     ASSERT_GT(pid, 0u);
     const auto second = intent({QStringLiteral("next-track")});
-    EXPECT_EQ(second.err, kNotReady);
+    EXPECT_EQ(second.out, QStringLiteral("Pas de musique."));
     EXPECT_EQ(control.interface()->servicePid(kName).value(), pid);
 
     ::kill(pid_t(pid), SIGTERM);
