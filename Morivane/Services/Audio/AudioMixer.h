@@ -52,7 +52,8 @@ class Clock;
 // rendering runs elsewhere.
 //
 // Its aspects live in files of their own beside this one: the buses and
-// settings, the sound layers, the music decks, the transport.
+// settings, the sound layers, the music decks, the transport, the editing of
+// ambiances, what is kept between launches, the sleep timer.
 class AudioMixer : public QObject
 {
     Q_OBJECT
@@ -249,6 +250,52 @@ public:
     void fade(const QString &key, PlayerNode *node, float target, double seconds,
               std::function<void()> then = {});
 
+    // ---- ambiance editing
+    // Makes `source` what plays (the draft only when there is one), playing
+    // when stopped or paused and something can be heard.
+    void select(Source source);
+    // The one road by which what plays changes: `current` with `change`
+    // becomes the draft, or the draft that plays takes it.
+    void edit(bool restartMusic, const std::function<void(Ambiance &)> &change);
+    void choose(std::optional<MusicStyle> style);
+    // Removes the sound from what plays, or adds it at `volume`: to the mix
+    // in place, or as a new mix of that sound alone when playback was
+    // stopped or paused by the user and `addToAmbiance` is false. A sound
+    // that failed is tried again instead.
+    void toggleSound(const QString &soundID, double volume, bool addToAmbiance);
+    void setVolume(const QString &soundID, double volume);
+    // Saves what plays under the trimmed name and selects it; a blank name
+    // or nothing to save changes nothing and gives `current`.
+    Ambiance saveCurrent(const QString &name);
+    // Overwrites the saved ambiance of that identifier with what plays.
+    void update(const Ambiance &ambiance);
+    // Keeps the name as given; only a blank one is refused.
+    void rename(QUuid id, const QString &name);
+    void deleteSaved(const Ambiance &ambiance);
+    // Throws the draft away, back to what it was made from.
+    void revert();
+    // What plays when the application starts: the restored source when it
+    // can be heard, else the scene's.
+    void startAtLaunch();
+
+    // ---- kept between launches
+    // The source and the draft, in the settings.
+    void persistSource();
+    // The saved ambiances, written whole and atomically to `store`.
+    void persist();
+    // The source a stored word names; the scene for anything unknown.
+    Source savedSource(const std::optional<QString> &word) const;
+    void restoreSource();
+    // "Morivane/ambiances.json" in the user's data folder.
+    static QString defaultStore();
+
+    // ---- sleep timer
+    // Sets the timer to its full length (or clears it), counting down while
+    // playback runs; a focus length also starts playback.
+    void setTimer(SleepTimer choice);
+    std::optional<double> timerRemaining() const;
+    std::optional<QDateTime> timerEnds() const;
+
     // ---- music decks
     QList<MusicTrack> musicPool(DayMoment moment) const;
     QList<MusicTrack> declaredOrFamilyPool(DayMoment moment) const;
@@ -283,7 +330,6 @@ public:
     void setPreviewPiece(std::optional<Piece> piece);
     void setBeforePreview(std::optional<BeforePreview> before);
     void setBeforeDesktopPreview(std::optional<BeforeDesktopPreview> before);
-    void setTimer(SleepTimer timer);
     void setTimerLeft(std::optional<double> left);
     void setTimerAnchor(std::optional<QDateTime> anchor);
 
@@ -358,6 +404,15 @@ private:
     // The sleep timer's countdown: anchored while playing, frozen otherwise.
     void startTimerCountdown();
     void freezeTimer();
+    QCoro::Task<> runCountdown(std::shared_ptr<MixerTask> task);
+    QCoro::Task<> endCountdown(std::shared_ptr<MixerTask> task);
+    QCoro::Task<> playEndChime();
+    void restoreBuses();
+
+    // saved ambiances
+    void readSaved();
+    // Sets aside a store that did not read cleanly; false when it could not.
+    bool keepStoreAside();
 
     // layers
     void setState(const QString &soundID, std::optional<SoundState> state);
@@ -452,5 +507,8 @@ private:
     QMap<QString, PlayerNode *> m_fadingOut;
     quint64 m_layerSerial = 0;
     QString m_store;
+    // the store held something that did not read: it is set aside before
+    // it is first written over
+    bool m_storeUnclean = false;
     const bool m_manualRendering;
 };
