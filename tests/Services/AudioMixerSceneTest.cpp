@@ -80,6 +80,16 @@ protected:
         m->updateScene(piece, sky.weather, dayMomentFromPosition(sky.position), sky.position, Season::ete, sky.cold,
                        sky.temperature, byHand);
     }
+    // Plays a saved ambiance of one sound over the posed pass.
+    Ambiance playSaved(const char *name, const char *soundID)
+    {
+        post(pass(), {});
+        const auto saved = Ambiance::make(QString::fromUtf8(name), std::nullopt, {{QString::fromLatin1(soundID), 0.5}}, start());
+        m->setSaved({saved});
+        m->setSource(AudioMixer::Source::saved(saved.id));
+        m->play();
+        return saved;
+    }
     bool trackIs(const char *id) const { return m->nowPlaying() && m->nowPlaying()->id == QString::fromLatin1(id); }
     QStringList layers() const { return m->players().keys(); }
 
@@ -189,11 +199,7 @@ TEST_F(MixerScene, ALineLastsTenMinutesUnlessANewerOneTakesOver)
 
 TEST_F(MixerScene, ANewSceneOnlyUpdatesTheSceneAmbianceUnderASavedAmbiance)
 {
-    post(pass(), {});
-    const auto saved = Ambiance::make(QStringLiteral("Pluie douce"), std::nullopt, {{QStringLiteral("pluie"), 0.5}}, start());
-    m->setSaved({saved});
-    m->setSource(AudioMixer::Source::saved(saved.id));
-    m->play();
+    const auto saved = playSaved("Pluie douce", "pluie");
     ASSERT_TRUE(waitUntil([&] { return m->states().value(QStringLiteral("pluie")) == SoundState::ready; }));
     m->setCause(std::nullopt);
 
@@ -346,11 +352,7 @@ TEST_F(MixerScene, AudibleMeansALoadedTrackOrAReadySoundAboveSilence)
 TEST_F(MixerScene, APoseByHandDropsAPreviewAndTheAmbianceInForceTakesOver)
 {
     // under a saved ambiance, the previewed sounds must not keep sounding
-    post(pass(), {});
-    const auto saved = Ambiance::make(QStringLiteral("Vent seul"), std::nullopt, {{QStringLiteral("vent"), 0.5}}, start());
-    m->setSaved({saved});
-    m->setSource(AudioMixer::Source::saved(saved.id));
-    m->play();
+    const auto saved = playSaved("Vent seul", "vent");
     m->startPreview(pass(), Weather::pluie, std::nullopt, QStringLiteral("nuit"));
     ASSERT_TRUE(waitUntil([&] { return layers().contains(QStringLiteral("pluie")); }));
 
