@@ -47,7 +47,7 @@ protected:
     AudioMixer &relaunch(const QString &store = {})
     {
         h.mixer.reset();
-        h.mixer = std::make_unique<AudioMixer>(h.library, h.vault, h.defaults, h.clock, true, store);
+        h.mixer = std::make_unique<AudioMixer>(h.library, h.vault, h.defaults, h.clock, nullptr, true, store);
         return *h.mixer;
     }
 
@@ -99,6 +99,12 @@ TEST_F(MixerPersistence, TheSourceAndTheDraftComeBackAtTheNextLaunch)
     EXPECT_EQ(next.draftOrigin(), MixerSource::saved(saved.id));
     EXPECT_EQ(next.source(), MixerSource::draft());
     EXPECT_EQ(next.title(), QStringLiteral("Gardée"));
+    // as a real launch reads them: from the settings file
+    ASSERT_TRUE(h.defaults.sync());
+    Defaults fromFile(h.defaults.filePath());
+    const AudioMixer launched(h.library, h.vault, fromFile, h.clock, nullptr, true);
+    EXPECT_EQ(launched.draft(), draft);
+    EXPECT_EQ(launched.source(), MixerSource::draft());
 
     // the draft dropped is gone from the settings, the saved source stays
     next.update(saved);

@@ -16,13 +16,14 @@
 #include <cmath>
 
 AudioMixer::AudioMixer(AudioLibrary &library, const SoundVault &vault, Defaults &defaults, Platform::Clock &clock,
-                       bool manualRendering, QString store, QObject *parent)
+                       Platform::AudioOutput *output, bool manualRendering, QString store, QObject *parent)
     : QObject(parent)
     , m_library(library)
     , m_vault(vault)
     , m_defaults(defaults)
     , m_clock(clock)
     , m_sceneAmbiance(Ambiance::make(Texts::tr("Sans fond"), std::nullopt, {}, clock.now()))
+    , m_engine(output, clock)
     , m_store(std::move(store))
     , m_manualRendering(manualRendering)
 {

@@ -33,6 +33,7 @@
 #include <optional>
 
 class AudioLibrary;
+class AudioStream;
 class Defaults;
 class MixerTask;
 class MixerNode;
@@ -41,8 +42,9 @@ struct Sound;
 class SoundVault;
 
 namespace Platform {
+class AudioOutput;
 class Clock;
-}
+} // namespace Platform
 
 // The one audio engine of the application: the music of the ambiance in
 // force on two decks that cross-fade from track to track into the music bus,
@@ -107,7 +109,7 @@ public:
     struct Queued
     {
         MusicTrack track;
-        std::shared_ptr<const AudioBuffer> file;
+        std::shared_ptr<AudioStream> file; // the whole track, decoded as it plays
         qint64 start = 0;  // the active deck's sample time at which the cross-fade begins
         qint64 length = 1; // the whole file, in output frames
         bool started = false;
@@ -131,10 +133,12 @@ public:
     };
     static constexpr Format musicFormat{44100.0, 2};
 
+    // The engine plays through `output` (none: it can only render offline).
     // `store` is the saved ambiances file, empty for the default one. With
     // `manualRendering` the graph renders offline, through `engine().render`.
     AudioMixer(AudioLibrary &library, const SoundVault &vault, Defaults &defaults, Platform::Clock &clock,
-               bool manualRendering = false, QString store = {}, QObject *parent = nullptr);
+               Platform::AudioOutput *output, bool manualRendering = false, QString store = {},
+               QObject *parent = nullptr);
     ~AudioMixer() override;
 
     // ---- state (stored fields)
@@ -345,6 +349,16 @@ public:
     QCoro::Task<> tickMusic(std::optional<int> generation = std::nullopt);
     std::chrono::milliseconds tickDelay();
 
+    // ---- music navigation: each command starts one track afresh
+    // Plays `track`, making its style that of what plays and switching music
+    // on; returns before the track sounds, and playback starts once it does.
+    void playTrack(const MusicTrack &track);
+    QCoro::Task<> skipMusic();
+    // Back to the start of the track after its first 3 s, else to the track before.
+    QCoro::Task<> previousMusic();
+    // Starts the track again at `seconds`, kept within its catalogue length.
+    QCoro::Task<> seek(double seconds);
+
     // ---- for the other aspects (editing, scene following, previews,
     // persistence, sleep timer, guards)
     void setSource(Source source);
@@ -469,13 +483,21 @@ private:
     void setActive(int active);
     void setMusicGeneration(int generation);
     void remember(const QString &trackID);
-    QCoro::Task<std::shared_ptr<const AudioBuffer>> openMusic(MusicTrack track);
+    // A track opened as a stream from `seconds` (kept inside the file) to its end.
+    struct OpenedMusic
+    {
+        std::shared_ptr<AudioStream> stream;
+        qint64 from = 0;   // frames
+        qint64 length = 0; // the whole file, in frames
+    };
+    QCoro::Task<std::optional<OpenedMusic>> openMusic(MusicTrack track, double seconds = 0);
     QCoro::Task<> runTicker(std::shared_ptr<MixerTask> task, int generation);
     std::optional<qint64> deckSample(std::optional<int> deck = std::nullopt) const;
     void stopDeck(int deck);
     // Pauses both decks, keeping their counts for the resume.
     void pauseDecks();
     QCoro::Task<std::shared_ptr<const AudioBuffer>> decode(QUrl file);
+    QCoro::Task<> startChosen(MusicTrack track);
 
     AudioLibrary &m_library;
     const SoundVault &m_vault;
