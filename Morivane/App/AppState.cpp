@@ -14,6 +14,7 @@
 #include "Services/Audio/AudioGuards.h"
 #include "Services/Audio/AudioLibrary.h"
 #include "Services/Audio/AudioMixer.h"
+#include "Services/Audio/AudioSceneLink.h"
 #include "Services/Audio/SoundVault.h"
 #include "Services/CacheManager.h"
 #include "Services/Catalog.h"
@@ -72,6 +73,8 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
     m_audioGuards = std::make_unique<AudioGuards>(
         *m_mixer, AudioGuards::Facilities{facilities.sleep, facilities.microphones, facilities.power}, defaults, clock,
         true);
+    // starts following the scene and the sky, and applies once
+    m_sceneLink = std::make_unique<AudioSceneLink>(*m_mixer, *m_wallpaper, *m_catalog);
 
     // The mixer's errors are shown over every page as the engine's notices.
     m_mixer->onError = [engine](const QString &message) {
@@ -166,6 +169,7 @@ QCoro::Task<> AppState::initialLoad(bool launchedAtLogin)
     // owed only when an earlier request of this run found no scene
     if (m_wallpaper->needsInitialPose())
         m_wallpaper->requestInitialPose(*m_catalog);
+    m_sceneLink->apply();
 
     const bool autoplay = m_defaults.boolean(QStringLiteral("autoplay")).value_or(true);
     const bool onboarded = m_defaults.boolean(QStringLiteral("hasOnboarded")).value_or(false);
@@ -185,6 +189,7 @@ QCoro::Task<> AppState::initialLoad(bool launchedAtLogin)
         if (!self)
             co_return;
     }
+    m_sceneLink->apply();
     m_initialLoadDone = true;
     Q_EMIT initialLoadFinished();
     periodicReload();
@@ -192,6 +197,7 @@ QCoro::Task<> AppState::initialLoad(bool launchedAtLogin)
 
 void AppState::startLaunchAmbiance()
 {
+    m_sceneLink->apply();
     // With no posted scene only an ambiance of the user's own has something to play.
     if (m_wallpaper->currentPieceID() || !m_mixer->source().isScene())
         m_mixer->startAtLaunch();
@@ -210,6 +216,7 @@ QCoro::Task<> AppState::periodicReload()
         co_await std::move(loading);
         if (!self)
             co_return;
+        m_sceneLink->apply();
     }
 }
 
@@ -223,6 +230,7 @@ QCoro::Task<> AppState::backOnline()
     if (!m_catalog->pieces().isEmpty() && !m_catalog->lastError()) {
         if (m_wallpaper->needsInitialPose())
             m_wallpaper->requestInitialPose(*m_catalog);
+        m_sceneLink->apply();
         co_return;
     }
     qCInfo(lcApp, "réseau revenu : rechargement du catalogue");
@@ -235,7 +243,10 @@ QCoro::Task<> AppState::backOnline()
     } else if (restoreOnLaunch() && m_wallpaper->currentPieceID()) {
         auto restoring = m_wallpaper->restore(*m_catalog, m_myWallpapers->pieces());
         co_await std::move(restoring);
+        if (!self)
+            co_return;
     }
+    m_sceneLink->apply();
 }
 
 bool AppState::restoreOnLaunch() const

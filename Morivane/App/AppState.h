@@ -14,6 +14,7 @@
 class AudioGuards;
 class AudioLibrary;
 class AudioMixer;
+class AudioSceneLink;
 class CacheManager;
 class Catalog;
 class Connectivity;
@@ -114,6 +115,7 @@ public:
     AudioLibrary &audioLibrary() const { return *m_audioLibrary; }
     AudioMixer &mixer() const { return *m_mixer; }
     AudioGuards &audioGuards() const { return *m_audioGuards; }
+    AudioSceneLink &sceneLink() const { return *m_sceneLink; }
     MyWallpapers &myWallpapers() const { return *m_myWallpapers; }
     SaverHandOff &saverHandOff() const { return *m_saverHandOff; }
 
@@ -152,6 +154,7 @@ private:
     std::unique_ptr<AudioMixer> m_mixer;
     std::unique_ptr<Connectivity> m_connectivity;
     std::unique_ptr<AudioGuards> m_audioGuards;
+    std::unique_ptr<AudioSceneLink> m_sceneLink;
     std::unique_ptr<UpdaterService> m_updater;
     std::unique_ptr<EngineIntents> m_engineIntents;
     std::unique_ptr<MixerIntents> m_mixerIntents;
