@@ -1,0 +1,165 @@
+#include "App/AppState.h"
+
+#include "App/Defaults.h"
+#include "App/UpdaterService.h"
+#include "Platform/Testing/ManualClock.h"
+#include "Services/Audio/AudioMixer.h"
+#include "Services/Catalog.h"
+#include "Services/ContentAddress.h"
+#include "Services/WallpaperService.h"
+
+#include "Await.h"
+#include "CatalogFixtures.h"
+#include "LoopbackHttpServer.h"
+#include "TestAppFacilities.h"
+#include "TestEnvironment.h"
+
+#include <QNetworkAccessManager>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kCatalog = QStringLiteral("/v2/catalog.json");
+const QString kSounds = QStringLiteral("/v2/audio/audio.json");
+
+// One application state on the platform's test doubles, its content served
+// on loopback, its time on a manual clock.
+class AppStateTest : public ::testing::Test
+{
+protected:
+    AppStateTest()
+    {
+        EXPECT_TRUE(server.start());
+        defaults.set(ContentAddress::settingKey(), server.baseUrl().toString() + QStringLiteral("/v2"));
+        serveCatalogue({QStringLiteral("lac"), QStringLiteral("dune")});
+        Platform::DisplayInfo display;
+        display.name = QStringLiteral("DP-1");
+        display.number = 1;
+        display.uuid = QStringLiteral("A1");
+        display.geometry = QRect(0, 0, 1920, 1080);
+        platform.displays.setDisplays({display});
+    }
+
+    void serveCatalogue(std::initializer_list<QString> ids)
+    {
+        server.reply(kCatalog, {200, CatalogFixtures::catalogue(ids), "application/json"});
+    }
+
+    AppState &start()
+    {
+        app = std::make_unique<AppState>(platform.facilities(), TestAppFacilities::folders(), defaults, clock, network,
+                                         intents);
+        return *app;
+    }
+    void startAndLoad()
+    {
+        start();
+        ASSERT_TRUE(waitUntil([&] { return app->initialLoadDone(); }));
+    }
+
+    LoopbackHttpServer server;
+    Defaults defaults{TestEnvironment::path(QStringLiteral("settings.json"))};
+    Platform::Testing::ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0), Qt::UTC)};
+    QNetworkAccessManager network;
+    IntentBridge intents;
+    TestAppFacilities platform;
+    std::unique_ptr<AppState> app;
+};
+
+TEST_F(AppStateTest, AnUpdateSinceTheLastRunIsAnnouncedOnceAndTheVersionIsStored)
+{
+    const QString version = UpdaterService::version();
+    struct Case
+    {
+        std::optional<QString> stored;
+        qsizetype announced;
+    };
+    const QList<Case> cases = {{std::nullopt, 0}, {version, 0}, {QStringLiteral("0.9 (12)"), 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.value_or(QStringLiteral("(none)")).toStdString());
+        app.reset();
+        const auto before = platform.notifications.delivered().size();
+        if (c.stored)
+            defaults.set(QStringLiteral("lastRunVersion"), *c.stored);
+        else
+            defaults.remove(QStringLiteral("lastRunVersion"));
+        startAndLoad();
+        spin(200ms);
+        const auto &delivered = platform.notifications.delivered();
+        ASSERT_EQ(delivered.size() - before, c.announced);
+        if (c.announced) {
+            EXPECT_EQ(delivered.last().title, QStringLiteral("Morivane %1 installé").arg(version));
+            EXPECT_EQ(delivered.last().body, QStringLiteral("Tes scènes, playlists et réglages ont été conservés."));
+        }
+        EXPECT_EQ(defaults.string(QStringLiteral("lastRunVersion")), version);
+    }
+}
+
+TEST_F(AppStateTest, TheIntentsReachTheServicesAndTheMixersErrorsBecomeTheEnginesNotices)
+{
+    start();
+    ASSERT_NE(intents.services().engine, nullptr);
+    EXPECT_EQ(intents.sleepTimer(SleepTimerChoice::m25).text(), QStringLiteral("L'ambiance s'arrêtera dans 25 min · Focus."));
+    EXPECT_EQ(app->mixer().timer(), SleepTimer::m25);
+    const bool animated = app->wallpaper().animateLoops();
+    intents.toggleLoop();
+    EXPECT_EQ(app->wallpaper().animateLoops(), !animated);
+
+    app->mixer().onError(QStringLiteral("Son introuvable."));
+    ASSERT_TRUE(app->wallpaper().notice());
+    EXPECT_EQ(*app->wallpaper().notice(), (Notice{Notice::Kind::error, QStringLiteral("Son introuvable.")}));
+}
+
+TEST_F(AppStateTest, TheCatalogueAndTheSoundsLoadAtLaunchThenEverySixHours)
+{
+    startAndLoad();
+    EXPECT_EQ(server.count(kCatalog), 1);
+    EXPECT_EQ(server.count(kSounds), 1);
+    EXPECT_EQ(app->catalog().pieces().size(), 2);
+
+    clock.advance(AppState::kReloadInterval - 1s);
+    spin(100ms);
+    EXPECT_EQ(server.count(kCatalog), 1);
+    clock.advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return server.count(kCatalog) == 2 && server.count(kSounds) == 2; }));
+    // the next one counts from the end of this one
+    spin(100ms);
+    clock.advance(AppState::kReloadInterval);
+    ASSERT_TRUE(waitUntil([&] { return server.count(kCatalog) == 3; }));
+}
+
+TEST_F(AppStateTest, AFirstRunWithoutCatalogueMakesItsFirstPoseWhenTheNetworkComesBack)
+{
+    server.reply(kCatalog, {503, {}, "text/plain"});
+    start();
+    QStringList posing;
+    QObject::connect(&app->wallpaper(), &WallpaperService::applyingPieceIDChanged, &app->wallpaper(), [&] {
+        if (const auto id = app->wallpaper().applyingPieceID())
+            posing.append(*id);
+    });
+    ASSERT_TRUE(waitUntil([&] { return app->initialLoadDone(); }));
+    ASSERT_TRUE(app->catalog().lastError());
+    EXPECT_TRUE(app->wallpaper().needsInitialPose());
+
+    serveCatalogue({QStringLiteral("lac")});
+    platform.network.report(false);
+    platform.network.report(true);
+    ASSERT_TRUE(waitUntil([&] { return server.count(kCatalog) == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return !app->wallpaper().needsInitialPose(); }));
+    EXPECT_EQ(app->catalog().pieces().size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !posing.isEmpty(); }));
+    EXPECT_EQ(posing, QStringList{QStringLiteral("lac")});
+
+    // back online again with a healthy catalogue: no reload
+    platform.network.report(false);
+    platform.network.report(true);
+    spin(300ms);
+    EXPECT_EQ(server.count(kCatalog), 2);
+}
+
+} // namespace
