@@ -102,7 +102,7 @@ TEST_F(MixerPersistence, TheSourceAndTheDraftComeBackAtTheNextLaunch)
     // as a real launch reads them: from the settings file
     ASSERT_TRUE(h.defaults.sync());
     Defaults fromFile(h.defaults.filePath());
-    const AudioMixer launched(h.library, h.vault, fromFile, h.clock, true);
+    const AudioMixer launched(h.library, h.vault, fromFile, h.clock, nullptr, true);
     EXPECT_EQ(launched.draft(), draft);
     EXPECT_EQ(launched.source(), MixerSource::draft());
 
