@@ -20,7 +20,7 @@ namespace {
 const QString kScene = QStringLiteral("Forêt sous la pluie");
 const QString kEvening = QStringLiteral("Soir d'orage");
 
-// A mixer over two jazz tracks, one piano track and a fire that loops, with
+// A mixer over three jazz tracks, one piano track and a fire that loops, with
 // the scene "Forêt sous la pluie" posted and its sounds as the scene's ambiance.
 class NowPlayingFixture : public ::testing::Test
 {
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         h.sound(QStringLiteral("feu.wav"), QStringLiteral("0.3*sin(2*PI*440*t)"), 1.0);
-        for (const auto *id : {"j1", "j2", "p1"})
+        for (const auto *id : {"j1", "j2", "j3", "p1"})
             h.sound(QStringLiteral("musique/%1.wav").arg(QLatin1String(id)), QStringLiteral("0.3*sin(2*PI*220*t)"), 10.0);
         h.load({sound(QStringLiteral("feu"))}, tracks());
         m = h.mixer.get();
@@ -38,7 +38,7 @@ protected:
     static QJsonArray tracks()
     {
         return {track(QStringLiteral("j1"), QStringLiteral("jazz"), 10), track(QStringLiteral("j2"), QStringLiteral("jazz"), 10),
-                track(QStringLiteral("p1"), QStringLiteral("piano"), 10)};
+                track(QStringLiteral("j3"), QStringLiteral("jazz"), 10), track(QStringLiteral("p1"), QStringLiteral("piano"), 10)};
     }
     static Ambiance fire(const QString &name, std::optional<MusicStyle> style = std::nullopt)
     {
@@ -180,7 +180,7 @@ TEST_F(NowPlayingShown, NextAndPreviousFollowTheMusicThatCanBePlayedOncePerBatch
         bool previous;
     };
     const QList<Case> cases = {
-        {"two jazz tracks", MusicStyle::jazz, true, true, true},
+        {"three jazz tracks", MusicStyle::jazz, true, true, true},
         {"one piano track: nothing to skip to, but it can start again", MusicStyle::piano, true, false, true},
         {"a style without tracks", MusicStyle::cordes, true, false, false},
         {"no style", std::nullopt, true, false, false},
@@ -285,6 +285,12 @@ TEST_F(NowPlayingOverTheBus, AClientSeesWhatPlaysAndItsCommandsReachTheMixer)
     EXPECT_EQ(client.metadata(QStringLiteral("mpris:length")).toInteger(), 10'000'000);
     EXPECT_TRUE(can("CanGoNext"));
     EXPECT_TRUE(can("CanGoPrevious"));
+    ASSERT_TRUE(client.call(QStringLiteral("Next")));
+    ASSERT_TRUE(waitUntil([&] { return m->nowPlaying() && m->nowPlaying()->id == u"j2"; }));
+    ASSERT_TRUE(waitUntil([&] { return client.metadata(QStringLiteral("xesam:title")).toString() == u"Morceau j2"; }));
+    ASSERT_TRUE(client.call(QStringLiteral("Previous")));
+    ASSERT_TRUE(waitUntil([&] { return m->nowPlaying() && m->nowPlaying()->id == u"j1"; }));
+    EXPECT_EQ(m->history(), QStringList{QStringLiteral("j1")}) << "back through the history, within the track's first 3 s";
 
     // One piano track: nothing to skip to; without music nothing at all.
     selectSaved(fire(kEvening, MusicStyle::piano));

@@ -93,7 +93,11 @@ void AudioNowPlaying::perform(Platform::RemoteCommand command)
             m_mixer.play();
         break;
     case Platform::RemoteCommand::NextTrack:
+        // runs on by itself; the next refresh shows the new track
+        m_mixer.skipMusic();
+        break;
     case Platform::RemoteCommand::PreviousTrack:
+        m_mixer.previousMusic();
         break;
     }
 }
