@@ -105,7 +105,7 @@ protected:
     Catalog catalog{defaults};
     TestDesktopTryOn tryOn;
     LoopbackHttpServer server;
-    WallpaperService engine{platform.facilities(), defaults, clock, catalog, &notifications, &tryOn};
+    WallpaperService engine{platform.facilities(), defaults, clock, catalog, &notifications, &tryOn, nullptr};
     MixerFixtures::Harness h;
     std::unique_ptr<AudioSceneLink> link;
 };
