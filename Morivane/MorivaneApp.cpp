@@ -28,6 +28,7 @@
 #include "Platform/Linux/LinuxNetworkStatus.h"
 #include "Platform/Linux/LinuxPowerSource.h"
 #include "Platform/Linux/LinuxSleepMonitor.h"
+#include "Platform/Linux/MprisNowPlaying.h"
 #include "Platform/Linux/PulseMicrophoneMonitor.h"
 #include "Platform/Linux/SettingsPortal.h"
 #include "Platform/Linux/X11DesktopWindows.h"
@@ -120,7 +121,7 @@ struct Running
     explicit Running(IntentBridge &intents)
         : state(AppState::Facilities{desktop.displays(), desktop.pictures(), windows, loopers, motion, power,
                                      displaySleep, sleepMonitor, &location, heic, frames, notifications, loginItem,
-                                     hotKeys, fileManager, network, microphones, &audioOutput},
+                                     hotKeys, fileManager, network, microphones, nowPlaying, &audioOutput},
                 AppState::Folders{SoundVault::defaultScratch(), {}, SaverHandOff::Folders::standard()},
                 Defaults::standard(), Platform::Clock::system(), networkAccess, intents)
     {
@@ -146,6 +147,7 @@ struct Running
     Platform::LinuxNetworkStatus network;
     Platform::PulseMicrophoneMonitor microphones{Platform::Clock::system()};
     Platform::LinuxAudioOutput audioOutput;
+    Platform::MprisNowPlaying nowPlaying{Platform::Clock::system(), QString::fromLatin1(Morivane::kAppId)};
     QNetworkAccessManager networkAccess;
     AppState state;
 };

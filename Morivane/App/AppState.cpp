@@ -14,6 +14,7 @@
 #include "Services/Audio/AudioGuards.h"
 #include "Services/Audio/AudioLibrary.h"
 #include "Services/Audio/AudioMixer.h"
+#include "Services/Audio/AudioNowPlaying.h"
 #include "Services/Audio/AudioSceneLink.h"
 #include "Services/Audio/SoundVault.h"
 #include "Services/CacheManager.h"
@@ -70,11 +71,21 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
                                            folders.ambiances);
     m_connectivity = std::make_unique<Connectivity>(facilities.network);
     m_connectivity->setOnBackOnline([this] { backOnline(); });
+    m_nowPlaying = std::make_unique<AudioNowPlaying>(*m_mixer, facilities.nowPlaying);
     m_audioGuards = std::make_unique<AudioGuards>(
         *m_mixer, AudioGuards::Facilities{facilities.sleep, facilities.microphones, facilities.power}, defaults, clock,
         true);
     // starts following the scene and the sky, and applies once
     m_sceneLink = std::make_unique<AudioSceneLink>(*m_mixer, *m_wallpaper, *m_catalog);
+    // The now-playing controls show the posted scene the link keeps; the
+    // mixer's first change publishes it.
+    m_nowPlaying->setSubtitle(m_sceneLink->subtitle());
+    m_nowPlaying->setArtwork(m_sceneLink->artwork());
+    connect(m_sceneLink.get(), &AudioSceneLink::sceneShown, m_nowPlaying.get(), [this] {
+        m_nowPlaying->setSubtitle(m_sceneLink->subtitle());
+        m_nowPlaying->setArtwork(m_sceneLink->artwork());
+        m_nowPlaying->refresh();
+    });
 
     // The mixer's errors are shown over every page as the engine's notices.
     m_mixer->onError = [engine](const QString &message) {

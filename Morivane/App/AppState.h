@@ -14,6 +14,7 @@
 class AudioGuards;
 class AudioLibrary;
 class AudioMixer;
+class AudioNowPlaying;
 class AudioSceneLink;
 class CacheManager;
 class Catalog;
@@ -47,6 +48,7 @@ class LoginItem;
 class MicrophoneMonitor;
 class MotionPreference;
 class NetworkStatus;
+class NowPlaying;
 class Notifications;
 class PowerSource;
 class SleepMonitor;
@@ -85,6 +87,7 @@ public:
         Platform::FileManager &fileManager;
         Platform::NetworkStatus &network;
         Platform::MicrophoneMonitor &microphones;
+        Platform::NowPlaying &nowPlaying;
         Platform::AudioOutput *audioOutput; // none: the mixer only renders offline
     };
 
@@ -114,6 +117,7 @@ public:
     Connectivity &connectivity() const { return *m_connectivity; }
     AudioLibrary &audioLibrary() const { return *m_audioLibrary; }
     AudioMixer &mixer() const { return *m_mixer; }
+    AudioNowPlaying &nowPlaying() const { return *m_nowPlaying; }
     AudioGuards &audioGuards() const { return *m_audioGuards; }
     AudioSceneLink &sceneLink() const { return *m_sceneLink; }
     MyWallpapers &myWallpapers() const { return *m_myWallpapers; }
@@ -153,6 +157,7 @@ private:
     std::unique_ptr<AudioLibrary> m_audioLibrary;
     std::unique_ptr<AudioMixer> m_mixer;
     std::unique_ptr<Connectivity> m_connectivity;
+    std::unique_ptr<AudioNowPlaying> m_nowPlaying;
     std::unique_ptr<AudioGuards> m_audioGuards;
     std::unique_ptr<AudioSceneLink> m_sceneLink;
     std::unique_ptr<UpdaterService> m_updater;

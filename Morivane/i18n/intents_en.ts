@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>EngineIntents</name>
+    <message>
+        <source>La scène n&apos;a pas pu être posée.</source>
+        <translation>The scene could not be set.</translation>
+    </message>
+</context>
+<context>
     <name>IntentBridge</name>
     <message>
         <source>Ambiance : %1</source>

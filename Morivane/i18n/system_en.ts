@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="fr">
 <context>
+    <name>AppState</name>
+    <message>
+        <source>Morivane %1 installé</source>
+        <translation>Morivane %1 installed</translation>
+    </message>
+    <message>
+        <source>Tes scènes, playlists et réglages ont été conservés.</source>
+        <translation>Your scenes, playlists and settings were kept.</translation>
+    </message>
+    <message>
+        <source>à la demande</source>
+        <translation>on request</translation>
+    </message>
+</context>
+<context>
     <name>LoginItem</name>
     <message>
         <source>dossier des programmes de démarrage impossible à créer : %1</source>

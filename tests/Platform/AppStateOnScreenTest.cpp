@@ -128,7 +128,11 @@ TEST(AppStateOnScreen, APosedSceneIsSeenAndHeardAndFollowsTheSkyToNight)
             },
             30s))
             << qPrintable(mixer.lastError().value_or(QString()));
-        EXPECT_EQ(app.sceneLink().subtitle(), alley.title);
+        // the system's now-playing controls name the scene
+        EXPECT_TRUE(waitUntil([&] {
+            const auto &shown = platform.nowPlaying.info();
+            return shown && shown->artist.value_or(QString()).startsWith(alley.title);
+        }));
         const QList<SoundLevel> daySounds = mixer.sceneAmbiance().sounds;
         EXPECT_GT(heardLoudness(1s), 0.01);
 

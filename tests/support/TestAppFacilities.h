@@ -16,6 +16,7 @@
 #include "Platform/Testing/TestMotionPreference.h"
 #include "Platform/Testing/TestNetworkStatus.h"
 #include "Platform/Testing/TestNotifications.h"
+#include "Platform/Testing/TestNowPlaying.h"
 #include "Platform/Testing/TestPowerSource.h"
 #include "Platform/Testing/TestSleepMonitor.h"
 #include "Platform/Testing/TestVideoLooper.h"
@@ -33,7 +34,7 @@ struct TestAppFacilities
     {
         return {shownOn, setOn,         windows,  loopers,  motion,      power,   displaySleep,  sleep,
                 nullptr, heic,          frames,   notifications, loginItem, hotKeys, fileManager, network,
-                microphones, heardOn};
+                microphones, nowPlaying, heardOn};
     }
     AppState::Facilities facilities() { return facilities(displays, pictures, &output); }
 
@@ -65,4 +66,5 @@ struct TestAppFacilities
     Platform::Testing::TestFileManager fileManager;
     Platform::Testing::TestNetworkStatus network;
     Platform::Testing::TestMicrophoneMonitor microphones;
+    Platform::Testing::TestNowPlaying nowPlaying;
 };
