@@ -462,9 +462,10 @@ TEST_F(WallpaperServiceTest, ARandomPoseIsNeverTheCurrentScene)
     for (int i = 0; i < 6; ++i) {
         const auto picked = await(e.applyRandom());
         ASSERT_TRUE(picked);
-        EXPECT_NE(picked->id, previous);
-        EXPECT_EQ(e.currentPieceID(), picked->id);
-        previous = picked->id;
+        EXPECT_TRUE(picked->posed);
+        EXPECT_NE(picked->piece.id, previous);
+        EXPECT_EQ(e.currentPieceID(), picked->piece.id);
+        previous = picked->piece.id;
     }
 
     server.reply(QStringLiteral("/v2/catalog.json"),
