@@ -1,20 +1,11 @@
 #include "Services/WidgetBridge.h"
 
 #include "App/Defaults.h"
-#include "Linux/LibheifWriter.h"
 #include "LoopbackHttpServer.h"
 #include "MixerFixtures.h"
 #include "Model/MomentNames.h"
 #include "Model/Weather.h"
 #include "Platform/ClockSleep.h"
-#include "Platform/Testing/TestDesktopPictures.h"
-#include "Platform/Testing/TestDesktopWindows.h"
-#include "Platform/Testing/TestDisplaySleep.h"
-#include "Platform/Testing/TestDisplays.h"
-#include "Platform/Testing/TestMotionPreference.h"
-#include "Platform/Testing/TestPowerSource.h"
-#include "Platform/Testing/TestSleepMonitor.h"
-#include "Platform/Testing/TestVideoLooper.h"
 #include "Platform/Testing/TestWidgetCenter.h"
 #include "CatalogFixtures.h"
 #include "Services/Catalog.h"
@@ -24,6 +15,7 @@
 #include "Services/WidgetAudio.h"
 #include "Shared/SharedFiles.h"
 #include "Shared/SharedPaths.h"
+#include "TestEngineFacilities.h"
 
 #include <QDir>
 #include <QImage>
@@ -116,7 +108,6 @@ protected:
                     return o;
                 }()},
                {track(QStringLiteral("j1"), QStringLiteral("jazz")), track(QStringLiteral("j2"), QStringLiteral("jazz"))});
-        displays.setDisplays({});
     }
 
     void serveCatalogue(const QJsonArray &pieces)
@@ -135,10 +126,8 @@ protected:
     WallpaperService &engine()
     {
         if (!m_engine)
-            m_engine = std::make_unique<WallpaperService>(
-                WallpaperService::Facilities{displays, pictures, windows, loopers, motion, power, displaySleep,
-                                             sleepMonitor, nullptr, heic},
-                h.defaults, h.clock, catalog, nullptr, nullptr);
+            m_engine = std::make_unique<WallpaperService>(platform.facilities(), h.defaults, h.clock, catalog,
+                                                          nullptr, nullptr);
         return *m_engine;
     }
 
@@ -158,15 +147,7 @@ protected:
 
     Harness h;
     LoopbackHttpServer server;
-    Platform::Testing::TestDisplays displays;
-    Platform::Testing::TestDesktopPictures pictures;
-    Platform::Testing::TestDesktopWindows windows;
-    Platform::Testing::TestVideoLoopers loopers;
-    Platform::Testing::TestMotionPreference motion;
-    Platform::Testing::TestPowerSource power;
-    Platform::Testing::TestDisplaySleep displaySleep;
-    Platform::Testing::TestSleepMonitor sleepMonitor;
-    Platform::LibheifWriter heic;
+    TestEngineFacilities platform;
     Catalog catalog{h.defaults};
     Platform::Testing::TestWidgetCenter center;
     RecordingWidgetAudio audio{h.clock};
