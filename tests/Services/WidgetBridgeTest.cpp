@@ -46,12 +46,12 @@ std::optional<SharedFiles::Stamp> snapshotStamp()
     return SharedFiles::stamp(containerFile(QStringLiteral("widget.json")));
 }
 
-void makePicture(const QString &path, QSize size, QColor colour = Qt::darkCyan)
+void makePicture(const QString &path, QSize size, QColor colour = Qt::darkCyan, const char *format = "PNG")
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
-    ASSERT_TRUE(image.save(path));
+    ASSERT_TRUE(image.save(path, format));
 }
 
 // The engine's side the bridge commands: each call is noted, and "next" may
@@ -442,4 +442,29 @@ TEST(WidgetBridgePurge, DeletesTheEarlierLayoutsFilesOnly)
     auto expected = kept;
     expected.sort();
     EXPECT_EQ(left, expected);
+}
+
+TEST_F(WidgetBridgeTest, APictureMadeForASceneNoLongerWantedIsDropped)
+{
+    // a large still that takes a while to reduce, then a small one
+    serveCatalogue({CatalogFixtures::entry(QStringLiteral("a/lent"))});
+    makePicture(stillOf(QStringLiteral("a/lent")), QSize(6000, 4000), Qt::red);
+    {
+        QImage small(QSize(320, 180), QImage::Format_RGB32);
+        small.fill(Qt::blue);
+        QDir().mkpath(QFileInfo(stillOf(QStringLiteral("b/vite"))).absolutePath());
+        ASSERT_TRUE(small.save(stillOf(QStringLiteral("b/vite"))));
+    }
+    QSignalSpy pictures(&bridge(), &WidgetBridge::thumbWritten);
+    // the backdrop changes while the first picture is being made
+    serveCatalogue({CatalogFixtures::entry(QStringLiteral("b/vite"))});
+    engine().weather()->force(Sky{Weather::neige, DayMoment::jour}, std::nullopt, std::nullopt);
+    advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return pictures.size() >= 1 && !bridge().lastThumbKey()->startsWith(u"a/"); }));
+    spin(300ms);
+    EXPECT_EQ(pictures.size(), 1);
+    EXPECT_TRUE(bridge().lastThumbKey()->startsWith(QStringLiteral("b/vite#")));
+    const QImage shown(containerFile(QStringLiteral("widget-thumb.jpg")));
+    EXPECT_EQ(shown.size(), QSize(320, 180));
+    EXPECT_GT(qBlue(shown.pixel(10, 10)), 200);
 }
