@@ -107,6 +107,30 @@
 <context>
     <name>AudioMixer</name>
     <message>
+        <source>Des ambiances enregistrées étaient illisibles : le fichier d&apos;origine est conservé sous %1.</source>
+        <translation>Some saved ambiances could not be read: the original file is kept as %1.</translation>
+    </message>
+    <message>
+        <source>Les ambiances n&apos;ont pas pu être enregistrées : %1</source>
+        <translation>The ambiances could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>aucun dossier de données.</source>
+        <translation>no data folder.</translation>
+    </message>
+    <message>
+        <source>le dossier %1 ne peut pas être créé.</source>
+        <translation>the folder %1 cannot be created.</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est pas un fichier.</source>
+        <translation>%1 is not a file.</translation>
+    </message>
+    <message>
+        <source>le fichier illisible %1 ne peut pas être mis de côté.</source>
+        <translation>the unreadable file %1 cannot be set aside.</translation>
+    </message>
+    <message>
         <source>%1 n'a pas pu être téléchargé : %2</source>
         <translation>%1 could not be downloaded: %2</translation>
     </message>

@@ -2,9 +2,9 @@
 #include "Linux/SystemClock.h"
 
 #include "Await.h"
+#include "SinkRecording.h"
 #include "Services/Audio/AudioEngine.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -18,39 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QString pactl(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral("pactl"), args);
-    if (!p.waitForFinished(10000) || p.exitCode() != 0)
-        ADD_FAILURE() << "pactl " << args.join(u' ').toStdString() << ": " << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// What the default sink plays, as float stereo at 44100 Hz.
-class MonitorRecording
-{
-public:
-    MonitorRecording()
-    {
-        m_parec.start(QStringLiteral("parec"), {QStringLiteral("-d"), QStringLiteral("@DEFAULT_MONITOR@"),
-                                                QStringLiteral("--format=float32le"), QStringLiteral("--rate=44100"),
-                                                QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=20")});
-        EXPECT_TRUE(m_parec.waitForStarted());
-    }
-    std::vector<float> stop()
-    {
-        m_parec.terminate();
-        m_parec.waitForFinished(5000);
-        const QByteArray bytes = m_parec.readAllStandardOutput();
-        std::vector<float> samples(size_t(bytes.size()) / sizeof(float));
-        std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(float));
-        return samples;
-    }
-
-private:
-    QProcess m_parec;
-};
+using SinkRecording::pactl;
 
 TEST(LinuxAudioOutput, AToneThroughTheEngineReachesTheSinkAtItsLevel)
 {
@@ -68,7 +36,7 @@ TEST(LinuxAudioOutput, AToneThroughTheEngineReachesTheSinkAtItsLevel)
     player->schedule(tone, {}, true);
     player->play();
 
-    MonitorRecording recording;
+    SinkRecording::Recording recording;
     spin(300ms);
     QSignalSpy opened(&output, &Platform::LinuxAudioOutput::opened);
     ASSERT_EQ(engine.start(), std::nullopt);
@@ -80,27 +48,18 @@ TEST(LinuxAudioOutput, AToneThroughTheEngineReachesTheSinkAtItsLevel)
     EXPECT_EQ(output.underruns(), 0);
 
     // the stretch where the tone sounds, less its edges
-    size_t first = 0, last = 0;
-    for (size_t i = 0; i < heard.size(); ++i) {
-        if (std::abs(heard[i]) > 0.05f) {
-            if (!first)
-                first = i;
-            last = i;
-        }
-    }
-    ASSERT_GT(last - first, size_t(2 * 44100)) << "less than a second of sound was heard";
-    first += 2 * 4410;
-    last -= 2 * 4410;
+    const auto heardTone = SinkRecording::soundingStretch(heard, 0.05f, 2 * 4410);
+    ASSERT_GT(heardTone.size(), size_t(2 * 44100 - 4 * 4410)) << "less than a second of sound was heard";
     double sum = 0;
     int crossings = 0;
-    for (size_t i = first; i < last; i += 2) {
-        sum += double(heard[i]) * heard[i];
-        crossings += (heard[i] < 0) != (heard[i + 2] < 0);
-        EXPECT_EQ(heard[i], heard[i + 1]) << "both channels carry the tone";
-        if (heard[i] != heard[i + 1])
+    for (size_t i = 0; i + 2 < heardTone.size(); i += 2) {
+        sum += double(heardTone[i]) * heardTone[i];
+        crossings += (heardTone[i] < 0) != (heardTone[i + 2] < 0);
+        EXPECT_EQ(heardTone[i], heardTone[i + 1]) << "both channels carry the tone";
+        if (heardTone[i] != heardTone[i + 1])
             break;
     }
-    const double frames = double(last - first) / 2;
+    const double frames = double(heardTone.size()) / 2;
     const double expectedRms = 0.5 * 0.5 / std::sqrt(2.0);
     EXPECT_NEAR(std::sqrt(sum / frames), expectedRms, expectedRms * 0.02);
     EXPECT_NEAR(crossings / 2.0 / (frames / 44100), 440.0, 2.0);

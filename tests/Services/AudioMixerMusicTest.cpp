@@ -25,12 +25,6 @@ protected:
                     track(QStringLiteral("long"), QStringLiteral("synthwave"), 130)});
         m = h.mixer.get();
     }
-    void playStyle(MusicStyle style)
-    {
-        m->setSceneAmbiance(Ambiance::make(QStringLiteral("Essai"), style, {}, start()));
-        m->play();
-        ASSERT_TRUE(waitUntil([&] { return m->nowPlaying().has_value(); }));
-    }
     float deck(int i) const { return m->decks()[i]->volume(); }
 
     Harness h;
@@ -39,7 +33,7 @@ protected:
 
 TEST_F(MixerMusic, TracksFadeInThenCrossFadeWithEqualPowerAndSwapDecksAtTheEnd)
 {
-    playStyle(MusicStyle::jazz);
+    h.playStyle(MusicStyle::jazz);
     EXPECT_EQ(m->nowPlaying()->id, QStringLiteral("j1"));
     // a 10 s track is shorter than the 19 s of preparation: the next opens at once
     ASSERT_TRUE(waitUntil([&] { return m->queued().has_value(); }));
@@ -83,7 +77,7 @@ TEST_F(MixerMusic, TracksFadeInThenCrossFadeWithEqualPowerAndSwapDecksAtTheEnd)
 
 TEST_F(MixerMusic, AOneTrackPoolCrossFadesIntoItselfWithoutGrowingTheHistory)
 {
-    playStyle(MusicStyle::piano);
+    h.playStyle(MusicStyle::piano);
     ASSERT_TRUE(waitUntil([&] { return m->queued().has_value(); }));
     EXPECT_EQ(m->queued()->track.id, QStringLiteral("p1"));
     h.run(10050ms);

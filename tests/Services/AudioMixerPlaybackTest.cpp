@@ -121,7 +121,7 @@ TEST_F(MixerPlayback, TheBusesStartAtTheirSettingsAndFollowTheSwitches)
     EXPECT_EQ(spy.count(), 0);
 
     // a new mixer reads what was stored
-    AudioMixer again(h.library, h.vault, h.defaults, h.clock, true);
+    AudioMixer again(h.library, h.vault, h.defaults, h.clock, nullptr, true);
     EXPECT_EQ(again.musicVolume(), 0.9);
 }
 

@@ -90,7 +90,7 @@ struct Harness
     {
         await(library.load(root));
         ASSERT_EQ(library.lastError(), std::nullopt) << library.lastError()->toStdString();
-        mixer = std::make_unique<AudioMixer>(library, vault, defaults, clock, manualRendering);
+        mixer = std::make_unique<AudioMixer>(library, vault, defaults, clock, nullptr, manualRendering);
     }
 
     // A sound file of the catalogue folder: `expression` of t on both channels.
@@ -98,6 +98,14 @@ struct Harness
     {
         QDir().mkpath(QFileInfo(file(relative)).absolutePath());
         ASSERT_EQ(makeSound(file(relative), expression, seconds), QString());
+    }
+
+    // Plays `style` as the scene's music and waits for its first track.
+    void playStyle(MusicStyle style)
+    {
+        mixer->setSceneAmbiance(Ambiance::make(QStringLiteral("Essai"), style, {}, start()));
+        mixer->play();
+        ASSERT_TRUE(waitUntil([&] { return mixer->nowPlaying().has_value(); }));
     }
 
     // Moves the clock and the rendering on together, `step` at a time.

@@ -110,7 +110,7 @@ TEST_F(SleepTimerChoicesTest, TheChimeSwitchHoldsAcrossARestart)
     }
     // the next run: its own settings store read from the same file, a new mixer
     Defaults defaults(TestEnvironment::path(QStringLiteral("settings.json")));
-    AudioMixer mixer(h.library, h.vault, defaults, h.clock, true);
+    AudioMixer mixer(h.library, h.vault, defaults, h.clock, nullptr, true);
     SleepTimerChoices menu;
     menu.setMixerObject(&mixer);
     const int chime = rowOf(menu, QStringLiteral("Cloche japonaise en fin de session"));

@@ -49,6 +49,8 @@ for ending in exit kill; do
   for name in Xvfb dbus-daemon; do
     grep -q " $name;" <<<"$names" || fail "$ending: no $name in the session: $names"
   done
+  # a forked child may not have become `sleep` yet on a busy machine
+  for _ in $(seq 100); do [ "$(pgrep -fc "sleep $nap")" -eq 3 ] && break; sleep 0.1; done
   [ "$(pgrep -fc "sleep $nap")" -eq 3 ] || fail "$ending: the command's children did not start"
 
   if [ "$ending" = kill ]; then

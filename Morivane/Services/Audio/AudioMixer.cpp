@@ -16,18 +16,23 @@
 #include <cmath>
 
 AudioMixer::AudioMixer(AudioLibrary &library, const SoundVault &vault, Defaults &defaults, Platform::Clock &clock,
-                       bool manualRendering, QString store, QObject *parent)
+                       Platform::AudioOutput *output, bool manualRendering, QString store, QObject *parent)
     : QObject(parent)
     , m_library(library)
     , m_vault(vault)
     , m_defaults(defaults)
     , m_clock(clock)
     , m_sceneAmbiance(Ambiance::make(Texts::tr("Sans fond"), std::nullopt, {}, clock.now()))
+    , m_engine(output, clock)
     , m_store(std::move(store))
     , m_manualRendering(manualRendering)
 {
     readSettings();
+    if (m_store.isEmpty())
+        m_store = defaultStore();
     buildGraph();
+    readSaved();
+    restoreSource();
 }
 
 AudioMixer::~AudioMixer()
@@ -203,7 +208,6 @@ void AudioMixer::setScenePiece(std::optional<Piece> piece) { assign(m_scenePiece
 void AudioMixer::setPreviewPiece(std::optional<Piece> piece) { assign(m_previewPiece, std::move(piece), &AudioMixer::previewPieceChanged); }
 void AudioMixer::setBeforePreview(std::optional<BeforePreview> before) { assign(m_beforePreview, before, &AudioMixer::beforePreviewChanged); }
 void AudioMixer::setBeforeDesktopPreview(std::optional<BeforeDesktopPreview> before) { assign(m_beforeDesktopPreview, before, &AudioMixer::beforeDesktopPreviewChanged); }
-void AudioMixer::setTimer(SleepTimer timer) { assign(m_timer, timer, &AudioMixer::timerChanged); }
 void AudioMixer::setTimerLeft(std::optional<double> left) { assign(m_timerLeft, left, &AudioMixer::timerLeftChanged); }
 void AudioMixer::setTimerAnchor(std::optional<QDateTime> anchor) { assign(m_timerAnchor, std::move(anchor), &AudioMixer::timerAnchorChanged); }
 void AudioMixer::setPlaying(bool playing) { assign(m_isPlaying, playing, &AudioMixer::isPlayingChanged); }

@@ -32,6 +32,7 @@
 #include <optional>
 
 class AudioLibrary;
+class AudioStream;
 class Defaults;
 class MixerTask;
 class MixerNode;
@@ -40,8 +41,9 @@ struct Sound;
 class SoundVault;
 
 namespace Platform {
+class AudioOutput;
 class Clock;
-}
+} // namespace Platform
 
 // The one audio engine of the application: the music of the ambiance in
 // force on two decks that cross-fade from track to track into the music bus,
@@ -52,7 +54,8 @@ class Clock;
 // rendering runs elsewhere.
 //
 // Its aspects live in files of their own beside this one: the buses and
-// settings, the sound layers, the music decks, the transport.
+// settings, the sound layers, the music decks, the transport, the editing of
+// ambiances, what is kept between launches, the sleep timer.
 class AudioMixer : public QObject
 {
     Q_OBJECT
@@ -102,7 +105,7 @@ public:
     struct Queued
     {
         MusicTrack track;
-        std::shared_ptr<const AudioBuffer> file;
+        std::shared_ptr<AudioStream> file; // the whole track, decoded as it plays
         qint64 start = 0;  // the active deck's sample time at which the cross-fade begins
         qint64 length = 1; // the whole file, in output frames
         bool started = false;
@@ -126,10 +129,12 @@ public:
     };
     static constexpr Format musicFormat{44100.0, 2};
 
+    // The engine plays through `output` (none: it can only render offline).
     // `store` is the saved ambiances file, empty for the default one. With
     // `manualRendering` the graph renders offline, through `engine().render`.
     AudioMixer(AudioLibrary &library, const SoundVault &vault, Defaults &defaults, Platform::Clock &clock,
-               bool manualRendering = false, QString store = {}, QObject *parent = nullptr);
+               Platform::AudioOutput *output, bool manualRendering = false, QString store = {},
+               QObject *parent = nullptr);
     ~AudioMixer() override;
 
     // ---- state (stored fields)
@@ -249,6 +254,52 @@ public:
     void fade(const QString &key, PlayerNode *node, float target, double seconds,
               std::function<void()> then = {});
 
+    // ---- ambiance editing
+    // Makes `source` what plays (the draft only when there is one), playing
+    // when stopped or paused and something can be heard.
+    void select(Source source);
+    // The one road by which what plays changes: `current` with `change`
+    // becomes the draft, or the draft that plays takes it.
+    void edit(bool restartMusic, const std::function<void(Ambiance &)> &change);
+    void choose(std::optional<MusicStyle> style);
+    // Removes the sound from what plays, or adds it at `volume`: to the mix
+    // in place, or as a new mix of that sound alone when playback was
+    // stopped or paused by the user and `addToAmbiance` is false. A sound
+    // that failed is tried again instead.
+    void toggleSound(const QString &soundID, double volume, bool addToAmbiance);
+    void setVolume(const QString &soundID, double volume);
+    // Saves what plays under the trimmed name and selects it; a blank name
+    // or nothing to save changes nothing and gives `current`.
+    Ambiance saveCurrent(const QString &name);
+    // Overwrites the saved ambiance of that identifier with what plays.
+    void update(const Ambiance &ambiance);
+    // Keeps the name as given; only a blank one is refused.
+    void rename(QUuid id, const QString &name);
+    void deleteSaved(const Ambiance &ambiance);
+    // Throws the draft away, back to what it was made from.
+    void revert();
+    // What plays when the application starts: the restored source when it
+    // can be heard, else the scene's.
+    void startAtLaunch();
+
+    // ---- kept between launches
+    // The source and the draft, in the settings.
+    void persistSource();
+    // The saved ambiances, written whole and atomically to `store`.
+    void persist();
+    // The source a stored word names; the scene for anything unknown.
+    Source savedSource(const std::optional<QString> &word) const;
+    void restoreSource();
+    // "Morivane/ambiances.json" in the user's data folder.
+    static QString defaultStore();
+
+    // ---- sleep timer
+    // Sets the timer to its full length (or clears it), counting down while
+    // playback runs; a focus length also starts playback.
+    void setTimer(SleepTimer choice);
+    std::optional<double> timerRemaining() const;
+    std::optional<QDateTime> timerEnds() const;
+
     // ---- music decks
     QList<MusicTrack> musicPool(DayMoment moment) const;
     QList<MusicTrack> declaredOrFamilyPool(DayMoment moment) const;
@@ -263,6 +314,16 @@ public:
     // One step of the music's timing; the ticker runs it.
     QCoro::Task<> tickMusic(std::optional<int> generation = std::nullopt);
     std::chrono::milliseconds tickDelay();
+
+    // ---- music navigation: each command starts one track afresh
+    // Plays `track`, making its style that of what plays and switching music
+    // on; returns before the track sounds, and playback starts once it does.
+    void playTrack(const MusicTrack &track);
+    QCoro::Task<> skipMusic();
+    // Back to the start of the track after its first 3 s, else to the track before.
+    QCoro::Task<> previousMusic();
+    // Starts the track again at `seconds`, kept within its catalogue length.
+    QCoro::Task<> seek(double seconds);
 
     // ---- for the other aspects (editing, scene following, previews,
     // persistence, sleep timer, guards)
@@ -283,7 +344,6 @@ public:
     void setPreviewPiece(std::optional<Piece> piece);
     void setBeforePreview(std::optional<BeforePreview> before);
     void setBeforeDesktopPreview(std::optional<BeforeDesktopPreview> before);
-    void setTimer(SleepTimer timer);
     void setTimerLeft(std::optional<double> left);
     void setTimerAnchor(std::optional<QDateTime> anchor);
 
@@ -358,6 +418,15 @@ private:
     // The sleep timer's countdown: anchored while playing, frozen otherwise.
     void startTimerCountdown();
     void freezeTimer();
+    QCoro::Task<> runCountdown(std::shared_ptr<MixerTask> task);
+    QCoro::Task<> endCountdown(std::shared_ptr<MixerTask> task);
+    QCoro::Task<> playEndChime();
+    void restoreBuses();
+
+    // saved ambiances
+    void readSaved();
+    // Sets aside a store that did not read cleanly; false when it could not.
+    bool keepStoreAside();
 
     // layers
     void setState(const QString &soundID, std::optional<SoundState> state);
@@ -375,13 +444,21 @@ private:
     void setActive(int active);
     void setMusicGeneration(int generation);
     void remember(const QString &trackID);
-    QCoro::Task<std::shared_ptr<const AudioBuffer>> openMusic(MusicTrack track);
+    // A track opened as a stream from `seconds` (kept inside the file) to its end.
+    struct OpenedMusic
+    {
+        std::shared_ptr<AudioStream> stream;
+        qint64 from = 0;   // frames
+        qint64 length = 0; // the whole file, in frames
+    };
+    QCoro::Task<std::optional<OpenedMusic>> openMusic(MusicTrack track, double seconds = 0);
     QCoro::Task<> runTicker(std::shared_ptr<MixerTask> task, int generation);
     std::optional<qint64> deckSample(std::optional<int> deck = std::nullopt) const;
     void stopDeck(int deck);
     // Pauses both decks, keeping their counts for the resume.
     void pauseDecks();
     QCoro::Task<std::shared_ptr<const AudioBuffer>> decode(QUrl file);
+    QCoro::Task<> startChosen(MusicTrack track);
 
     AudioLibrary &m_library;
     const SoundVault &m_vault;
@@ -452,5 +529,8 @@ private:
     QMap<QString, PlayerNode *> m_fadingOut;
     quint64 m_layerSerial = 0;
     QString m_store;
+    // the store held something that did not read: it is set aside before
+    // it is first written over
+    bool m_storeUnclean = false;
     const bool m_manualRendering;
 };

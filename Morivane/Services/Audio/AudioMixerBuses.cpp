@@ -123,6 +123,8 @@ void AudioMixer::recoverEngine()
 {
     if (!m_isPlaying || m_engine.isRunning())
         return;
+    // where the track was when the output went: the decks still hold it
+    const auto elapsed = musicElapsed();
     if (const auto error = m_engine.start()) {
         setLastError(*error);
         // silent time must not count as listening: the bookkeeping of a pause
@@ -134,5 +136,5 @@ void AudioMixer::recoverEngine()
         if (layer.node)
             layer.node->play();
     if (m_nowPlaying)
-        startMusic(m_nowPlaying, m_lastElapsed.value_or(0), false);
+        startMusic(m_nowPlaying, elapsed.value_or(0), false);
 }

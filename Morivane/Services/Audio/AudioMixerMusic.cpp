@@ -3,10 +3,18 @@
 #include "App/Log.h"
 #include "Model/SceneRules.h"
 #include "Platform/Clock.h"
+#include "Platform/AudioFile.h"
 #include "Services/Audio/AudioLibrary.h"
+#include "Services/Audio/AudioStream.h"
 #include "Services/Audio/MixerTask.h"
 #include "Services/Audio/PlayerNode.h"
+#include "Services/Audio/SoundVault.h"
 #include "Services/Downloader.h"
+#include "Services/WorkerPool.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
 
 #include <cmath>
 
@@ -99,7 +107,7 @@ QCoro::Task<> AudioMixer::startStyle()
     }
 }
 
-QCoro::Task<std::shared_ptr<const AudioBuffer>> AudioMixer::openMusic(MusicTrack track)
+QCoro::Task<std::optional<AudioMixer::OpenedMusic>> AudioMixer::openMusic(MusicTrack track, double seconds)
 {
     QPointer<AudioMixer> self(this);
     const QString failure = tr("Morceau illisible : %1").arg(track.title);
@@ -107,17 +115,39 @@ QCoro::Task<std::shared_ptr<const AudioBuffer>> AudioMixer::openMusic(MusicTrack
         auto ensuring = downloader->ensure({track.url});
         const auto failed = co_await std::move(ensuring);
         if (!self)
-            co_return std::shared_ptr<const AudioBuffer>();
+            co_return std::nullopt;
         if (failed) {
             setLastError(failure);
-            co_return std::shared_ptr<const AudioBuffer>();
+            co_return std::nullopt;
         }
     }
-    auto decoding = decode(track.url);
-    auto file = co_await std::move(decoding);
-    if (self && !file)
+    // Only the first seconds are decoded here (and what lies before the start
+    // position); the engine's feeder decodes the rest as the track plays.
+    auto opening = QtConcurrent::run(&WorkerPool::files(), [vault = m_vault, path = track.url.toLocalFile(),
+                                                             stated = track.seconds, seconds]() -> std::optional<OpenedMusic> {
+        const auto opened = vault.openFile(path);
+        if (!opened.file)
+            return std::nullopt;
+        // a file that does not tell its length (MP3) is taken at the catalogue's word
+        const qint64 length = opened.file->frames() >= 0 ? opened.file->frames()
+                                                         : qint64(std::max(stated, 0.0) * Platform::AudioFile::kRate);
+        const double wanted = std::isfinite(seconds) ? std::max(seconds * Platform::AudioFile::kRate, 0.0) : 0.0;
+        const qint64 from = std::min<qint64>(std::max<qint64>(length - 1, 0), qint64(std::min(wanted, double(length))));
+        const qint64 frames = std::max<qint64>(length - from, 1);
+        auto stream = AudioStream::open(opened.file, from, from > 0 ? std::min(frames, kMaxSegment) : -1);
+        // a file that breaks before its first seconds are out is unreadable
+        if (!stream || !stream->error().isEmpty())
+            return std::nullopt;
+        return OpenedMusic{std::move(stream), from, length};
+    });
+    auto music = co_await opening;
+    if (!self)
+        co_return std::nullopt;
+    if (!music)
         setLastError(failure);
-    co_return file;
+    else
+        m_engine.feeder().add(music->stream);
+    co_return music;
 }
 
 QCoro::Task<> AudioMixer::startMusic(std::optional<MusicTrack> track, double seconds, bool remember)
@@ -137,7 +167,7 @@ QCoro::Task<> AudioMixer::startMusic(std::optional<MusicTrack> track, double sec
         setPendingTrack(std::nullopt);
         co_return;
     }
-    auto opening = openMusic(*track);
+    auto opening = openMusic(*track, seconds);
     const auto file = co_await std::move(opening);
     if (!self)
         co_return;
@@ -155,11 +185,9 @@ QCoro::Task<> AudioMixer::startMusic(std::optional<MusicTrack> track, double sec
     if (remember)
         this->remember(track->id);
 
-    const double rate = AudioNode::kRate; // files are decoded at the output rate
-    const qint64 length = file->frames();
-    const double wanted = std::isfinite(seconds) ? std::max(seconds * rate, 0.0) : 0.0;
-    const qint64 from = std::min<qint64>(std::max<qint64>(length - 1, 0), qint64(std::min(wanted, double(length))));
-    const qint64 frames = std::max<qint64>(length - from, 1);
+    const double rate = Platform::AudioFile::kRate; // files are decoded at the output rate
+    const qint64 from = file->from;
+    const qint64 frames = std::max<qint64>(file->length - from, 1);
     setActive(0);
     m_headStart = 0;
     m_headLength = std::max<qint64>(qint64(R * double(frames) / rate), 1);
@@ -168,10 +196,7 @@ QCoro::Task<> AudioMixer::startMusic(std::optional<MusicTrack> track, double sec
     m_introFade = true;
     PlayerNode *deck = m_decks[m_active];
     deck->setVolume(0.0f);
-    if (from > 0)
-        deck->schedule(file, {}, false, from, std::min(frames, kMaxSegment));
-    else
-        deck->schedule(file);
+    deck->schedule(file->stream);
     if (m_isPlaying && m_engine.isRunning()) {
         startDecks();
         setMusicStartedAt(m_clock.now().addMSecs(-qint64(std::llround(m_headOffset * 1000))));
@@ -312,7 +337,7 @@ QCoro::Task<> AudioMixer::tickMusic(std::optional<int> given)
     if (!m_queued && gateOpen() && !m_preparingNext && p >= m_headLength - fadeLength - qint64(15 * R)) {
         m_preparingNext = true;
         const auto next = neighbour(m_nowPlaying, 1);
-        std::shared_ptr<const AudioBuffer> file;
+        std::optional<OpenedMusic> file;
         if (next) {
             auto opening = openMusic(*next);
             file = co_await std::move(opening);
@@ -326,8 +351,9 @@ QCoro::Task<> AudioMixer::tickMusic(std::optional<int> given)
             m_nextRetryAfter = m_clock.now().addSecs(3);
         } else {
             m_nextRetryAfter.reset();
-            setQueued(Queued{*next, file, m_headStart + std::max<qint64>(m_headLength - fadeLength, 0),
-                             std::max<qint64>(qint64(double(file->frames()) / AudioNode::kRate * R), 1), false});
+            setQueued(Queued{*next, file->stream, m_headStart + std::max<qint64>(m_headLength - fadeLength, 0),
+                             std::max<qint64>(qint64(double(file->length) / Platform::AudioFile::kRate * R), 1),
+                             false});
         }
     }
 

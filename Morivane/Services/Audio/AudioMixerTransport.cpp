@@ -124,4 +124,8 @@ void AudioMixer::startTimerCountdown()
         return;
     if (!m_timerAnchor)
         setTimerAnchor(m_clock.now());
+    if (const auto task = std::exchange(m_timerTask, nullptr))
+        task->cancel();
+    m_timerTask = MixerTask::make(m_clock);
+    runCountdown(m_timerTask);
 }

@@ -11,7 +11,7 @@ namespace {
 constexpr qint64 kFeedAtLeast = 16384;
 } // namespace
 
-AudioStream::AudioStream(std::unique_ptr<Platform::AudioFile> file, qint64 frames)
+AudioStream::AudioStream(std::shared_ptr<Platform::AudioFile> file, qint64 frames)
     : m_file(std::move(file))
     , m_left(frames)
     , m_ring(size_t(kCapacity) * AudioNode::kChannels)
@@ -20,8 +20,16 @@ AudioStream::AudioStream(std::unique_ptr<Platform::AudioFile> file, qint64 frame
 
 AudioStream::~AudioStream() = default;
 
-std::shared_ptr<AudioStream> AudioStream::open(AudioFeeder &feeder, std::unique_ptr<Platform::AudioFile> file,
+std::shared_ptr<AudioStream> AudioStream::open(AudioFeeder &feeder, std::shared_ptr<Platform::AudioFile> file,
                                                qint64 from, qint64 frames)
+{
+    auto stream = open(std::move(file), from, frames);
+    if (stream)
+        feeder.add(stream);
+    return stream;
+}
+
+std::shared_ptr<AudioStream> AudioStream::open(std::shared_ptr<Platform::AudioFile> file, qint64 from, qint64 frames)
 {
     if (!file)
         return nullptr;
@@ -31,7 +39,6 @@ std::shared_ptr<AudioStream> AudioStream::open(AudioFeeder &feeder, std::unique_
         stream->m_ended.store(true, std::memory_order_release);
     }
     stream->feed();
-    feeder.add(stream);
     return stream;
 }
 

@@ -24,8 +24,12 @@ public:
     // The part of `file` from frame `from`, `frames` long (to its end when
     // negative), its first seconds decoded, fed by `feeder` from then on.
     // Decodes up to `from` first: call it on a worker thread.
-    static std::shared_ptr<AudioStream> open(AudioFeeder &feeder, std::unique_ptr<Platform::AudioFile> file,
+    static std::shared_ptr<AudioStream> open(AudioFeeder &feeder, std::shared_ptr<Platform::AudioFile> file,
                                              qint64 from = 0, qint64 frames = -1);
+    // The same, not yet fed: the caller hands it to a feeder (on a worker
+    // thread, the feeder may be gone by the time the stream is ready).
+    static std::shared_ptr<AudioStream> open(std::shared_ptr<Platform::AudioFile> file, qint64 from = 0,
+                                             qint64 frames = -1);
     ~AudioStream();
     AudioStream(const AudioStream &) = delete;
     AudioStream &operator=(const AudioStream &) = delete;
@@ -44,10 +48,10 @@ public:
     int underruns() const { return m_underruns.load(std::memory_order_relaxed); }
 
 private:
-    AudioStream(std::unique_ptr<Platform::AudioFile> file, qint64 frames);
+    AudioStream(std::shared_ptr<Platform::AudioFile> file, qint64 frames);
 
     mutable std::mutex m_feeding; // the feeding side only, never the rendering
-    std::unique_ptr<Platform::AudioFile> m_file;
+    std::shared_ptr<Platform::AudioFile> m_file;
     qint64 m_left; // frames still to decode, negative for all
     QString m_error;
 

@@ -14,6 +14,13 @@ void MixerTask::cancel()
     if (m_cancelled)
         return;
     m_cancelled = true;
+    wake();
+}
+
+void MixerTask::wake()
+{
+    if (!std::exchange(m_waiting, false))
+        return;
     Q_EMIT woken();
 }
 
@@ -23,9 +30,11 @@ QCoro::Task<bool> MixerTask::sleep(std::chrono::milliseconds interval)
         co_return false;
     const std::unique_ptr<Platform::ClockTimer> timer(
         m_clock.createTimer(Platform::ClockTimer::Kind::SingleShot, nullptr));
-    connect(timer.get(), &Platform::ClockTimer::timeout, this, &MixerTask::woken);
+    connect(timer.get(), &Platform::ClockTimer::timeout, this, &MixerTask::wake);
     timer->start(interval);
-    co_await qCoro(this, &MixerTask::woken);
+    m_waiting = true;
+    auto waking = qCoro(this, &MixerTask::woken);
+    co_await std::move(waking);
     co_return !m_cancelled;
 }
 
@@ -33,6 +42,8 @@ QCoro::Task<bool> MixerTask::waitWoken()
 {
     if (m_cancelled)
         co_return false;
-    co_await qCoro(this, &MixerTask::woken);
+    m_waiting = true;
+    auto waking = qCoro(this, &MixerTask::woken);
+    co_await std::move(waking);
     co_return !m_cancelled;
 }

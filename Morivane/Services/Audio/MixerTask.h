@@ -28,7 +28,9 @@ public:
     QCoro::Task<bool> sleep(std::chrono::milliseconds interval);
     // Waits for `wake()`; false when the task was cancelled.
     QCoro::Task<bool> waitWoken();
-    void wake() { Q_EMIT woken(); }
+    // Wakes the wait under way, if any, once: a timer and a cancel falling
+    // in the same turn of the event loop must not resume it twice.
+    void wake();
 
 Q_SIGNALS:
     void woken();
@@ -41,4 +43,5 @@ private:
 
     Platform::Clock &m_clock;
     bool m_cancelled = false;
+    bool m_waiting = false;
 };

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+// The test session's sound server: a null sink, the default one, whose
+// monitor records what it plays.
+namespace SinkRecording {
+
+// The answer of `pactl args`; a failure fails the test.
+inline QString pactl(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("pactl"), args);
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        ADD_FAILURE() << "pactl " << args.join(u' ').toStdString() << ": " << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// What the default sink plays from now on, as float stereo at 44100 Hz.
+class Recording
+{
+public:
+    Recording()
+    {
+        m_parec.start(QStringLiteral("parec"), {QStringLiteral("-d"), QStringLiteral("@DEFAULT_MONITOR@"),
+                                                QStringLiteral("--format=float32le"), QStringLiteral("--rate=44100"),
+                                                QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=20")});
+        EXPECT_TRUE(m_parec.waitForStarted());
+    }
+    std::vector<float> stop()
+    {
+        m_parec.terminate();
+        m_parec.waitForFinished(5000);
+        const QByteArray bytes = m_parec.readAllStandardOutput();
+        std::vector<float> samples(size_t(bytes.size()) / sizeof(float));
+        std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(float));
+        return samples;
+    }
+
+private:
+    QProcess m_parec;
+};
+
+// The interleaved samples between the first and the last louder than
+// `threshold`, less `trim` samples at each edge; empty when too little is left.
+inline std::vector<float> soundingStretch(const std::vector<float> &heard, float threshold, size_t trim)
+{
+    size_t first = heard.size(), last = 0;
+    for (size_t i = 0; i < heard.size(); ++i) {
+        if (std::abs(heard[i]) > threshold) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    if (first >= last || last - first <= 2 * trim)
+        return {};
+    first = (first + trim) & ~size_t(1);
+    last = (last - trim) & ~size_t(1);
+    return std::vector<float>(heard.begin() + qsizetype(first), heard.begin() + qsizetype(last));
+}
+
+} // namespace SinkRecording
