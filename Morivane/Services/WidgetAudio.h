@@ -9,8 +9,8 @@
 
 // What the widget bridge asks of the audio engine besides what it observes
 // of `AudioMixer`: the music navigation, the sound switch and the running
-// sleep timer, under the engine's own names, so that the engine answers them
-// itself.
+// sleep timer, under the engine's own names; `AudioMixerWidgetAudio` passes
+// them to the engine.
 class WidgetAudio
 {
 public:

@@ -12,6 +12,7 @@
 #include "Services/ContentAddress.h"
 #include "Services/WallpaperService.h"
 #include "Services/WeatherService.h"
+#include "Services/Audio/AudioMixerWidgetAudio.h"
 #include "Services/WidgetAudio.h"
 #include "Shared/SharedFiles.h"
 #include "Shared/SharedPaths.h"
@@ -134,7 +135,12 @@ protected:
     WidgetBridge &bridge()
     {
         if (!m_bridge)
-            m_bridge = std::make_unique<WidgetBridge>(*h.mixer, audio, h.library, engine(), catalog, center, h.clock);
+        {
+            if (!real)
+                real.emplace(*h.mixer);
+            m_bridge = std::make_unique<WidgetBridge>(*h.mixer, recording ? static_cast<WidgetAudio &>(audio) : *real,
+                                                      h.library, engine(), catalog, center, h.clock);
+        }
         return *m_bridge;
     }
 
@@ -150,7 +156,10 @@ protected:
     TestEngineFacilities platform;
     Catalog catalog{h.defaults};
     Platform::Testing::TestWidgetCenter center;
+    // the engine itself, or a stand-in that notes the calls and can hold "next"
+    std::optional<AudioMixerWidgetAudio> real;
     RecordingWidgetAudio audio{h.clock};
+    bool recording = false;
     std::unique_ptr<WallpaperService> m_engine;
     std::unique_ptr<WidgetBridge> m_bridge;
 };
@@ -200,31 +209,38 @@ TEST_F(WidgetBridgeTest, WritesAtStartThenOnceABurstAboutASecondAfterItsFirstCha
 
 TEST_F(WidgetBridgeTest, ARunningTimerOrAMovingTrackIsNoChangeButAPauseIs)
 {
-    // the sleep timer counts down: only its unchanged end is compared
-    h.mixer->setTimer(SleepTimer::m25);
-    h.mixer->setTimerAnchor(h.clock.now());
-    audio.ends = h.clock.now().addSecs(1500);
-    audio.remaining = 1500;
+    auto &m = *h.mixer;
+    m.setSceneAmbiance(Ambiance::make(QStringLiteral("Feu"), std::nullopt, {{QStringLiteral("feu"), 0.5}}, start()));
+    // a focus length starts playing and counts down
+    m.setTimer(SleepTimer::m25);
+    ASSERT_TRUE(m.timerRunning());
     QSignalSpy saves(&bridge(), &WidgetBridge::saved);
     ASSERT_EQ(bridge().last()->timerRemaining, 1500);
-    for (int second = 1; second <= 5; ++second) {
-        audio.remaining = 1500 - second;
-        h.mixer->setTimerLeft(1500 - second); // what the countdown tells each second
+    ASSERT_EQ(bridge().last()->timerEnds, SharedDate::fromDateTime(start().addSecs(1500)));
+    // past a whole minute, which the words count: only the unchanged end is compared
+    for (int second = 1; second <= 65; ++second)
         advance(1s);
-    }
+    EXPECT_LT(*m.timerRemaining(), 1440);
     EXPECT_EQ(saves.size(), 0);
     EXPECT_EQ(center.reloads(), 1);
+    // a pause stops the countdown: that is written
+    m.pause(PauseReason::user);
+    advance(1s);
+    EXPECT_EQ(saves.size(), 1);
+    EXPECT_EQ(WidgetSnapshot::load()->timerEnds, std::nullopt);
+    EXPECT_EQ(WidgetSnapshot::load()->timerRemaining, m.timerRemaining());
 
     // a time left that is not a number is written as none, so it stops nothing
-    audio.ends.reset();
+    m_bridge.reset();
+    recording = true;
     audio.remaining = std::numeric_limits<double>::quiet_NaN();
-    h.mixer->setTimerAnchor(std::nullopt);
-    advance(1s);
-    EXPECT_EQ(saves.size(), 1);
+    QSignalSpy later(&bridge(), &WidgetBridge::saved);
     EXPECT_EQ(bridge().last(), WidgetSnapshot::load());
-    h.mixer->setTimerLeft(1000);
+    m.setSoundsVolume(0.2);
     advance(1s);
-    EXPECT_EQ(saves.size(), 1);
+    m.setTimerLeft(1000);
+    advance(1s);
+    EXPECT_EQ(later.size(), 0);
 
     // the comparison itself, for the track
     WidgetSnapshot last;
@@ -262,7 +278,7 @@ TEST_F(WidgetBridgeTest, FieldsFromTheMixerTheLibraryAndTheEngine)
                                       {{QStringLiteral("pluie"), 0.4}}, start());
     m.setSceneAmbiance(plain);
     WidgetSnapshot s;
-    WidgetBridge::fillAudio(s, m, audio, h.library);
+    WidgetBridge::fillAudio(s, m, real.emplace(m), h.library);
     EXPECT_EQ(s.timerChoice, std::nullopt);
     EXPECT_EQ(s.musicTitle, std::nullopt);
     EXPECT_EQ(s.musicOn, std::nullopt);
@@ -279,9 +295,10 @@ TEST_F(WidgetBridgeTest, FieldsFromTheMixerTheLibraryAndTheEngine)
     m.setTimer(SleepTimer::m25);
     m.setSceneAmbiance(Ambiance::make(QStringLiteral("Carillon"), MusicStyle::jazz,
                                       {{QStringLiteral("cloche"), 0.3}}, start()));
-    WidgetBridge::fillAudio(s, m, audio, h.library);
+    WidgetBridge::fillAudio(s, m, real.emplace(m), h.library);
     EXPECT_EQ(s.timerChoice, 25);
-    EXPECT_EQ(s.timerEnds, std::nullopt); // not counting down
+    EXPECT_EQ(s.timerEnds, SharedDate::fromDateTime(start().addSecs(1500))); // a focus length plays at once
+    EXPECT_EQ(s.timerRemaining, 1500);
     EXPECT_TRUE(s.musicTitle);
     EXPECT_EQ(s.musicOn, true);
     EXPECT_EQ(s.canGoBack, true);
@@ -290,7 +307,7 @@ TEST_F(WidgetBridgeTest, FieldsFromTheMixerTheLibraryAndTheEngine)
                                                      {QStringLiteral("feu"), QStringLiteral("Son feu"), false},
                                                      {QStringLiteral("cloche"), QStringLiteral("Son cloche"), true}}));
     m.setMusicOn(false);
-    WidgetBridge::fillAudio(s, m, audio, h.library);
+    WidgetBridge::fillAudio(s, m, real.emplace(m), h.library);
     EXPECT_EQ(s.musicOn, false);
     EXPECT_EQ(s.canGoBack, false);
 
@@ -369,6 +386,7 @@ TEST_F(WidgetBridgeTest, CommandsFromTheFolderRunOneAfterAnother)
 {
     auto &m = *h.mixer;
     m.setSceneAmbiance(Ambiance::make(QStringLiteral("Feu"), std::nullopt, {{QStringLiteral("feu"), 0.5}}, start()));
+    recording = true;
     // left from before the start: deleted at the first drain, never run
     WidgetCommand{WidgetCommand::Action::ToggleMusic, std::nullopt, SharedDate::fromDateTime(h.clock.now().addSecs(-5))}.send();
     bridge();
@@ -467,4 +485,19 @@ TEST_F(WidgetBridgeTest, APictureMadeForASceneNoLongerWantedIsDropped)
     const QImage shown(containerFile(QStringLiteral("widget-thumb.jpg")));
     EXPECT_EQ(shown.size(), QSize(320, 180));
     EXPECT_GT(qBlue(shown.pixel(10, 10)), 200);
+}
+
+TEST_F(WidgetBridgeTest, ASoundFromTheWidgetJoinsTheMixAtItsLevel)
+{
+    auto &m = *h.mixer;
+    m.setSceneAmbiance(Ambiance::make(QStringLiteral("Feu"), std::nullopt, {{QStringLiteral("feu"), 0.5}}, start()));
+    QSignalSpy performed(&bridge(), &WidgetBridge::commandPerformed);
+    WidgetCommand{WidgetCommand::Action::ToggleSound, QStringLiteral("pluie"), SharedDate::fromDateTime(h.clock.now())}.send();
+    ASSERT_TRUE(waitUntil([&] { return performed.size() == 1; }));
+    const auto levels = m.current().sounds;
+    const auto pluie = std::find_if(levels.begin(), levels.end(), [](const SoundLevel &l) { return l.soundID == u"pluie"; });
+    ASSERT_NE(pluie, levels.end());
+    EXPECT_DOUBLE_EQ(pluie->volume, 0.6);
+    EXPECT_TRUE(WidgetSnapshot::load()->activeSounds.contains(
+        WidgetSnapshot::Item{QStringLiteral("pluie"), QStringLiteral("Son pluie"), true}));
 }
