@@ -16,7 +16,8 @@ const QString kBareDesktop = QStringLiteral("bareDesktop");
 } // namespace
 
 WallpaperService::WallpaperService(Facilities facilities, Defaults &defaults, Platform::Clock &clock, Catalog &catalog,
-                                   NotificationService *notifications, DesktopTryOn *tryOn, QObject *parent)
+                                   NotificationService *notifications, DesktopTryOn *tryOn, SaverHandOff *saver,
+                                   QObject *parent)
     : QObject(parent)
     , m_platform(facilities)
     , m_defaults(defaults)
@@ -24,6 +25,7 @@ WallpaperService::WallpaperService(Facilities facilities, Defaults &defaults, Pl
     , m_catalog(catalog)
     , m_notifications(notifications)
     , m_tryOn(tryOn)
+    , m_saver(saver)
 {
     m_video = std::make_unique<DesktopVideoService>(
         DesktopVideoService::Facilities{facilities.displays, facilities.windows, facilities.loopers, facilities.motion,
@@ -32,7 +34,6 @@ WallpaperService::WallpaperService(Facilities facilities, Defaults &defaults, Pl
     m_weather = std::make_unique<WeatherService>(clock, defaults, facilities.location, &facilities.sleep);
     m_animateLoops = defaults.boolean(kAnimateLoops).value_or(true);
     m_bareDesktop = defaults.boolean(kBareDesktop).value_or(false);
-    m_saverRevision = int(clock.now().toSecsSinceEpoch() % 100000);
     for (const auto &display : connectedDisplays())
         m_connected.insert(identifier(display));
 
@@ -43,10 +44,17 @@ WallpaperService::WallpaperService(Facilities facilities, Defaults &defaults, Pl
         if (self)
             self->syncSaverSnapshot();
     };
-    // The reaction to a change of the sky comes with the sky follower.
-    m_weather->setOnChange([] {});
-    m_weather->start();
+    connectSaver();
     connect(&m_platform.displays, &Platform::Displays::changed, this, &WallpaperService::displaysChanged);
+    // the sky, the workspaces, waking and the displays; the start-up purge
+    follow();
+
+    for (const auto signal : {&WallpaperService::statesChanged, &WallpaperService::currentPieceIDChanged,
+                              &WallpaperService::currentPieceChanged})
+        connect(this, signal, this, &WallpaperService::summaryChanged);
+    connect(m_weather.get(), &WeatherService::skyChanged, this, &WallpaperService::summaryChanged);
+    connect(m_weather.get(), &WeatherService::overrideChanged, this, &WallpaperService::summaryChanged);
+    connect(&m_platform.displays, &Platform::Displays::changed, this, &WallpaperService::summaryChanged);
 }
 
 WallpaperService::~WallpaperService() = default;

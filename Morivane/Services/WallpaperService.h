@@ -10,6 +10,7 @@
 #include "Platform/Clock.h"
 #include "Platform/Displays.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -33,9 +34,11 @@ class DesktopTryOn;
 class DesktopVideoService;
 class Downloader;
 class NotificationService;
+class SaverHandOff;
 class WeatherService;
 
 namespace Platform {
+class ClockTimer;
 class DesktopPictures;
 class DesktopWindows;
 class DisplaySleep;
@@ -68,6 +71,10 @@ class WallpaperService : public QObject
     Q_PROPERTY(bool needsInitialPose READ needsInitialPose WRITE setNeedsInitialPose NOTIFY needsInitialPoseChanged)
     Q_PROPERTY(bool wakeReapplySuppressed READ wakeReapplySuppressed WRITE setWakeReapplySuppressed
                    NOTIFY wakeReapplySuppressedChanged)
+    Q_PROPERTY(QString livingStateLabel READ livingStateLabelText NOTIFY summaryChanged)
+    Q_PROPERTY(int appliedScreenCount READ appliedScreenCount NOTIFY summaryChanged)
+    Q_PROPERTY(bool currentPieceIsOrphan READ currentPieceIsOrphan NOTIFY summaryChanged)
+    Q_PROPERTY(bool isSaverInstalled READ isSaverInstalled NOTIFY saverInstalledChanged)
     Q_MOC_INCLUDE("Services/DesktopVideoService.h")
     Q_MOC_INCLUDE("Services/WeatherService.h")
     Q_PROPERTY(DesktopVideoService *video READ video CONSTANT)
@@ -82,6 +89,16 @@ public:
     {
         QString message;
         friend bool operator==(const SetError &, const SetError &) = default;
+    };
+
+    // The engine's scene at one moment, which a try-on takes before it poses
+    // and hands back to `restore(Snapshot)`.
+    struct Snapshot
+    {
+        QHash<QString, ScreenState> states;
+        std::optional<QString> currentPieceID;
+        QHash<QString, Piece> pieces; // the posted pieces
+        friend bool operator==(const Snapshot &, const Snapshot &) = default;
     };
 
     // The platform facilities the engine, its video layer and its sky context
@@ -106,14 +123,20 @@ public:
     // More missing bytes than this at the start of an apply bring a notification at its end.
     static constexpr qint64 kLongDownloadBytes = 200'000'000;
     static constexpr double kSeriesPurgeAgeSeconds = 259200;
+    // A re-posing that is not forced runs only when more than this has passed since the last one.
+    static constexpr std::chrono::milliseconds kReapplyThrottle{1000};
+    // The displays are looked at again this long after their last change.
+    static constexpr std::chrono::milliseconds kDisplayChangeWait{250};
     // The scenes posed when nothing ever was.
     static const QStringList fallbackSceneIDs;
 
     // Builds the video layer and the sky context, reads the saved state (and
     // migrates older forms, saving again when they changed) and starts the
-    // sky context. `notifications` and `tryOn` may be none.
+    // sky context. `notifications`, `tryOn` and `saver` may be none; `tryOn`
+    // and `saver` must outlive the engine.
     WallpaperService(Facilities facilities, Defaults &defaults, Platform::Clock &clock, Catalog &catalog,
-                     NotificationService *notifications, DesktopTryOn *tryOn, QObject *parent = nullptr);
+                     NotificationService *notifications, DesktopTryOn *tryOn, SaverHandOff *saver,
+                     QObject *parent = nullptr);
     // Releases what it holds; saves nothing and leaves the desktop as it is.
     ~WallpaperService() override;
 
@@ -160,7 +183,8 @@ public:
     void setNeedsInitialPose(bool needs);
     bool wakeReapplySuppressed() const { return m_wakeReapplySuppressed; }
     void setWakeReapplySuppressed(bool suppressed);
-    int saverRevision() const { return m_saverRevision; }
+    // The revision of the screen saver's last hand-off in this run.
+    qint64 saverRevision() const;
     // The earlier picture of each display, by display identifier.
     const QHash<QString, QUrl> &previousDesktop() const { return m_previousDesktop; }
     DesktopVideoService *video() const { return m_video.get(); }
@@ -208,6 +232,55 @@ public:
     // The generated time-of-day image of a series piece for the sky in force.
     QCoro::Task<DynamicHEIC::Result> seriesHEIC(Piece piece);
 
+    // Launch restore and first pose
+    // Poses again what each connected display showed when the application
+    // last ran, one group of displays per scene, the current scene last; a
+    // scene the catalogue no longer lists is looked for among `extra` (the
+    // user's imports), then as the closest catalogue scene.
+    QCoro::Task<> restore(Catalog &catalog, QList<Piece> extra);
+    // Poses a first scene on every display when nothing is posed or being
+    // posed; with an empty catalogue the pose stays owed (`needsInitialPose`).
+    void requestInitialPose(Catalog &catalog);
+    // The catalogue scene that best stands for one no longer listed under
+    // `pieceID`: the one owning a file its displays were given, else one of
+    // the same category with the same key or the same key without its
+    // "-s<digits>" ending (only when a single one has it).
+    static std::optional<Piece> closestPiece(const QString &pieceID, const QHash<QString, ScreenState> &states,
+                                             const QList<Piece> &pieces);
+
+    // Following the sky and the displays
+    // Sets each display's file again (after renewing the time-of-day images
+    // with `refreshSeries`); unless `force`, at most once a second.
+    void reapply(bool refreshSeries, bool force);
+    // Gives the current scene to the connected displays that have no state.
+    void coverNewScreens();
+
+    // Queries
+    // The current scene as the pages see it: the catalogue's piece, else the one posed in this run.
+    std::optional<Piece> postedPiece(const Catalog &catalog) const;
+    // "<weather> · <moment>", with " (forcé)" while the user forces the sky;
+    // none unless the current piece is living.
+    std::optional<QString> livingStateLabel() const;
+    // The connected displays that show the current scene (all posted ones when there is none).
+    int appliedScreenCount() const;
+    // A scene stays posed for which the engine holds no piece.
+    bool currentPieceIsOrphan() const;
+    // The scene behind the pages: the posted one, else a fallback scene, else the catalogue's first.
+    std::optional<Piece> backdropPiece(const Catalog &catalog) const;
+    Snapshot snapshot() const;
+    // Puts a snapshot's scene back with the very files it names, after every
+    // change already asked for; a snapshot of an empty desktop removes the scene.
+    QCoro::Task<> restore(Snapshot snapshot);
+
+    // Screen saver
+    bool isSaverInstalled() const;
+    // Installs the saver for the user; unless `silent`, says how it went.
+    QCoro::Task<bool> installCompanionSaver(bool silent);
+    // At start-up: replaces an installed saver older than the application's.
+    QCoro::Task<> updateCompanionSaverIfNeeded();
+    // Hands the first display's scene over to the screen saver.
+    void syncSaverSnapshot();
+
 Q_SIGNALS:
     void statesChanged();
     void currentPieceIDChanged();
@@ -223,6 +296,9 @@ Q_SIGNALS:
     // The screen saver's copy of the current scene is due (after each save,
     // a change of "animateLoops" or of the video layer's settings).
     void saverSyncRequested();
+    // The label, the display count or the orphan flag may have changed.
+    void summaryChanged();
+    void saverInstalledChanged();
 
 private:
     using FileChoice = std::variant<QUrl, QString>; // the file, or why there is none
@@ -230,7 +306,7 @@ private:
     // State and persistence
     void loadPersisted();
     void persist();
-    void syncSaverSnapshot();
+    void connectSaver();
     void setStates(QHash<QString, ScreenState> states);
     void setState(const QString &screenID, const ScreenState &state);
     void setCurrentPieceID(std::optional<QString> id);
@@ -253,6 +329,19 @@ private:
     QList<Platform::DisplayInfo> connectedDisplays() const;
     QString identifier(const Platform::DisplayInfo &display) const { return id(display, m_platform.displays); }
 
+    // Following the sky and the displays
+    void follow();
+    void purgeOldSeriesImages();
+    QCoro::Task<> performReapply(bool refreshSeries);
+    void livingStateChanged();
+    void livingStateChanged(const Piece &piece);
+    QCoro::Task<> followSky(Piece piece);
+    QList<Piece> livingPosted() const;
+    void displaysSettled();
+
+    // Launch restore and first pose
+    QCoro::Task<> performRollBack(Snapshot snapshot);
+
     // Apply pipeline
     QCoro::Task<bool> performApply(Piece piece, QList<Platform::DisplayInfo> screens, QPointer<Downloader> downloader,
                                    bool byUser);
@@ -267,6 +356,7 @@ private:
     QVariant currentPieceValue() const;
     QVariant noticeValue() const;
     QVariant applyPhaseValue() const;
+    QString livingStateLabelText() const { return livingStateLabel().value_or(QString()); }
 
     Facilities m_platform;
     Defaults &m_defaults;
@@ -274,6 +364,7 @@ private:
     Catalog &m_catalog;
     QPointer<NotificationService> m_notifications;
     DesktopTryOn *m_tryOn;
+    SaverHandOff *m_saver; // outlives the engine
 
     QHash<QString, ScreenState> m_states;
     std::optional<QString> m_currentPieceID;
@@ -291,7 +382,8 @@ private:
     quint64 m_overlayGeneration = 0; // a newer generation stops overlays still being made
     QPointer<Downloader> m_downloader;
     SerialQueue m_queue;
-    int m_saverRevision = 0;
+    QDateTime m_lastReapply; // invalid: long ago
+    Platform::ClockTimer *m_displayChangeTimer = nullptr;
     bool m_needsInitialPose = false;
     QHash<QString, Piece> m_postedPieces;
     int m_userApplies = 0;

@@ -125,8 +125,3 @@ void WallpaperService::persist()
         m_defaults.remove(kCurrentPiece);
     syncSaverSnapshot();
 }
-
-void WallpaperService::syncSaverSnapshot()
-{
-    Q_EMIT saverSyncRequested();
-}

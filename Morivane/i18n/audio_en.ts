@@ -142,6 +142,46 @@
         <source>Morceau illisible : %1</source>
         <translation>Unreadable track: %1</translation>
     </message>
+    <message>
+        <source>Nouveau fond : %1</source>
+        <translation>New wallpaper: %1</translation>
+    </message>
+    <message>
+        <source>Orage ici : tonnerre ajouté.</source>
+        <translation>Storm here: thunder added.</translation>
+    </message>
+    <message>
+        <source>Il neige ici : neige ajoutée.</source>
+        <translation>Snowing here: snow added.</translation>
+    </message>
+    <message>
+        <source>Il pleut ici : pluie ajoutée.</source>
+        <translation>Raining here: rain added.</translation>
+    </message>
+    <message>
+        <source>%1 dehors : feu ravivé.</source>
+        <translation>%1 outside: fire stoked.</translation>
+    </message>
+    <message>
+        <source>Froid dehors : feu ravivé.</source>
+        <translation>Cold outside: fire stoked.</translation>
+    </message>
+    <message>
+        <source>Le jour se lève : oiseaux ajoutés.</source>
+        <translation>Daybreak: birds added.</translation>
+    </message>
+    <message>
+        <source>Nuit : sons de nuit.</source>
+        <translation>Night: night sounds.</translation>
+    </message>
+    <message>
+        <source>Nuit : musique de nuit.</source>
+        <translation>Night: night music.</translation>
+    </message>
+    <message>
+        <source>Le jour se lève : musique de jour.</source>
+        <translation>Daybreak: day music.</translation>
+    </message>
 </context>
 <context>
     <name>Platform::LinuxAudioOutput</name>

@@ -111,5 +111,9 @@
         <source>%1 est posée.</source>
         <translation>%1 is set.</translation>
     </message>
+    <message>
+        <source> (forcé)</source>
+        <translation> (forced)</translation>
+    </message>
 </context>
 </TS>

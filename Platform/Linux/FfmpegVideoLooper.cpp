@@ -166,9 +166,16 @@ private:
             m_previousUs = us;
             lastUs = std::max(lastUs, us);
             ++count;
+            // the frame is made once there is room for it: made ahead of
+            // that, it would be one more full picture held while waiting
             QSize wanted;
             {
-                std::lock_guard lock(m_queue->mutex);
+                std::unique_lock lock(m_queue->mutex);
+                m_queue->space.wait(lock, [&] {
+                    return m_queue->stop || int(m_queue->frames.size()) < FfmpegVideoLooper::kAhead;
+                });
+                if (m_queue->stop)
+                    return true;
                 wanted = m_queue->wanted;
             }
             Frame frame{m_scaler.convert(m_frame.get(), wanted), m_offsetUs + us};
@@ -179,8 +186,7 @@ private:
                 return fail("image");
             if (count == 1 && m_offsetUs == 0)
                 m_report(VideoLooper::Status::Ready);
-            std::unique_lock lock(m_queue->mutex);
-            m_queue->space.wait(lock, [&] { return m_queue->stop || int(m_queue->frames.size()) < FfmpegVideoLooper::kAhead; });
+            std::lock_guard lock(m_queue->mutex);
             if (m_queue->stop)
                 return true;
             m_queue->frames.push_back(std::move(frame));

@@ -90,7 +90,7 @@ TEST(WallpaperServiceOnScreen, ASampleScenePosedFromTheServerIsOnTheRootWindowUn
 
     {
         WallpaperService engine({displays, pictures, windows, loopers, motion, power, displaySleep, sleep, nullptr, heic},
-                                defaults, Clock::system(), catalog, nullptr, nullptr);
+                                defaults, Clock::system(), catalog, nullptr, nullptr, nullptr);
         ASSERT_TRUE(await(engine.apply(piece, {left}, &catalog.downloader(), true)))
             << qPrintable(engine.notice() ? engine.notice()->text : QString());
         const auto leftID = WallpaperService::id(left);

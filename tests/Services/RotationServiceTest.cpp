@@ -51,7 +51,7 @@ protected:
     {
         if (!m_engine)
             m_engine = std::make_unique<WallpaperService>(platform.facilities(), defaults, clock, catalog,
-                                                          &notifications, &tryOn);
+                                                          &notifications, &tryOn, nullptr);
         return *m_engine;
     }
 

@@ -25,12 +25,14 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QVideoSink>
 #include <QEventLoop>
 #include <QTimer>
 
 #include "CpuTime.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -50,6 +52,28 @@ double residentMiB()
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return 0;
+}
+
+// Where the resident memory lies: what the allocator hands out, what it
+// keeps free for later, and the rest (libraries, FFmpeg's own mappings…).
+QString allocatorFigures()
+{
+    const struct mallinfo2 info = mallinfo2();
+    const auto mib = [](size_t bytes) { return double(bytes) / (1024 * 1024); };
+    return QStringLiteral("allocator: %1 MB in use, %2 MB kept free, %3 MB in its own mappings")
+        .arg(mib(info.uordblks + info.hblkhd), 0, 'f', 0)
+        .arg(mib(info.fordblks), 0, 'f', 0)
+        .arg(mib(info.hblkhd), 0, 'f', 0);
+}
+
+// The machine's load averages over 1, 5 and 15 minutes: the figures of a
+// busy machine are not those of a quiet one.
+QString loadAverages()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readAll().split(' ').mid(0, 3).join(' '));
 }
 
 // CPU seconds of each of this process's threads, summed by thread name.
@@ -209,6 +233,7 @@ int main(int argc, char **argv)
         }
     }
 
+    std::printf("load averages at the start: %s (%d cores)\n", qPrintable(loadAverages()), QThread::idealThreadCount());
     bool ok = true;
     // ffmpeg before and after the players, so that a machine whose load
     // changes meanwhile weighs on both sides alike
@@ -253,10 +278,15 @@ int main(int argc, char **argv)
         looper.setPlaying(true);
         turn(60 * 1000);
         const double steady = residentMiB();
+        std::printf("soak, minute 1: %.0f MB resident; %s\n", steady, qPrintable(allocatorFigures()));
+        std::fflush(stdout);
         double peak = steady;
         for (int minute = 0; minute < soak; ++minute) {
             turn(60 * 1000);
             peak = std::max(peak, residentMiB());
+            std::printf("soak, minute %d: %.0f MB resident; %s\n", minute + 2, residentMiB(),
+                        qPrintable(allocatorFigures()));
+            std::fflush(stdout);
         }
         const double end = residentMiB();
         std::printf("resident after 1 min: %.0f MB (target < 400); after %d more: %.0f MB, peak %.0f MB, growth %.0f MB "
@@ -264,6 +294,7 @@ int main(int argc, char **argv)
                     steady, soak, end, peak, end - steady);
         ok = ok && steady < 400 && end - steady < 32;
     }
+    std::printf("load averages at the end: %s\n", qPrintable(loadAverages()));
     std::printf(ok ? "all targets met\n" : "a target was missed\n");
     return ok ? 0 : 1;
 }

@@ -27,6 +27,7 @@
 #include <QCoro/QCoroTask>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,7 +56,8 @@ class Clock;
 //
 // Its aspects live in files of their own beside this one: the buses and
 // settings, the sound layers, the music decks, the transport, the editing of
-// ambiances, what is kept between launches, the sleep timer.
+// ambiances, what is kept between launches, the sleep timer, the following
+// of the scene and the sky, the previews.
 class AudioMixer : public QObject
 {
     Q_OBJECT
@@ -82,6 +84,8 @@ class AudioMixer : public QObject
     Q_PROPERTY(bool musicStarting READ musicStarting NOTIFY changed)
     Q_PROPERTY(bool timerRunning READ timerRunning NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(bool isAudible READ isAudible NOTIFY changed)
+    Q_PROPERTY(QString cause READ causeText NOTIFY causeChanged)
 
 public:
     using Source = MixerSource;
@@ -300,6 +304,36 @@ public:
     std::optional<double> timerRemaining() const;
     std::optional<QDateTime> timerEnds() const;
 
+    // ---- scene following
+    // The one road by which the posed scene and the sky reach the mixer: the
+    // scene ambiance follows them, and while the scene plays without a
+    // preview the sound moves to it and says why. `startIfIdle`: the user
+    // has posed a scene by hand since the previous call.
+    void updateScene(std::optional<Piece> piece, Weather weather, DayMoment moment, QString position,
+                     std::optional<Season> season, bool cold, std::optional<QString> temperature, bool startIfIdle);
+    // A track is loaded with music on, or a ready sound of what plays is
+    // above silence with sounds on; bus volumes and playback do not count.
+    bool isAudible() const;
+    // Shows why the sound changed, for 600 s unless a newer line replaces it.
+    void say(const QString &text);
+    static constexpr std::chrono::seconds kCauseLife{600};
+
+    // ---- previews
+    // Plays the scene ambiance of `piece` under the given sky, the mixer's
+    // last sky filling what is not given, until `endPreview`.
+    void startPreview(std::optional<Piece> piece, std::optional<Weather> weather = std::nullopt,
+                      std::optional<DayMoment> moment = std::nullopt, std::optional<QString> position = std::nullopt,
+                      std::optional<Season> season = std::nullopt);
+    // Back to what played before the first of a run of previews.
+    void endPreview();
+    // A desktop try-on begins: the playing state and the music switch are kept.
+    BeforeDesktopPreview desktopPreviewBegins();
+    // A desktop try-on ends: hands back (and forgets) what was kept.
+    std::optional<BeforeDesktopPreview> desktopPreviewEnds();
+    // The try-on was reverted: takes back the music and playback it added,
+    // never starting anything.
+    void restore(const std::optional<BeforeDesktopPreview> &before);
+
     // ---- music decks
     QList<MusicTrack> musicPool(DayMoment moment) const;
     QList<MusicTrack> declaredOrFamilyPool(DayMoment moment) const;
@@ -403,6 +437,7 @@ private:
         return true;
     }
     QString lastErrorText() const { return m_lastError.value_or(QString()); }
+    QString causeText() const { return m_cause.value_or(QString()); }
     bool playable(const Ambiance &ambiance) const;
     void buildGraph();
     void readSettings();
@@ -427,6 +462,10 @@ private:
     void readSaved();
     // Sets aside a store that did not read cleanly; false when it could not.
     bool keepStoreAside();
+
+    // scene following
+    QCoro::Task<> refreshMusic(double fadeSeconds);
+    QCoro::Task<> clearCause(std::shared_ptr<MixerTask> task, QDateTime at);
 
     // layers
     void setState(const QString &soundID, std::optional<SoundState> state);
@@ -498,6 +537,7 @@ private:
     std::optional<double> m_timerLeft;
     std::optional<QDateTime> m_timerAnchor;
     std::shared_ptr<MixerTask> m_timerTask;
+    std::shared_ptr<MixerTask> m_causeTask;
     std::optional<int> m_timerMinutes;
     std::optional<QDateTime> m_musicStartedAt;
 
