@@ -70,28 +70,6 @@ std::optional<Piece> WallpaperService::postedPiece(const QString &screenID) cons
     return *piece;
 }
 
-std::optional<Piece> WallpaperService::postedPiece(const Catalog &catalog) const
-{
-    if (m_currentPieceID) {
-        if (auto piece = catalog.piece(*m_currentPieceID))
-            return piece;
-    }
-    return m_currentPiece;
-}
-
-std::optional<Piece> WallpaperService::backdropPiece(const Catalog &catalog) const
-{
-    if (auto posted = postedPiece(catalog))
-        return posted;
-    for (const auto &id : fallbackSceneIDs) {
-        if (auto piece = catalog.piece(id))
-            return piece;
-    }
-    if (catalog.pieces().isEmpty())
-        return std::nullopt;
-    return catalog.pieces().first();
-}
-
 QList<Platform::DisplayInfo> WallpaperService::connectedDisplays() const
 {
     return m_platform.displays.displays();

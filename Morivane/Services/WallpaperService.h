@@ -191,12 +191,6 @@ public:
     WeatherService *weather() const { return m_weather.get(); }
     // The piece posed on that display, as it was posed.
     std::optional<Piece> postedPiece(const QString &screenID) const;
-    // The scene posted last: the catalogue's piece of `currentPieceID`, else
-    // the engine's own copy; none when nothing is posted.
-    std::optional<Piece> postedPiece(const Catalog &catalog) const;
-    // The posted scene, else the first of the fallback scenes the catalogue
-    // holds, else its first piece; none for an empty catalogue.
-    std::optional<Piece> backdropPiece(const Catalog &catalog) const;
 
     // Notices: replaces the shown one; cleared after 4.2 s (info) or 9.0 s
     // (error) unless a newer one came meanwhile.

@@ -128,7 +128,7 @@ protected:
     {
         if (!m_engine)
             m_engine = std::make_unique<WallpaperService>(platform.facilities(), h.defaults, h.clock, catalog,
-                                                          nullptr, nullptr);
+                                                          nullptr, nullptr, nullptr);
         return *m_engine;
     }
 
