@@ -2,6 +2,7 @@
 #include "Platform/Testing/ManualClock.h"
 
 #include "Await.h"
+#include "MprisClient.h"
 #include "PrivateBus.h"
 
 #include <QDBusMessage>
@@ -22,45 +23,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
-const QString kRoot = QStringLiteral("org.mpris.MediaPlayer2");
-
-// busctl, the systemd bus client, on the test's bus; the event loop turns
-// while it runs, so the player answers.
-struct Client
-{
-    QString address;
-
-    std::pair<int, QByteArray> run(const QStringList &arguments) const
-    {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.start(QStringLiteral("busctl"),
-                      QStringList{QStringLiteral("--address=") + address, QStringLiteral("--json=short")} + arguments);
-        if (!process.waitForStarted(5000)
-            || !waitUntil([&] { return process.state() == QProcess::NotRunning; }))
-            return {-1, {}};
-        return {process.exitCode(), process.readAllStandardOutput()};
-    }
-
-    // The property as busctl prints it: {"type": …, "data": …}.
-    QJsonObject property(const QString &interface, const QString &name) const
-    {
-        const auto [status, output] = run({QStringLiteral("get-property"), MprisNowPlaying::kServiceName,
-                                           MprisNowPlaying::kObjectPath, interface, name});
-        return status == 0 ? QJsonDocument::fromJson(output).object() : QJsonObject{};
-    }
-
-    QJsonObject metadata() const { return property(kPlayer, QStringLiteral("Metadata")).value(u"data").toObject(); }
-    QJsonValue value(const QString &name) const { return property(kPlayer, name).value(u"data"); }
-
-    bool call(const QString &method, const QStringList &arguments = {}) const
-    {
-        return run(QStringList{QStringLiteral("call"), MprisNowPlaying::kServiceName, MprisNowPlaying::kObjectPath, kPlayer,
-                               method} + arguments)
-                   .first == 0;
-    }
-};
+const QString kPlayer = MprisClient::kPlayer;
+const QString kRoot = MprisClient::kRoot;
 
 // Counts the player's PropertiesChanged signals and keeps the last changes.
 class PropertiesListener : public QObject
@@ -98,7 +62,7 @@ struct MprisNowPlayingTest : ::testing::Test
     PrivateBus bus;
     ManualClock clock{QDateTime(QDate(2025, 3, 1), QTime(20, 0), Qt::UTC)};
     std::unique_ptr<MprisNowPlaying> player;
-    Client client;
+    MprisClient client;
 
     void SetUp() override
     {

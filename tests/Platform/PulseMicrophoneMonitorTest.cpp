@@ -27,9 +27,24 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// A program recording from `source` of the sound server that `environment`
+// names into nowhere, until it is stopped.
+std::unique_ptr<QProcess> record(const QString &source,
+                                 const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    auto recorder = std::make_unique<QProcess>();
+    recorder->setProcessEnvironment(environment);
+    recorder->setStandardOutputFile(QProcess::nullDevice());
+    recorder->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    recorder->start(QStringLiteral("parec"), {QStringLiteral("--device=") + source, QStringLiteral("--raw")});
+    recorder->waitForStarted(5000);
+    return recorder;
+}
+
 // A sound server of the test's own with an output that plays nowhere and a
-// microphone that hears silence. Clients of this process reach it through
-// the environment while it lives; nothing touches the home folder.
+// microphone that hears silence, for what the session's server cannot be put
+// through: going away and coming back. Clients of this process reach it
+// through the environment while it lives; nothing touches the home folder.
 class PrivateSoundServer
 {
 public:
@@ -53,6 +68,10 @@ public:
             {"PULSE_COOKIE", root + QStringLiteral("/cookie")}};
         for (const auto &[name, value] : variables)
             m_environment.insert(QString::fromLatin1(name), value);
+        // The session's own server holds the sound server's name on the
+        // session bus, and a second one that finds it there gives up.
+        m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + root + QStringLiteral("/no-bus"));
+        m_environment.remove(QStringLiteral("DISPLAY"));
         // libpulse in this process: the server, and a cookie outside the home folder
         for (const auto *name : {"PULSE_SERVER", "PULSE_COOKIE"}) {
             m_saved.append({name, qgetenv(name)});
@@ -93,17 +112,7 @@ public:
 
     QString log() { return readFile(m_folder.filePath(QStringLiteral("server.log"))); }
 
-    // A program recording from `source` into nowhere, until it is stopped.
-    std::unique_ptr<QProcess> record(const QString &source)
-    {
-        auto recorder = std::make_unique<QProcess>();
-        recorder->setProcessEnvironment(m_environment);
-        recorder->setStandardOutputFile(QProcess::nullDevice());
-        recorder->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        recorder->start(QStringLiteral("parec"), {QStringLiteral("--device=") + source, QStringLiteral("--raw")});
-        recorder->waitForStarted(5000);
-        return recorder;
-    }
+    std::unique_ptr<QProcess> record(const QString &source) { return ::record(source, m_environment); }
 
 private:
     QTemporaryDir m_folder{QDir::tempPath() + QStringLiteral("/morivane-sound-XXXXXX")};
@@ -197,17 +206,20 @@ TEST(RecordingStreams, OnlyARunningRecordingOfAMicrophoneByAnotherProgramCounts)
         << "one stream that counts is enough";
 }
 
-TEST(PulseMicrophoneMonitor, SeesAnotherProgramRecordAMicrophoneOnARealServer)
+// The test session's sound server, with its null sink and null source (the
+// microphone); other tests may play on it at the same time, none records
+// from its source.
+TEST(PulseMicrophoneMonitor, SeesAnotherProgramRecordAMicrophoneOnTheSessionsServer)
 {
-    PrivateSoundServer server;
-    ASSERT_TRUE(server.start()) << qPrintable(server.log());
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("PULSE_SERVER")) << "run inside tools/test-session.sh";
+    const QString microphone = QStringLiteral("morivane_test_source");
     ManualClock clock(QDateTime(QDate(2025, 3, 1), QTime(9, 0), Qt::UTC));
     PulseMicrophoneMonitor monitor(clock);
     ASSERT_TRUE(waitUntil([&] { return monitor.isWatching(); }));
     EXPECT_FALSE(monitor.inUseByAnotherProgram());
     QSignalSpy changes(&monitor, &PulseMicrophoneMonitor::inUseChanged);
 
-    auto call = server.record(QStringLiteral("mic"));
+    auto call = record(microphone);
     ASSERT_TRUE(waitUntil([&] { return monitor.inUseByAnotherProgram(); }));
     EXPECT_EQ(changes.count(), 1);
     stopRecording(*call);
@@ -216,23 +228,32 @@ TEST(PulseMicrophoneMonitor, SeesAnotherProgramRecordAMicrophoneOnARealServer)
 
     // Our own recording is not someone else's call.
     {
-        OwnRecording own("mic");
+        OwnRecording own("morivane_test_source");
         ASSERT_TRUE(waitUntil([&] { return own.isRecording(); }));
         spin(500ms);
         EXPECT_FALSE(monitor.inUseByAnotherProgram());
     }
 
     // Recording what the computer plays is no microphone.
-    auto capture = server.record(QStringLiteral("out.monitor"));
+    auto capture = record(QStringLiteral("morivane_test_sink.monitor"));
     spin(1s);
     EXPECT_FALSE(monitor.inUseByAnotherProgram());
     EXPECT_EQ(changes.count(), 2);
-
-    // The server going away ends what it told; it is looked for again.
-    auto again = server.record(QStringLiteral("mic"));
-    ASSERT_TRUE(waitUntil([&] { return monitor.inUseByAnotherProgram(); }));
-    stopRecording(*again);
     stopRecording(*capture);
+}
+
+TEST(PulseMicrophoneMonitor, ASoundServerThatGoesAwayIsLookedForAgain)
+{
+    PrivateSoundServer server;
+    ASSERT_TRUE(server.start()) << qPrintable(server.log());
+    ManualClock clock(QDateTime(QDate(2025, 3, 1), QTime(9, 0), Qt::UTC));
+    PulseMicrophoneMonitor monitor(clock);
+    ASSERT_TRUE(waitUntil([&] { return monitor.isWatching(); })) << qPrintable(server.log());
+
+    // The server going away ends what it told.
+    auto call = server.record(QStringLiteral("mic"));
+    ASSERT_TRUE(waitUntil([&] { return monitor.inUseByAnotherProgram(); }));
+    stopRecording(*call);
     server.stop();
     ASSERT_TRUE(waitUntil([&] { return !monitor.isWatching(); }));
     EXPECT_FALSE(monitor.inUseByAnotherProgram());

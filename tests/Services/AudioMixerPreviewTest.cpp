@@ -198,3 +198,36 @@ TEST_F(MixerPreview, ARevertedTryOnTakesBackOnlyWhatItAdded)
 }
 
 } // namespace
+
+TEST_F(MixerPreview, EditingOrSelectingEndsAPreviewBeforeActing)
+{
+    m->play();
+    m->pause(PauseReason::user);
+
+    // an edit starts from what plays outside the preview, not from the preview
+    m->startPreview(harbour);
+    ASSERT_TRUE(m->isPreviewing());
+    m->toggleSound(QStringLiteral("pluie"), 0.4, false);
+    EXPECT_FALSE(m->isPreviewing());
+    ASSERT_TRUE(m->draft());
+    QStringList drafted;
+    for (const auto &level : m->draft()->sounds)
+        drafted.append(level.soundID);
+    drafted.sort();
+    EXPECT_EQ(drafted, (QStringList{QStringLiteral("pluie"), QStringLiteral("vent")}));
+
+    // reverting during a preview ends it too
+    m->startPreview(lounge);
+    m->revert();
+    EXPECT_FALSE(m->isPreviewing());
+    EXPECT_FALSE(m->draft());
+
+    // selecting ends the preview, then plays the chosen source
+    m->pause(PauseReason::user);
+    m->startPreview(harbour);
+    m->select(AudioMixer::Source::scene());
+    EXPECT_FALSE(m->isPreviewing());
+    EXPECT_EQ(m->beforePreview(), std::nullopt);
+    EXPECT_TRUE(m->isPlaying());
+    EXPECT_EQ(m->current(), m->sceneAmbiance());
+}

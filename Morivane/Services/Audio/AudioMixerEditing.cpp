@@ -24,6 +24,9 @@ QString trimmed(const QString &name)
 
 void AudioMixer::select(Source source)
 {
+    // a preview ends first, so that the playback state it kept is back
+    // before the new source plays
+    endPreview();
     if (source.isDraft() && !m_draft)
         return;
     const auto previous = current();
@@ -36,6 +39,7 @@ void AudioMixer::select(Source source)
 
 void AudioMixer::edit(bool restartMusic, const std::function<void(Ambiance &)> &change)
 {
+    endPreview();
     const auto previous = current();
     Ambiance edited = previous;
     change(edited);
@@ -174,6 +178,7 @@ void AudioMixer::revert()
 {
     if (!m_draft)
         return;
+    endPreview();
     const auto previous = current();
     auto origin = m_draftOrigin;
     if (origin.isSaved()
