@@ -16,6 +16,7 @@
 #include "Platform/Linux/DBusAppInstance.h"
 #include "Platform/Linux/DBusIntentTransport.h"
 #include "Platform/Linux/DBusNotifications.h"
+#include "Platform/Linux/DBusWidgetCenter.h"
 #include "Platform/Linux/FfmpegVideoFrames.h"
 #include "Platform/Linux/FfmpegVideoLoopers.h"
 #include "Platform/Linux/LibheifWriter.h"
@@ -121,7 +122,7 @@ struct Running
     explicit Running(IntentBridge &intents)
         : state(AppState::Facilities{desktop.displays(), desktop.pictures(), windows, loopers, motion, power,
                                      displaySleep, sleepMonitor, &location, heic, frames, notifications, loginItem,
-                                     hotKeys, fileManager, network, microphones, nowPlaying, &audioOutput},
+                                     hotKeys, fileManager, network, microphones, nowPlaying, widgetCenter, &audioOutput},
                 AppState::Folders{SoundVault::defaultScratch(), {}, SaverHandOff::Folders::standard()},
                 Defaults::standard(), Platform::Clock::system(), networkAccess, intents)
     {
@@ -147,6 +148,7 @@ struct Running
     Platform::LinuxNetworkStatus network;
     Platform::PulseMicrophoneMonitor microphones{Platform::Clock::system()};
     Platform::LinuxAudioOutput audioOutput;
+    Platform::DBusWidgetCenter widgetCenter{QString::fromLatin1(Morivane::kAppId)};
     Platform::MprisNowPlaying nowPlaying{Platform::Clock::system(), QString::fromLatin1(Morivane::kAppId)};
     QNetworkAccessManager networkAccess;
     AppState state;

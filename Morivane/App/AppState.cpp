@@ -14,6 +14,7 @@
 #include "Services/Audio/AudioGuards.h"
 #include "Services/Audio/AudioLibrary.h"
 #include "Services/Audio/AudioMixer.h"
+#include "Services/Audio/AudioMixerWidgetAudio.h"
 #include "Services/Audio/AudioNowPlaying.h"
 #include "Services/Audio/AudioSceneLink.h"
 #include "Services/Audio/SoundVault.h"
@@ -24,6 +25,7 @@
 #include "Services/RotationService.h"
 #include "Services/WallpaperService.h"
 #include "Services/WeatherService.h"
+#include "Services/WidgetBridge.h"
 
 #include "Platform/ClockSleep.h"
 
@@ -86,6 +88,9 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
         m_nowPlaying->setArtwork(m_sceneLink->artwork());
         m_nowPlaying->refresh();
     });
+    m_widgetAudio = std::make_unique<AudioMixerWidgetAudio>(*m_mixer);
+    m_widgetBridge = std::make_unique<WidgetBridge>(*m_mixer, *m_widgetAudio, *m_audioLibrary, *m_wallpaper,
+                                                    *m_catalog, facilities.widgetCenter, clock);
 
     // The mixer's errors are shown over every page as the engine's notices.
     m_mixer->onError = [engine](const QString &message) {

@@ -32,6 +32,8 @@ class SoundVault;
 class StartupService;
 class UpdaterService;
 class WallpaperService;
+class WidgetAudio;
+class WidgetBridge;
 
 namespace Platform {
 class AudioOutput;
@@ -54,6 +56,7 @@ class PowerSource;
 class SleepMonitor;
 class VideoFrames;
 class VideoLoopers;
+class WidgetCenter;
 } // namespace Platform
 
 // The root of the running application: builds every long-lived service in
@@ -88,6 +91,7 @@ public:
         Platform::NetworkStatus &network;
         Platform::MicrophoneMonitor &microphones;
         Platform::NowPlaying &nowPlaying;
+        Platform::WidgetCenter &widgetCenter;
         Platform::AudioOutput *audioOutput; // none: the mixer only renders offline
     };
 
@@ -120,6 +124,7 @@ public:
     AudioNowPlaying &nowPlaying() const { return *m_nowPlaying; }
     AudioGuards &audioGuards() const { return *m_audioGuards; }
     AudioSceneLink &sceneLink() const { return *m_sceneLink; }
+    WidgetBridge &widgetBridge() const { return *m_widgetBridge; }
     MyWallpapers &myWallpapers() const { return *m_myWallpapers; }
     SaverHandOff &saverHandOff() const { return *m_saverHandOff; }
 
@@ -160,6 +165,8 @@ private:
     std::unique_ptr<AudioNowPlaying> m_nowPlaying;
     std::unique_ptr<AudioGuards> m_audioGuards;
     std::unique_ptr<AudioSceneLink> m_sceneLink;
+    std::unique_ptr<WidgetAudio> m_widgetAudio;
+    std::unique_ptr<WidgetBridge> m_widgetBridge;
     std::unique_ptr<UpdaterService> m_updater;
     std::unique_ptr<EngineIntents> m_engineIntents;
     std::unique_ptr<MixerIntents> m_mixerIntents;

@@ -11,6 +11,7 @@
 #include "Services/ContentAddress.h"
 #include "Services/WallpaperService.h"
 #include "Services/WeatherService.h"
+#include "Services/WidgetBridge.h"
 
 #include "Await.h"
 #include "LoopbackHttpServer.h"
@@ -132,6 +133,11 @@ TEST(AppStateOnScreen, APosedSceneIsSeenAndHeardAndFollowsTheSkyToNight)
         EXPECT_TRUE(waitUntil([&] {
             const auto &shown = platform.nowPlaying.info();
             return shown && shown->artist.value_or(QString()).startsWith(alley.title);
+        }));
+        // and the desktop widget is told
+        EXPECT_TRUE(waitUntil([&] {
+            const auto &saved = app.widgetBridge().last();
+            return saved && saved->pieceTitle == alley.title && platform.widgetCenter.reloads() > 0;
         }));
         const QList<SoundLevel> daySounds = mixer.sceneAmbiance().sounds;
         EXPECT_GT(heardLoudness(1s), 0.01);

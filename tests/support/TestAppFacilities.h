@@ -20,6 +20,7 @@
 #include "Platform/Testing/TestPowerSource.h"
 #include "Platform/Testing/TestSleepMonitor.h"
 #include "Platform/Testing/TestVideoLooper.h"
+#include "Platform/Testing/TestWidgetCenter.h"
 
 #include "TestEnvironment.h"
 
@@ -34,7 +35,7 @@ struct TestAppFacilities
     {
         return {shownOn, setOn,         windows,  loopers,  motion,      power,   displaySleep,  sleep,
                 nullptr, heic,          frames,   notifications, loginItem, hotKeys, fileManager, network,
-                microphones, nowPlaying, heardOn};
+                microphones, nowPlaying, widgetCenter, heardOn};
     }
     AppState::Facilities facilities() { return facilities(displays, pictures, &output); }
 
@@ -67,4 +68,5 @@ struct TestAppFacilities
     Platform::Testing::TestNetworkStatus network;
     Platform::Testing::TestMicrophoneMonitor microphones;
     Platform::Testing::TestNowPlaying nowPlaying;
+    Platform::Testing::TestWidgetCenter widgetCenter;
 };
