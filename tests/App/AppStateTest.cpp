@@ -1,11 +1,13 @@
 #include "App/AppState.h"
 
 #include "App/Defaults.h"
+#include "App/HotKeyService.h"
 #include "App/UpdaterService.h"
 #include "Platform/Testing/ManualClock.h"
 #include "Services/Audio/AudioMixer.h"
 #include "Services/Catalog.h"
 #include "Services/ContentAddress.h"
+#include "Services/RotationService.h"
 #include "Services/WallpaperService.h"
 
 #include "Await.h"
@@ -13,6 +15,7 @@
 #include "LoopbackHttpServer.h"
 #include "TestAppFacilities.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 
 #include <QNetworkAccessManager>
 
@@ -160,6 +163,39 @@ TEST_F(AppStateTest, AFirstRunWithoutCatalogueMakesItsFirstPoseWhenTheNetworkCom
     platform.network.report(true);
     spin(300ms);
     EXPECT_EQ(server.count(kCatalog), 2);
+}
+
+
+TEST_F(AppStateTest, DuringAnApplyTheNextSceneHotKeyIsDroppedAndTheBareDesktopStillToggles)
+{
+    startAndLoad();
+    WallpaperService &engine = app->wallpaper();
+    const auto lake = *app->catalog().piece(QStringLiteral("lac"));
+    const auto dune = *app->catalog().piece(QStringLiteral("dune"));
+    writeFile(dune.still.toLocalFile(), QByteArray(10, 'x')); // the size the catalogue gives
+    const auto displays = platform.displays.displays();
+    ASSERT_TRUE(await(engine.apply(dune, displays, &app->catalog().downloader(), true)));
+    // the lake's still never comes: its pose stays under way
+    QFile::remove(lake.still.toLocalFile());
+    server.route(QStringLiteral("/v2/scenes/lac/still.jpg"), [](const LoopbackHttpServer::Request &) {
+        LoopbackHttpServer::Reply reply;
+        reply.behaviour = LoopbackHttpServer::Behaviour::NeverAnswer;
+        return reply;
+    });
+    auto hanging = engine.apply(lake, displays, &app->catalog().downloader(), true);
+    ASSERT_TRUE(waitUntil([&] { return engine.applyingPieceID() == lake.id; }));
+    const int poses = engine.userApplies();
+
+    const bool bare = engine.bareDesktop();
+    ASSERT_TRUE(platform.hotKeys.press(quint32(HotKeyService::Action::Next)));
+    ASSERT_TRUE(platform.hotKeys.press(quint32(HotKeyService::Action::BareDesktop)));
+    EXPECT_EQ(engine.bareDesktop(), !bare);
+    spin(200ms);
+    EXPECT_FALSE(app->rotation().isRotating());
+    EXPECT_EQ(app->rotation().lastMessage(), std::nullopt);
+
+    EXPECT_EQ(engine.applyingPieceID(), lake.id);
+    EXPECT_EQ(engine.userApplies(), poses);
 }
 
 } // namespace
