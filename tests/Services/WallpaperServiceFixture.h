@@ -32,6 +32,7 @@
 #include "LoopbackHttpServer.h"
 #include "QtPrinters.h"
 #include "TestDesktopTryOn.h"
+#include "TestEngineFacilities.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 
@@ -58,12 +59,7 @@ const QString kThird = QStringLiteral("33333333-3333-5333-8333-333333333333");
 
 DisplayInfo display(const QString &name, quint32 number, const QString &uuid, int x)
 {
-    DisplayInfo d;
-    d.name = name;
-    d.number = number;
-    d.uuid = uuid;
-    d.geometry = QRect(x, 0, 1920, 1080);
-    return d;
+    return TestEngineFacilities::display(name, number, uuid, x);
 }
 
 const DisplayInfo kMainDisplay = display(QStringLiteral("DP-1"), 1, kMain, 0);
@@ -75,7 +71,7 @@ QByteArray sha256Hex(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-class WallpaperServiceFixture : public ::testing::Test
+class WallpaperServiceFixture : public ::testing::Test, public TestEngineFacilities
 {
 protected:
     WallpaperServiceFixture() { displays.setDisplays({kMainDisplay, kSideDisplay}); }
@@ -84,9 +80,7 @@ protected:
     {
         if (!m_engine) {
             m_engine = std::make_unique<WallpaperService>(
-                WallpaperService::Facilities{displays, pictures, windows, loopers, motion, power, displaySleep, sleep,
-                                             nullptr, heic},
-                defaults, clock, catalog, &notifications, &tryOn, saver);
+                facilities(), defaults, clock, catalog, &notifications, &tryOn, saver);
             QObject::connect(m_engine.get(), &WallpaperService::applyPhaseChanged, m_engine.get(),
                              [this] { phases.append(m_engine->applyPhase()); });
             QObject::connect(m_engine.get(), &WallpaperService::saverSyncRequested, m_engine.get(),
@@ -186,19 +180,7 @@ protected:
 
     Platform::Testing::ManualClock clock{QDateTime(QDate(2026, 6, 21), QTime(12, 0))};
     Platform::ScopedFacility<Platform::Clock> clockInstalled{&clock};
-    Platform::Testing::TestPowerSource power;
-    Platform::ScopedFacility<Platform::PowerSource> powerInstalled{&power};
-    Platform::Testing::TestDisplays displays;
-    Platform::ScopedFacility<Platform::Displays> displaysInstalled{&displays};
-    Platform::Testing::TestDesktopPictures pictures;
-    Platform::ScopedFacility<Platform::DesktopPictures> picturesInstalled{&pictures};
-    Platform::Testing::TestDesktopWindows windows;
-    Platform::Testing::TestVideoLoopers loopers;
-    Platform::Testing::TestMotionPreference motion;
-    Platform::Testing::TestDisplaySleep displaySleep;
-    Platform::Testing::TestSleepMonitor sleep;
     Platform::Testing::TestNotifications notificationCenter;
-    Platform::LibheifWriter heic;
     Defaults defaults{TestEnvironment::path(QStringLiteral("Morivane.json"))};
     NotificationService notifications{notificationCenter, defaults};
     Catalog catalog{defaults};
