@@ -40,12 +40,7 @@ protected:
         EXPECT_TRUE(server.start());
         defaults.set(ContentAddress::settingKey(), server.baseUrl().toString() + QStringLiteral("/v2"));
         serveCatalogue({QStringLiteral("lac"), QStringLiteral("dune")});
-        Platform::DisplayInfo display;
-        display.name = QStringLiteral("DP-1");
-        display.number = 1;
-        display.uuid = QStringLiteral("A1");
-        display.geometry = QRect(0, 0, 1920, 1080);
-        platform.displays.setDisplays({display});
+        platform.displays.setDisplays({TestEngineFacilities::display(QStringLiteral("DP-1"), 1, QStringLiteral("A1"), 0)});
     }
 
     void serveCatalogue(std::initializer_list<QString> ids)

@@ -89,11 +89,12 @@ TEST(AppStateOnScreen, APosedSceneIsSeenAndHeardAndFollowsTheSkyToNight)
     defaults.set(ContentAddress::settingKey(), server.baseUrl().toString() + QStringLiteral("/v2"));
     defaults.set(QStringLiteral("hasOnboarded"), true);
 
+    TestAppFacilities platform;
     Platform::LinuxDisplays displays;
     const Platform::ScopedFacility<Platform::Displays> displaysInstalled(&displays);
     Platform::X11RootDesktopPictures pictures;
+    const Platform::ScopedFacility<Platform::DesktopPictures> picturesInstalled(&pictures);
     Platform::LinuxAudioOutput output;
-    TestAppFacilities platform;
     IntentBridge intents;
     QNetworkAccessManager network;
     {

@@ -2,40 +2,30 @@
 
 #include "App/AppState.h"
 #include "Linux/FfmpegVideoFrames.h"
-#include "Linux/LibheifWriter.h"
-#include "Platform/Facility.h"
 #include "Platform/Testing/TestAudioOutput.h"
-#include "Platform/Testing/TestDesktopPictures.h"
-#include "Platform/Testing/TestDesktopWindows.h"
-#include "Platform/Testing/TestDisplaySleep.h"
-#include "Platform/Testing/TestDisplays.h"
 #include "Platform/Testing/TestFileManager.h"
 #include "Platform/Testing/TestHotKeys.h"
 #include "Platform/Testing/TestLoginItem.h"
 #include "Platform/Testing/TestMicrophoneMonitor.h"
-#include "Platform/Testing/TestMotionPreference.h"
 #include "Platform/Testing/TestNetworkStatus.h"
 #include "Platform/Testing/TestNotifications.h"
 #include "Platform/Testing/TestNowPlaying.h"
-#include "Platform/Testing/TestPowerSource.h"
-#include "Platform/Testing/TestSleepMonitor.h"
-#include "Platform/Testing/TestVideoLooper.h"
 #include "Platform/Testing/TestWidgetCenter.h"
 
+#include "TestEngineFacilities.h"
 #include "TestEnvironment.h"
 
-// The platform an application state is built on, as test doubles, with the
-// power source installed for the functions that read the installed one. A
-// test may put real displays, desktop pictures or an audio output in their
-// place.
-struct TestAppFacilities
+// The platform an application state is built on, as test doubles: the
+// engine's, and the rest. A test may put real displays, desktop pictures or
+// an audio output in their place (installing its displays after this).
+struct TestAppFacilities : TestEngineFacilities
 {
     AppState::Facilities facilities(Platform::Displays &shownOn, Platform::DesktopPictures &setOn,
                                     Platform::AudioOutput *heardOn)
     {
-        return {shownOn, setOn,         windows,  loopers,  motion,      power,   displaySleep,  sleep,
-                nullptr, heic,          frames,   notifications, loginItem, hotKeys, fileManager, network,
-                microphones, nowPlaying, widgetCenter, heardOn};
+        return {shownOn,     setOn,     windows, loopers,     motion,     power,      displaySleep,
+                sleep,       nullptr,   heic,    frames,      notifications, loginItem, hotKeys,
+                fileManager, network,   microphones, nowPlaying, widgetCenter, heardOn};
     }
     AppState::Facilities facilities() { return facilities(displays, pictures, &output); }
 
@@ -49,17 +39,7 @@ struct TestAppFacilities
                                       TestEnvironment::path(QStringLiteral("home/.local/share"))}};
     }
 
-    Platform::Testing::TestPowerSource power;
-    Platform::ScopedFacility<Platform::PowerSource> powerInstalled{&power};
-    Platform::Testing::TestDisplays displays;
-    Platform::Testing::TestDesktopPictures pictures;
     Platform::Testing::TestAudioOutput output;
-    Platform::Testing::TestDesktopWindows windows;
-    Platform::Testing::TestVideoLoopers loopers;
-    Platform::Testing::TestMotionPreference motion;
-    Platform::Testing::TestDisplaySleep displaySleep;
-    Platform::Testing::TestSleepMonitor sleep;
-    Platform::LibheifWriter heic;
     Platform::FfmpegVideoFrames frames;
     Platform::Testing::TestNotifications notifications;
     Platform::Testing::TestLoginItem loginItem;
