@@ -166,7 +166,9 @@ TEST_F(MixerEditing, ToggledSoundLeavesOrIsRetriedOrIsRefused)
 
     // a sound that failed stays in the mix and is tried again
     m->toggleSound(kCasse, 0.5, true);
-    ASSERT_TRUE(waitUntil([&] { return m->state(kCasse) == SoundState::unavailable; }));
+    // the failed attempt is over once its player is gone too
+    ASSERT_TRUE(waitUntil(
+        [&] { return m->state(kCasse) == SoundState::unavailable && !m->players().contains(kCasse); }));
     m->toggleSound(kCasse, 1, true);
     EXPECT_TRUE(m->current().contains(kCasse));
     EXPECT_EQ(m->current().volume(kCasse), 0.5);
