@@ -169,12 +169,18 @@ TEST_F(MixerEditing, ToggledSoundLeavesOrIsRetriedOrIsRefused)
     // the failed attempt is over once its player is gone too
     ASSERT_TRUE(waitUntil(
         [&] { return m->state(kCasse) == SoundState::unavailable && !m->players().contains(kCasse); }));
+    // the retry clears its entry and prepares it again, which fails again
+    // (at once or later, depending on where the file stands)
+    QList<SoundState> seen;
+    const auto watch = QObject::connect(m, &AudioMixer::statesChanged, m, [&] { seen.append(m->state(kCasse)); });
     m->toggleSound(kCasse, 1, true);
     EXPECT_TRUE(m->current().contains(kCasse));
     EXPECT_EQ(m->current().volume(kCasse), 0.5);
-    EXPECT_EQ(m->state(kCasse), SoundState::ready); // its entry went: it is being prepared again
-    EXPECT_TRUE(m->players().contains(kCasse));
     ASSERT_TRUE(waitUntil([&] { return m->state(kCasse) == SoundState::unavailable; }));
+    QObject::disconnect(watch);
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_NE(seen.first(), SoundState::unavailable) << "its entry went: it was tried again";
+    EXPECT_EQ(seen.last(), SoundState::unavailable);
 
     // while stopped, the retry starts playback
     m->stop();
