@@ -18,12 +18,12 @@
 #include "LoopbackHttpServer.h"
 #include "RandrMonitors.h"
 #include "RootWindow.h"
+#include "SampleContent.h"
 #include "TestEnvironment.h"
 #include "TestPictures.h"
 #include "QtPrinters.h"
 
 #include <QImageReader>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -49,12 +49,8 @@ TEST(WallpaperServiceOnScreen, ASampleScenePosedFromTheServerIsOnTheRootWindowUn
     ASSERT_TRUE(RandrMonitors::waitForScreens([] { return RandrMonitors::screenNames().size() == 2; }));
 
     const auto content = TestEnvironment::path(QStringLiteral("content"));
-    QProcess generator;
-    generator.setProcessChannelMode(QProcess::MergedChannels);
-    generator.start(qEnvironmentVariable("MORIVANE_BUILD_DIR") + QStringLiteral("/tools/sample-content/morivane-sample-content"),
-                    {content});
-    ASSERT_TRUE(generator.waitForFinished(240000));
-    ASSERT_EQ(generator.exitCode(), 0) << generator.readAll().toStdString();
+    const auto failure = writeSampleContent(content);
+    ASSERT_EQ(failure, std::nullopt) << failure->toStdString();
     LoopbackHttpServer server;
     server.serveFolder(content);
     ASSERT_TRUE(server.start());
