@@ -137,8 +137,8 @@ public:
                 auto *recording = static_cast<OwnRecording *>(self);
                 if (pa_context_get_state(context) != PA_CONTEXT_READY || recording->m_stream)
                     return;
-                const pa_sample_spec spec{PA_SAMPLE_S16LE, 44100, 2};
-                recording->m_stream = pa_stream_new(context, "own", &spec, nullptr);
+                const pa_sample_spec format{PA_SAMPLE_S16LE, 44100, 2};
+                recording->m_stream = pa_stream_new(context, "own", &format, nullptr);
                 pa_stream_connect_record(recording->m_stream, recording->m_source, nullptr, PA_STREAM_NOFLAGS);
             },
             this);
