@@ -9,6 +9,8 @@
 #include "App/UpdaterService.h"
 #include "Services/Audio/SoundVault.h"
 #include "Services/ContentAddress.h"
+#include "Services/Wallpaper/SharedVideoLoopers.h"
+#include "UI/Scene/WindowSight.h"
 
 #include "Platform/Clock.h"
 #include "Platform/Facility.h"
@@ -35,6 +37,7 @@
 #include "Platform/Linux/X11DesktopWindows.h"
 #include "Platform/Linux/X11HotKeys.h"
 #include "Platform/Linux/X11MonitorPower.h"
+#include "Platform/Linux/X11WindowCoverage.h"
 #include "Platform/Linux/XdgAutostartLoginItem.h"
 #include "Platform/UnixSignals.h"
 #include "Version.h"
@@ -120,12 +123,14 @@ Platform::XdgAutostartLoginItem::Entry loginEntry()
 struct Running
 {
     explicit Running(IntentBridge &intents)
-        : state(AppState::Facilities{desktop.displays(), desktop.pictures(), windows, loopers, motion, power,
+        : state(AppState::Facilities{desktop.displays(), desktop.pictures(), windows, sharedLoopers, motion, power,
                                      displaySleep, sleepMonitor, &location, heic, frames, notifications, loginItem,
                                      hotKeys, fileManager, network, microphones, nowPlaying, widgetCenter, &audioOutput},
                 AppState::Folders{SoundVault::defaultScratch(), {}, SaverHandOff::Folders::standard()},
                 Defaults::standard(), Platform::Clock::system(), networkAccess, intents)
     {
+        SharedVideoLoopers::provide(&sharedLoopers);
+        WindowSight::provideCoverage(&windowCoverage);
     }
 
     Platform::LinuxPowerSource power;
@@ -137,6 +142,9 @@ struct Running
     Platform::LinuxDesktopFacilities desktop;
     Platform::X11DesktopWindows windows;
     Platform::FfmpegVideoLoopers loopers{Platform::Clock::system()};
+    // the desktop's loops and the interface's previews share one decoder per file
+    SharedVideoLoopers sharedLoopers{loopers};
+    Platform::X11WindowCoverage windowCoverage;
     Platform::SettingsPortal portal{QDBusConnection::sessionBus()};
     Platform::LinuxMotionPreference motion{portal, Platform::LinuxMotionPreference::defaultKdeGlobalsPath()};
     Platform::LinuxDisplaySleep displaySleep{QDBusConnection::sessionBus(),
