@@ -17,6 +17,8 @@ QString SymbolIcons::ligature(const QString &name)
         {QStringLiteral("ic-vivante"), QStringLiteral("motion_photos_on")},
         {QStringLiteral("ic-coeur"), QStringLiteral("favorite")},
         {QStringLiteral("ic-recherche"), QStringLiteral("search")},
+        {QStringLiteral("ic-chevron-gauche"), QStringLiteral("chevron_left")},
+        {QStringLiteral("ic-chevron-droit"), QStringLiteral("chevron_right")},
     };
     return table.value(name);
 }
