@@ -265,6 +265,8 @@ public:
     int appliedScreenCount() const;
     // A scene stays posed for which the engine holds no piece.
     bool currentPieceIsOrphan() const;
+    // The displays connected now, in the system's order: where a pose from the pages goes.
+    QList<Platform::DisplayInfo> connectedDisplays() const;
     // The scene behind the pages: the posted one, else a fallback scene, else the catalogue's first.
     std::optional<Piece> backdropPiece(const Catalog &catalog) const;
     Snapshot snapshot() const;
@@ -326,7 +328,6 @@ private:
     QCoro::Task<> performRemove();
     void displaysChanged();
     QCoro::Task<> restoreReturningDisplays(QStringList screenIDs);
-    QList<Platform::DisplayInfo> connectedDisplays() const;
     QString identifier(const Platform::DisplayInfo &display) const { return id(display, m_platform.displays); }
 
     // Following the sky and the displays
