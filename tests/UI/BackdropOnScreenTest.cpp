@@ -3,7 +3,7 @@
 
 #include "Await.h"
 #include "CatalogFixtures.h"
-#include "Services/ContentAddress.h"
+#include "Services/Catalog/ContentAddress.h"
 #include "UI/Cards/SceneImageProvider.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "CardServices.h"
 
-#include "../Services/MixerFixtures.h"
+#include "MixerFixtures.h"
 #include "Model/Category.h"
 #include "UI/Cards/CardKeys.h"
 #include "UI/Cards/PieceCardModel.h"

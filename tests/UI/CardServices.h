@@ -1,11 +1,11 @@
 #pragma once
 
-#include "App/Defaults.h"
+#include "Foundation/Defaults.h"
 #include "Platform/Testing/ManualClock.h"
-#include "Services/Catalog.h"
-#include "Services/Downloader.h"
-#include "Services/WallpaperService.h"
-#include "Services/WeatherService.h"
+#include "Services/Catalog/Catalog.h"
+#include "Services/Catalog/Downloader.h"
+#include "Services/Wallpaper/WallpaperService.h"
+#include "Services/Sky/WeatherService.h"
 
 #include "Await.h"
 #include "LoopbackHttpServer.h"

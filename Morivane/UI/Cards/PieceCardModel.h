@@ -31,8 +31,8 @@ class PieceCardModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("Services/Catalog.h")
-    Q_MOC_INCLUDE("Services/WallpaperService.h")
+    Q_MOC_INCLUDE("Services/Catalog/Catalog.h")
+    Q_MOC_INCLUDE("Services/Wallpaper/WallpaperService.h")
     // inputs
     Q_PROPERTY(QVariant piece READ pieceValue WRITE setPieceValue NOTIFY pieceChanged)
     Q_PROPERTY(Catalog *catalog READ catalog WRITE setCatalog NOTIFY catalogChanged)

@@ -22,8 +22,8 @@ class PieceMenuModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("Services/Catalog.h")
-    Q_MOC_INCLUDE("Services/WallpaperService.h")
+    Q_MOC_INCLUDE("Services/Catalog/Catalog.h")
+    Q_MOC_INCLUDE("Services/Wallpaper/WallpaperService.h")
     Q_MOC_INCLUDE("Services/Audio/AudioMixer.h")
     Q_MOC_INCLUDE("Services/Audio/AudioLibrary.h")
     Q_PROPERTY(QVariant piece READ pieceValue WRITE setPieceValue NOTIFY pieceChanged)

@@ -1,11 +1,11 @@
 #include "UI/Cards/SceneImageLoader.h"
 
 #include "Platform/Clock.h"
-#include "Services/Catalog.h"
-#include "Services/Downloader.h"
-#include "Services/Thumbnails.h"
-#include "Services/WallpaperService.h"
-#include "Services/WeatherService.h"
+#include "Services/Catalog/Catalog.h"
+#include "Services/Catalog/Downloader.h"
+#include "Services/Catalog/Thumbnails.h"
+#include "Services/Wallpaper/WallpaperService.h"
+#include "Services/Sky/WeatherService.h"
 #include "UI/Cards/SceneImageProvider.h"
 
 #include <QFileInfo>

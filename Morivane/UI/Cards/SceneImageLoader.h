@@ -31,8 +31,8 @@ class SceneImageLoader : public QObject, public QQmlParserStatus
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_MOC_INCLUDE("Services/Catalog.h")
-    Q_MOC_INCLUDE("Services/WallpaperService.h")
+    Q_MOC_INCLUDE("Services/Catalog/Catalog.h")
+    Q_MOC_INCLUDE("Services/Wallpaper/WallpaperService.h")
     Q_PROPERTY(QVariant piece READ pieceValue WRITE setPieceValue NOTIFY pieceChanged)
     Q_PROPERTY(bool followBackdrop READ followBackdrop WRITE setFollowBackdrop NOTIFY followBackdropChanged)
     Q_PROPERTY(Catalog *catalog READ catalog WRITE setCatalog NOTIFY catalogChanged)

@@ -1,6 +1,6 @@
 #include "UI/Controls/SliderMath.h"
 
-#include "App/AppLanguage.h"
+#include "Foundation/AppLanguage.h"
 
 #include <QCoreApplication>
 
