@@ -189,8 +189,9 @@ QCoro::Task<> AppState::initialLoad(bool launchedAtLogin)
 
     const bool autoplay = m_defaults.boolean(QStringLiteral("autoplay")).value_or(true);
     const bool onboarded = m_defaults.boolean(QStringLiteral("hasOnboarded")).value_or(false);
+    // runs alongside the rest, waiting for the splash on its own
     if (!launchedAtLogin && onboarded && autoplay)
-        startLaunchAmbiance();
+        launchAmbiance();
 
     if (restoreOnLaunch()) {
         auto restoring = m_wallpaper->restore(*m_catalog, m_myWallpapers->pieces());
@@ -211,8 +212,15 @@ QCoro::Task<> AppState::initialLoad(bool launchedAtLogin)
     periodicReload();
 }
 
-void AppState::startLaunchAmbiance()
+QCoro::Task<> AppState::launchAmbiance()
 {
+    const QPointer self(this);
+    while (m_splashShowing && m_splashShowing()) {
+        auto waiting = Platform::sleepFor(m_clock, kSplashPoll);
+        co_await std::move(waiting);
+        if (!self)
+            co_return;
+    }
     m_sceneLink->apply();
     // With no posted scene only an ambiance of the user's own has something to play.
     if (m_wallpaper->currentPieceID() || !m_mixer->source().isScene())

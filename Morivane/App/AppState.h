@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class AudioGuards;
@@ -131,6 +132,12 @@ public:
     // The initial load has run to its end (the periodic reload has started).
     bool initialLoadDone() const { return m_initialLoadDone; }
 
+    // Whether the launch splash still shows: the launch ambiance waits until
+    // it answers false, asking every 0.1 s. Given by the scene host right
+    // after construction; none, nothing is waited for.
+    void setSplashShowing(std::function<bool()> showing) { m_splashShowing = std::move(showing); }
+    static constexpr std::chrono::milliseconds kSplashPoll{100};
+
 Q_SIGNALS:
     void initialLoadFinished();
 
@@ -139,7 +146,7 @@ private:
     void configureHotKeys();
     void startInitialLoad(bool launchedAtLogin);
     QCoro::Task<> initialLoad(bool launchedAtLogin);
-    void startLaunchAmbiance();
+    QCoro::Task<> launchAmbiance();
     QCoro::Task<> periodicReload();
     QCoro::Task<> loadContent();
     QCoro::Task<> backOnline();
@@ -170,5 +177,6 @@ private:
     std::unique_ptr<UpdaterService> m_updater;
     std::unique_ptr<EngineIntents> m_engineIntents;
     std::unique_ptr<MixerIntents> m_mixerIntents;
+    std::function<bool()> m_splashShowing;
     bool m_initialLoadDone = false;
 };

@@ -131,6 +131,34 @@ TEST_F(AppStateTest, TheCatalogueAndTheSoundsLoadAtLaunchThenEverySixHours)
     ASSERT_TRUE(waitUntil([&] { return server.count(kCatalog) == 3; }));
 }
 
+TEST_F(AppStateTest, TheLaunchAmbianceWaitsForTheSplashAskingEveryTenthOfASecond)
+{
+    defaults.set(QStringLiteral("hasOnboarded"), true);
+    bool showing = true;
+    QList<QDateTime> asked;
+    start();
+    app->setSplashShowing([&] {
+        asked.append(clock.now());
+        return showing;
+    });
+    ASSERT_TRUE(waitUntil([&] { return app->initialLoadDone(); }));
+    ASSERT_EQ(asked.size(), 1);
+    const QDateTime first = asked.constFirst();
+    clock.advance(99ms);
+    spin(20ms);
+    EXPECT_EQ(asked.size(), 1);
+    clock.advance(1ms);
+    ASSERT_TRUE(waitUntil([&] { return asked.size() == 2; }));
+    EXPECT_EQ(first.msecsTo(asked[1]), 100);
+    // gone: one last look, then the ambiance starts and nobody asks again
+    showing = false;
+    clock.advance(100ms);
+    ASSERT_TRUE(waitUntil([&] { return asked.size() == 3; }));
+    clock.advance(2s);
+    spin(50ms);
+    EXPECT_EQ(asked.size(), 3);
+}
+
 TEST_F(AppStateTest, AFirstRunWithoutCatalogueMakesItsFirstPoseWhenTheNetworkComesBack)
 {
     server.reply(kCatalog, {503, {}, "text/plain"});

@@ -17,6 +17,10 @@ QString SymbolIcons::ligature(const QString &name)
         {QStringLiteral("ic-vivante"), QStringLiteral("motion_photos_on")},
         {QStringLiteral("ic-coeur"), QStringLiteral("favorite")},
         {QStringLiteral("ic-recherche"), QStringLiteral("search")},
+        {QStringLiteral("ic-valide"), QStringLiteral("check_circle")},
+        {QStringLiteral("ic-info"), QStringLiteral("info")},
+        {QStringLiteral("ic-telecharger"), QStringLiteral("cloud_download")},
+        {QStringLiteral("ic-fermer"), QStringLiteral("close")},
     };
     return table.value(name);
 }
