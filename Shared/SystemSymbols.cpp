@@ -92,6 +92,20 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("shuffle"), QStringLiteral("shuffle")},
         {QStringLiteral("sparkles.rectangle.stack"), QStringLiteral("auto_awesome_mosaic")},
         {QStringLiteral("speaker.wave.2"), QStringLiteral("volume_up")},
+        // the interface's controls
+        {QStringLiteral("checkmark"), QStringLiteral("check")},
+        {QStringLiteral("play.fill"), QStringLiteral("play_arrow")},
+        {QStringLiteral("pause.fill"), QStringLiteral("pause")},
+        // the application's own icons
+        {QStringLiteral("ic-alerte"), QStringLiteral("error_outline")},
+        {QStringLiteral("ic-importer"), QStringLiteral("file_download")},
+        {QStringLiteral("ic-vivante"), QStringLiteral("motion_photos_on")},
+        {QStringLiteral("ic-coeur"), QStringLiteral("favorite")},
+        {QStringLiteral("ic-recherche"), QStringLiteral("search")},
+        {QStringLiteral("ic-valide"), QStringLiteral("check_circle")},
+        {QStringLiteral("ic-info"), QStringLiteral("info")},
+        {QStringLiteral("ic-telecharger"), QStringLiteral("cloud_download")},
+        {QStringLiteral("ic-fermer"), QStringLiteral("close")},
     };
     return table;
 }

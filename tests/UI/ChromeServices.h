@@ -1,12 +1,12 @@
 #pragma once
 
-#include "App/Connectivity.h"
-#include "App/Defaults.h"
-#include "Services/Catalog.h"
-#include "Services/ContentAddress.h"
-#include "Services/Downloader.h"
-#include "Services/WallpaperService.h"
-#include "Services/WeatherService.h"
+#include "Services/System/Connectivity.h"
+#include "Foundation/Defaults.h"
+#include "Services/Catalog/Catalog.h"
+#include "Services/Catalog/ContentAddress.h"
+#include "Services/Catalog/Downloader.h"
+#include "Services/Wallpaper/WallpaperService.h"
+#include "Services/Sky/WeatherService.h"
 
 #include "Platform/Testing/ManualClock.h"
 #include "Platform/Testing/TestNetworkStatus.h"

@@ -1,4 +1,4 @@
-#include "App/Defaults.h"
+#include "Foundation/Defaults.h"
 #include "UI/Splash/SplashController.h"
 #include "UI/Splash/SplashDesktop.h"
 #include "UI/Splash/SplashGlyphs.h"

@@ -1,6 +1,6 @@
 #include "UI/Shell/CrepusculeToggleModel.h"
 
-#include "App/Appearance.h"
+#include "Services/System/Appearance.h"
 
 CrepusculeToggleModel::CrepusculeToggleModel(QObject *parent)
     : QObject(parent)

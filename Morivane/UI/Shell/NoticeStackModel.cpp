@@ -1,9 +1,9 @@
 #include "UI/Shell/NoticeStackModel.h"
 
-#include "App/Connectivity.h"
-#include "Services/Catalog.h"
-#include "Services/Downloader.h"
-#include "Services/WallpaperService.h"
+#include "Services/System/Connectivity.h"
+#include "Services/Catalog/Catalog.h"
+#include "Services/Catalog/Downloader.h"
+#include "Services/Wallpaper/WallpaperService.h"
 
 NoticeStackModel::NoticeStackModel(QObject *parent)
     : QObject(parent)

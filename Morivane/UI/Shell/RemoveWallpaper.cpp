@@ -1,7 +1,7 @@
 #include "UI/Shell/RemoveWallpaper.h"
 
-#include "App/Log.h"
-#include "Services/WallpaperService.h"
+#include "Foundation/Log.h"
+#include "Services/Wallpaper/WallpaperService.h"
 
 #include <QQmlEngine>
 

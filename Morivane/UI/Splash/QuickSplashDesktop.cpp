@@ -1,6 +1,6 @@
 #include "UI/Splash/QuickSplashDesktop.h"
 
-#include "App/Log.h"
+#include "Foundation/Log.h"
 
 #include "Platform/Compositing.h"
 

@@ -1,7 +1,7 @@
 #include "UI/Splash/SplashController.h"
 
-#include "App/Defaults.h"
-#include "App/Log.h"
+#include "Foundation/Defaults.h"
+#include "Foundation/Log.h"
 #include "UI/Splash/SplashDesktop.h"
 
 #include "Platform/Clock.h"
