@@ -242,7 +242,7 @@ TEST_F(NoticeStackTest, ADownloadWithoutAnApplyIsNotTold)
     server.reply(QStringLiteral("/v2/scenes/lac/still.jpg"), {200, QByteArray(10, 'x'), "image/jpeg", LoopbackHttpServer::Behaviour::NeverAnswer});
     auto fetching = catalog.downloader().ensure({catalog.pieces().constFirst().still});
     ASSERT_TRUE(waitUntil([&] { return catalog.downloader().progress().has_value(); }));
-    EXPECT_FALSE(wallpaper->applyingPieceID().has_value());
+    EXPECT_FALSE(wallpaper->isApplying());
     EXPECT_FALSE(stack.showsDownload());
     EXPECT_TRUE(stack.toasts().isEmpty());
     catalog.downloader().setTimeout(1ms);

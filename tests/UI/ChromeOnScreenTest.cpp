@@ -100,7 +100,7 @@ TEST_F(ChromeOnScreenTest, FourToastsStackedInDarkGlassOverALightWindow)
     wallpaper->post(Notice::Kind::error, QStringLiteral("La scène n'a pas pu être posée : le fichier est incomplet."));
     network.report(false);
     auto applying = applyWaitingForDownload();
-    ASSERT_TRUE(waitUntil([&] { return catalog.downloader().progress().has_value() && wallpaper->applyingPieceID().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return catalog.downloader().progress().has_value() && wallpaper->isApplying(); }));
 
     setAppearance(QStringLiteral("light"));
     auto *page = load(QStringLiteral(R"(

@@ -40,6 +40,19 @@ PressStyle {
         interval: 750
         onTriggered: control.fromClick = false
     }
+    component Oval: Shape {
+        id: oval
+        property color color
+        ShapePath {
+            strokeWidth: -1
+            fillColor: oval.color
+            startX: 0; startY: oval.height / 2
+            PathArc { x: oval.width; y: oval.height / 2; radiusX: oval.width / 2; radiusY: oval.height / 2 }
+            PathArc { x: 0; y: oval.height / 2; radiusX: oval.width / 2; radiusY: oval.height / 2 }
+        }
+    }
+
+
     onClicked: {
         fromClick = !reduceMotion
         clickWindow.restart()
@@ -73,18 +86,6 @@ PressStyle {
                 layer.effect: ShaderEffect {
                     property size size: Qt.size(landscape.width, landscape.height)
                     fragmentShader: "qrc:/morivane/shaders/capsule.frag.qsb"
-                }
-
-                component Oval: Shape {
-                    id: oval
-                    property color color
-                    ShapePath {
-                        strokeWidth: -1
-                        fillColor: oval.color
-                        startX: 0; startY: oval.height / 2
-                        PathArc { x: oval.width; y: oval.height / 2; radiusX: oval.width / 2; radiusY: oval.height / 2 }
-                        PathArc { x: 0; y: oval.height / 2; radiusX: oval.width / 2; radiusY: oval.height / 2 }
-                    }
                 }
 
                 Rectangle {

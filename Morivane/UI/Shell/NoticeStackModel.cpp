@@ -122,7 +122,7 @@ QString NoticeStackModel::updateText() const
 bool NoticeStackModel::showsDownload() const
 {
     // a download no scene change waits for is not told
-    return m_catalog && m_wallpaper && m_catalog->downloader().progress().has_value() && m_wallpaper->applyingPieceID().has_value();
+    return m_catalog && m_wallpaper && m_catalog->downloader().progress().has_value() && m_wallpaper->isApplying();
 }
 
 QString NoticeStackModel::downloadText() const
@@ -161,5 +161,5 @@ QVariantList NoticeStackModel::toasts() const
 void NoticeStackModel::closeNotice()
 {
     if (m_wallpaper)
-        QMetaObject::invokeMethod(m_wallpaper, "clearNotice");
+        m_wallpaper->clearNotice();
 }

@@ -43,7 +43,7 @@ Item {
         property string text
         property bool closable: false
         signal close()
-        readonly property real slide: shown ? 0 : -12
+        property real slide: shown ? 0 : -12
         anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
         visible: shown || opacity > 0
         opacity: shown ? 1 : 0

@@ -19,7 +19,6 @@ Window {
     minimumHeight: height
     maximumHeight: height
     color: Theme.colors.bg
-    Environment.interfaceClaire: Theme.light
 
     onClosing: RemoveWallpaper.cancel()
 
