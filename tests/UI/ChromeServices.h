@@ -33,8 +33,9 @@ struct ChromeServices : TestEngineFacilities
 
     void serveCatalogue(const QJsonArray &entries, const std::optional<QString> &minVersion = std::nullopt)
     {
-        if (server.port() == 0)
+        if (server.port() == 0) {
             EXPECT_TRUE(server.start());
+        }
         server.reply(QStringLiteral("/v2/catalog.json"),
                      {200, CatalogFixtures::catalogue(entries, minVersion), "application/json"});
         const auto base = server.baseUrl().toString() + QStringLiteral("/v2");
