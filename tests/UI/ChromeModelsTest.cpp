@@ -195,7 +195,7 @@ TEST_F(NoticeStackTest, EachConditionAloneThenAllFourInOrder)
     EXPECT_EQ(toast[QStringLiteral("icon")].toString(), QStringLiteral("ic-alerte"));
     EXPECT_EQ(toast[QStringLiteral("tint")].toString(), QStringLiteral("danger"));
     EXPECT_TRUE(toast[QStringLiteral("close")].toBool());
-    EXPECT_TRUE(stack.takesClicks());
+    EXPECT_TRUE(stack.property("takesClicks").toBool());
     wallpaper->post(Notice::Kind::info, QStringLiteral("Scène posée."));
     toast = stack.toasts()[0].toMap();
     EXPECT_EQ(toast[QStringLiteral("icon")].toString(), QStringLiteral("ic-valide"));
@@ -207,7 +207,7 @@ TEST_F(NoticeStackTest, EachConditionAloneThenAllFourInOrder)
     // offline alone: shown, and the clicks go through to the page
     network.report(false);
     ASSERT_EQ(kinds(stack), QStringList{QStringLiteral("offline")});
-    EXPECT_FALSE(stack.takesClicks());
+    EXPECT_FALSE(stack.property("takesClicks").toBool());
     EXPECT_EQ(stack.toasts()[0].toMap()[QStringLiteral("text")].toString(),
               QStringLiteral("Hors ligne : les scènes déjà téléchargées restent disponibles."));
     EXPECT_EQ(stack.toasts()[0].toMap()[QStringLiteral("tint")].toString(), QStringLiteral("gray"));
