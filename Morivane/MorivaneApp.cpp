@@ -5,10 +5,24 @@
 #include "App/IntentCommand.h"
 #include "App/IntentService.h"
 #include "App/Log.h"
+#include "App/Appearance.h"
+#include "App/Navigator.h"
 #include "App/StartupService.h"
 #include "App/UpdaterService.h"
+#include "App/HotKeyService.h"
 #include "Services/Audio/SoundVault.h"
 #include "Services/ContentAddress.h"
+#include "Services/LanternClock.h"
+#include "UI/Design/InterfaceClock.h"
+#include "UI/Design/Theme.h"
+#include "UI/Shell/AppDelegate.h"
+#include "UI/Shell/AppServices.h"
+#include "UI/Shell/ChromeLayout.h"
+#include "UI/Shell/LaunchRequest.h"
+#include "UI/Shell/MenuModel.h"
+#include "UI/Shell/SceneHost.h"
+#include "UI/Shell/TrayIcon.h"
+#include "UI/Shell/WindowCoordinator.h"
 
 #include "Platform/Clock.h"
 #include "Platform/Facility.h"
@@ -29,24 +43,35 @@
 #include "Platform/Linux/LinuxNetworkStatus.h"
 #include "Platform/Linux/LinuxPowerSource.h"
 #include "Platform/Linux/LinuxSleepMonitor.h"
+#include "Platform/Linux/DesktopWindowButtonLayout.h"
 #include "Platform/Linux/MprisNowPlaying.h"
+#include "Platform/Linux/PortalColorScheme.h"
+#include "Platform/Linux/QtSystemTray.h"
 #include "Platform/Linux/PulseMicrophoneMonitor.h"
 #include "Platform/Linux/SettingsPortal.h"
 #include "Platform/Linux/X11DesktopWindows.h"
 #include "Platform/Linux/X11HotKeys.h"
 #include "Platform/Linux/X11MonitorPower.h"
+#include "Platform/Linux/X11TaskbarPresence.h"
 #include "Platform/Linux/XdgAutostartLoginItem.h"
 #include "Platform/UnixSignals.h"
 #include "Version.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QGuiApplication>
+#include <QFontDatabase>
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QTimer>
 #include <QNetworkAccessManager>
 #include <QProcess>
 
 #include <QCoro/QCoroTask>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
+
+Q_IMPORT_QML_PLUGIN(Morivane_UIPlugin)
 
 namespace {
 
@@ -154,6 +179,96 @@ struct Running
     AppState state;
 };
 
+// With MORIVANE_STARTUP_TIMING set (the shell benchmark), the longest pause
+// of the interface thread from start to the gallery's first frame, logged then.
+class StartupPauses : public QObject
+{
+public:
+    StartupPauses()
+    {
+        m_tick.setTimerType(Qt::PreciseTimer);
+        m_tick.setInterval(5);
+        connect(&m_tick, &QTimer::timeout, this, [this] {
+            m_longest = std::max(m_longest, m_sinceTick.restart());
+        });
+        m_sinceTick.start();
+        m_tick.start();
+    }
+    void report()
+    {
+        if (!m_tick.isActive())
+            return;
+        m_tick.stop();
+        m_longest = std::max(m_longest, m_sinceTick.elapsed());
+        qCInfo(lcApp, "plus longue pause du fil de l'interface : %lld ms", qlonglong(m_longest));
+    }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longest = 0;
+};
+
+// What the user sees, built on the running application: the scene host
+// with its QML engine, the services handed to QML, the gallery's window
+// coordinator, the menus, the delegate and the tray icon.
+struct Interface
+{
+    explicit Interface(Running &running)
+        : state(running.state)
+        , colorScheme(running.portal)
+        , appearance(Defaults::standard(), colorScheme, running.motion)
+        , theme(appearance, QFontDatabase::systemFont(QFontDatabase::GeneralFont))
+        , interfaceClock(Platform::Clock::system())
+        , host(Defaults::standard(), taskbar)
+        , coordinator(state.navigator())
+        , menu(MenuModel::Services{state.catalog(), state.wallpaper(), state.rotation(), state.mixer(), &state.updater()},
+               host, coordinator,
+               MenuModel::Hooks{{}, {}, {},
+                                [this] {
+                                    return state.hotKeys().registered().contains(HotKeyService::Action::BareDesktop);
+                                },
+                                {}})
+        , services(AppServices::Services{&state.catalog(), &state.wallpaper(), &state.rotation(), &state.updater(),
+                                         &state.startup(), &state.notifications(), &state.cache(),
+                                         &state.connectivity(), &state.audioLibrary(), &state.mixer(),
+                                         &state.myWallpapers(), &state.navigator()},
+                   coordinator, host, &menu)
+        , delegate(coordinator, Platform::Clock::system(),
+                   AppDelegate::Hooks{[this] { state.vault().purgeScratch(); }, {}, {}, {}})
+        , buttonLayout(running.portal, Platform::DesktopWindowButtonLayout::defaultKwinrcPath(),
+                       qEnvironmentVariable("XDG_CURRENT_DESKTOP"))
+        , tray([](const QString &name) { return QIcon(QStringLiteral(":/morivane/tray/%1.svg").arg(name)); })
+        , trayIcon(tray, state.lantern(), coordinator)
+    {
+        Theme::provide(&theme);
+        InterfaceClock::provide(&interfaceClock);
+        AppServices::provide(&services);
+        ChromeLayout::provide(&buttonLayout);
+        coordinator.registerOpener([this] { host.openGallery(); });
+        host.setTerminate([this] { delegate.terminate(); });
+    }
+    ~Interface()
+    {
+        ChromeLayout::provide(nullptr);
+    }
+
+    AppState &state;
+    Platform::PortalColorScheme colorScheme;
+    Appearance appearance;
+    Theme theme;
+    InterfaceClock interfaceClock;
+    Platform::X11TaskbarPresence taskbar;
+    SceneHost host;
+    WindowCoordinator coordinator;
+    MenuModel menu;
+    AppServices services;
+    AppDelegate delegate;
+    Platform::DesktopWindowButtonLayout buttonLayout;
+    Platform::QtSystemTray tray;
+    TrayIcon trayIcon;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -168,14 +283,24 @@ int main(int argc, char *argv[])
     }
 
     Platform::chooseMediaBackend();
-    QGuiApplication app(argc, argv);
+    // a QApplication: the tray icon needs one
+    QApplication app(argc, argv);
+    // closing the gallery window never ends the application
+    QApplication::setQuitOnLastWindowClosed(false);
+    std::unique_ptr<Interface> interface;
     // First thing: a termination asked for during start-up still ends cleanly.
     Platform::UnixSignals signals_;
-    QObject::connect(&signals_, &Platform::UnixSignals::terminationRequested, &app, [](int number) {
+    QObject::connect(&signals_, &Platform::UnixSignals::terminationRequested, &app, [&interface](int number) {
         qCInfo(lcApp, "arrêt demandé (signal %d)", number);
-        QCoreApplication::quit();
+        if (interface)
+            interface->delegate.terminate();
+        else
+            QCoreApplication::quit();
     });
 
+    std::unique_ptr<StartupPauses> startupPauses;
+    if (qEnvironmentVariableIsSet("MORIVANE_STARTUP_TIMING"))
+        startupPauses = std::make_unique<StartupPauses>();
     nameApplication();
     QGuiApplication::setDesktopFileName(QString::fromLatin1(Morivane::kAppId));
 
@@ -187,6 +312,9 @@ int main(int argc, char *argv[])
                                          QStringLiteral("Adresse du serveur de contenu pour cette session."),
                                          QStringLiteral("url"));
     parser.addOption(contentBase);
+    parser.addOption(QCommandLineOption(Navigator::kPageOption.mid(2), QStringLiteral("Ouvre cette page de la galerie."),
+                                        QStringLiteral("page")));
+    parser.addPositionalArgument(QStringLiteral("lien"), QStringLiteral("Un lien morivane:// à ouvrir."), QStringLiteral("[lien]"));
     // passed by the login entry; read by StartupService::launchedAtLogin
     parser.addOption(QCommandLineOption(StartupService::kLoginFlag.mid(2), QStringLiteral("Ouverture à la connexion.")));
     // handled before the application starts (runCommandLine); listed for --help
@@ -210,8 +338,19 @@ int main(int argc, char *argv[])
     IntentBridge intentBridge;
     IntentService intents(intentBridge, intentTransport);
     intents.serve();
-    QObject::connect(&instance, &Platform::AppInstance::handedOver, &app, [](const QStringList &arguments) {
+    const LaunchRequest launch = LaunchRequest::fromArguments(QCoreApplication::arguments());
+    QObject::connect(&instance, &Platform::AppInstance::handedOver, &app, [&interface](const QStringList &arguments) {
         qCInfo(lcApp, "second lancement : %lld argument(s) transmis", qlonglong(arguments.size()));
+        if (!interface)
+            return;
+        const auto request = LaunchRequest::fromArguments(QStringList{QString()} + arguments);
+        if (request.isEmpty()) {
+            interface->delegate.reopen();
+            return;
+        }
+        if (request.link)
+            interface->host.deliverLink(*request.link);
+        interface->coordinator.openGalleryWindow(request.page, true);
     });
 
     std::unique_ptr<Running> running;
@@ -229,6 +368,25 @@ int main(int argc, char *argv[])
         // the installed power source, displays and desktop pictures.
         running = std::make_unique<Running>(intentBridge);
         qCInfo(lcFond, "images de bureau : %s", qUtf8Printable(running->desktop.desktopName()));
+        interface = std::make_unique<Interface>(*running);
+        if (startupPauses)
+            QObject::connect(&interface->host, &SceneHost::galleryFirstFrame, &app, [&startupPauses] {
+                if (startupPauses)
+                    startupPauses->report();
+            });
+        // the first start's link once the scenes are known, so that a scene it names is found
+        if (launch.link) {
+            const auto deliver = [&interface, link = *launch.link] {
+                interface->host.deliverLink(link);
+                interface->coordinator.openGalleryWindow(std::nullopt, true);
+            };
+            if (running->state.contentLoaded())
+                deliver();
+            else
+                QObject::connect(&running->state, &AppState::contentLoadedChanged, &app, deliver,
+                                 Qt::SingleShotConnection);
+        }
+        interface->delegate.launched(StartupService::launchedAtLogin());
     };
 
     bool handedOver = false;
@@ -239,7 +397,8 @@ int main(int argc, char *argv[])
         }
         handedOver = true;
         qCInfo(lcApp, "Morivane est déjà ouvert : les arguments lui sont transmis");
-        QCoro::connect(instance.handOver(QCoreApplication::arguments().mid(1)), &app,
+        // only a page and a link go over; nothing else a start was given
+        QCoro::connect(instance.handOver(launch.arguments()), &app,
                        [](const std::optional<QString> &failure) {
                            if (failure)
                                qCWarning(lcApp, "%s", qUtf8Printable(*failure));
@@ -248,6 +407,7 @@ int main(int argc, char *argv[])
     });
 
     const int status = app.exec();
+    interface.reset();
     running.reset();
     if (!handedOver)
         Defaults::standard().sync();

@@ -7,6 +7,7 @@
 #include "App/HotKeyService.h"
 #include "App/Log.h"
 #include "App/MixerIntents.h"
+#include "App/Navigator.h"
 #include "App/NotificationService.h"
 #include "App/StartupService.h"
 #include "App/UpdaterService.h"
@@ -29,6 +30,7 @@
 
 #include "Platform/ClockSleep.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, Platform::Clock &clock,
@@ -38,6 +40,7 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
     , m_clock(clock)
 {
     AppSettings::migrateLegacyKeys(defaults);
+    m_navigator = std::make_unique<Navigator>();
 
     // The engine and the rotation take the notification service when they
     // are built, so it comes first.
@@ -181,6 +184,9 @@ QCoro::Task<> AppState::initialLoad(bool launchedAtLogin)
     co_await std::move(loading);
     if (!self)
         co_return;
+    routeLaunchPage();
+    m_contentLoaded = true;
+    Q_EMIT contentLoadedChanged();
 
     // owed only when an earlier request of this run found no scene
     if (m_wallpaper->needsInitialPose())
@@ -209,6 +215,19 @@ QCoro::Task<> AppState::initialLoad(bool launchedAtLogin)
     m_initialLoadDone = true;
     Q_EMIT initialLoadFinished();
     periodicReload();
+}
+
+void AppState::routeLaunchPage()
+{
+    // the command line's page first, then the setting's; after the loads, so
+    // that a scene named by the page is found
+    auto page = Navigator::pageArgument(QCoreApplication::arguments());
+    if (!page)
+        page = m_defaults.string(Navigator::kPageKey);
+    if (page && !page->isEmpty()) {
+        qCInfo(lcApp, "page demandée au lancement : %s", qUtf8Printable(*page));
+        m_navigator->go(*page);
+    }
 }
 
 void AppState::startLaunchAmbiance()

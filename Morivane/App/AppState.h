@@ -25,6 +25,7 @@ class HotKeyService;
 class LanternClock;
 class MixerIntents;
 class MyWallpapers;
+class Navigator;
 class NotificationService;
 class QNetworkAccessManager;
 class RotationService;
@@ -127,11 +128,18 @@ public:
     WidgetBridge &widgetBridge() const { return *m_widgetBridge; }
     MyWallpapers &myWallpapers() const { return *m_myWallpapers; }
     SaverHandOff &saverHandOff() const { return *m_saverHandOff; }
+    Navigator &navigator() const { return *m_navigator; }
+    SoundVault &vault() const { return *m_vault; }
+
+    // The catalogue and the sounds have loaded once (each with or without
+    // an error) and the page asked for at start has been sent on.
+    bool contentLoaded() const { return m_contentLoaded; }
 
     // The initial load has run to its end (the periodic reload has started).
     bool initialLoadDone() const { return m_initialLoadDone; }
 
 Q_SIGNALS:
+    void contentLoadedChanged();
     void initialLoadFinished();
 
 private:
@@ -139,6 +147,7 @@ private:
     void configureHotKeys();
     void startInitialLoad(bool launchedAtLogin);
     QCoro::Task<> initialLoad(bool launchedAtLogin);
+    void routeLaunchPage();
     void startLaunchAmbiance();
     QCoro::Task<> periodicReload();
     QCoro::Task<> loadContent();
@@ -148,6 +157,7 @@ private:
 
     Defaults &m_defaults;
     Platform::Clock &m_clock;
+    std::unique_ptr<Navigator> m_navigator;
     std::unique_ptr<NotificationService> m_notifications;
     std::unique_ptr<SaverHandOff> m_saverHandOff;
     std::unique_ptr<Catalog> m_catalog;
@@ -170,5 +180,6 @@ private:
     std::unique_ptr<UpdaterService> m_updater;
     std::unique_ptr<EngineIntents> m_engineIntents;
     std::unique_ptr<MixerIntents> m_mixerIntents;
+    bool m_contentLoaded = false;
     bool m_initialLoadDone = false;
 };

@@ -2,6 +2,7 @@
 
 #include "App/Defaults.h"
 #include "App/HotKeyService.h"
+#include "App/Navigator.h"
 #include "App/UpdaterService.h"
 #include "Platform/Testing/ManualClock.h"
 #include "Services/Audio/AudioMixer.h"
@@ -18,6 +19,7 @@
 #include "TestFiles.h"
 
 #include <QNetworkAccessManager>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -194,3 +196,18 @@ TEST_F(AppStateTest, DuringAnApplyTheNextSceneHotKeyIsDroppedAndTheBareDesktopSt
 }
 
 } // namespace
+
+TEST_F(AppStateTest, ThePageAskedForAtStartIsSentOnAfterTheLoads)
+{
+    defaults.set(QStringLiteral("page"), QStringLiteral("settings"));
+    start();
+    QSignalSpy announced(&app->navigator(), &PageNavigation::navigateRequested);
+    EXPECT_FALSE(app->contentLoaded());
+    ASSERT_TRUE(waitUntil([&] { return app->initialLoadDone(); }));
+    EXPECT_TRUE(app->contentLoaded());
+    ASSERT_EQ(announced.count(), 1);
+    EXPECT_EQ(announced.first().first().toString(), QStringLiteral("settings"));
+    // kept until a gallery routes it; the setting stays
+    EXPECT_EQ(app->navigator().pending(), QStringLiteral("settings"));
+    EXPECT_EQ(defaults.string(QStringLiteral("page")), QStringLiteral("settings"));
+}
