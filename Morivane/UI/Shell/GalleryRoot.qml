@@ -159,7 +159,10 @@ Item {
         height: topMenu.height
         opacity: galleryState.contemplation ? 0 : 1
         enabled: !galleryState.contemplation
-        Behavior on y { SpringAnimation { spring: 5; damping: 0.88; duration: 280; enabled: !root.reduceMotion } }
+        Behavior on y {
+            enabled: !root.reduceMotion
+            SpringAnimation { spring: 5; damping: 0.88 }
+        }
         Behavior on opacity { NumberAnimation { duration: root.reduceMotion ? 0 : 280 } }
 
         TopMenu {

@@ -5,7 +5,7 @@ import Morivane.UI
 // The gallery window: frameless, since a title bar laid by the desktop would
 // cover the artwork; the root draws its own header. Created by the scene host.
 Window {
-    id: window
+    id: galleryWindow
     title: qsTr("Morivane")
     flags: Qt.Window | Qt.FramelessWindowHint
     color: Theme.colors.bg
@@ -14,6 +14,6 @@ Window {
 
     GalleryRoot {
         anchors.fill: parent
-        window: window
+        window: galleryWindow
     }
 }

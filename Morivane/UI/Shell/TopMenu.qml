@@ -48,8 +48,14 @@ Item {
         height: 28
         radius: 8
         color: Theme.colors.accent
-        Behavior on x { SpringAnimation { spring: 6; damping: 0.88; epsilon: 0.25; enabled: !Theme.reduceMotion } }
-        Behavior on width { SpringAnimation { spring: 6; damping: 0.88; epsilon: 0.25; enabled: !Theme.reduceMotion } }
+        Behavior on x {
+            enabled: !Theme.reduceMotion
+            SpringAnimation { spring: 6; damping: 0.88; epsilon: 0.25 }
+        }
+        Behavior on width {
+            enabled: !Theme.reduceMotion
+            SpringAnimation { spring: 6; damping: 0.88; epsilon: 0.25 }
+        }
     }
 
     Row {
