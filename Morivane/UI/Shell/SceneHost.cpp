@@ -25,6 +25,9 @@ SceneHost::SceneHost(Defaults &defaults, Platform::TaskbarPresence &taskbar, QOb
     , m_showOnboarding(!defaults.boolean(kHasOnboardedKey).value_or(false))
 {
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // a display that goes may leave the window where nothing shows it
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this,
+            [this] { QTimer::singleShot(0, this, &SceneHost::keepGalleryOnScreen); });
     connect(&defaults, &Defaults::changed, this, [this](const QString &key) {
         if (key == kHideDockIconKey) {
             applyTaskbar();
@@ -45,6 +48,30 @@ QRect SceneHost::fittedGeometry(const QRect &available, QSize size)
     const QSize fitted = size.boundedTo(available.size()).expandedTo(kMinimumSize.boundedTo(available.size()));
     return {available.x() + (available.width() - fitted.width()) / 2,
             available.y() + (available.height() - fitted.height()) / 2, fitted.width(), fitted.height()};
+}
+
+QRect SceneHost::keptOnScreen(const QRect &window, const QList<QRect> &screens, const QRect &primary)
+{
+    for (const QRect &screen : screens) {
+        if (screen.intersects(window))
+            return window;
+    }
+    QRect centred = window;
+    centred.moveCenter(primary.center());
+    return centred;
+}
+
+void SceneHost::keepGalleryOnScreen()
+{
+    QScreen *primary = QGuiApplication::primaryScreen();
+    if (!m_gallery || !primary)
+        return;
+    QList<QRect> areas;
+    for (QScreen *screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    const QRect placed = keptOnScreen(m_gallery->geometry(), areas, primary->availableGeometry());
+    if (placed != m_gallery->geometry())
+        m_gallery->setGeometry(placed);
 }
 
 void SceneHost::openGallery()
@@ -84,6 +111,7 @@ void SceneHost::openGallery()
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     applyTaskbar();
     window->show();
+    keepGalleryOnScreen();
     qCInfo(lcApp, "fenêtre de la galerie ouverte");
     Q_EMIT galleryCreated(window);
 }

@@ -76,6 +76,10 @@ public:
     void deliverLink(const QString &link);
     Q_INVOKABLE QString takePendingLink();
 
+    // Where a window at `window` goes so that it shows: where it is when it
+    // overlaps a screen's usable area even in part, else centred on `primary`.
+    static QRect keptOnScreen(const QRect &window, const QList<QRect> &screens, const QRect &primary);
+
     // A window of `size` fitted to `available` and centred there.
     static QRect fittedGeometry(const QRect &available, QSize size = kDefaultSize);
 
@@ -96,6 +100,7 @@ private:
     void onboardingDismissed();
     void applyTaskbar();
     void galleryClosing();
+    void keepGalleryOnScreen();
 
     Defaults &m_defaults;
     Platform::TaskbarPresence &m_taskbar;

@@ -58,6 +58,14 @@ TEST_F(SceneHostTest, TheWindowIsFittedToTheScreenAndCentred)
     };
     for (const auto &c : cases)
         EXPECT_EQ(SceneHost::fittedGeometry(c.available), c.expected) << c.available.width();
+
+    // a window no screen shows any more comes back to the primary one
+    const QList<QRect> screens{{0, 0, 1920, 1050}, {1920, 0, 1920, 1050}};
+    const QRect primary = screens.first();
+    EXPECT_EQ(SceneHost::keptOnScreen({3000, 100, 1280, 800}, screens, primary), QRect(3000, 100, 1280, 800));
+    EXPECT_EQ(SceneHost::keptOnScreen({3800, 900, 1280, 800}, screens, primary), QRect(3800, 900, 1280, 800));
+    EXPECT_EQ(SceneHost::keptOnScreen({4000, 100, 1280, 800}, screens, primary), QRect(320, 125, 1280, 800));
+    EXPECT_EQ(SceneHost::keptOnScreen({-1400, -900, 1280, 800}, screens, primary), QRect(320, 125, 1280, 800));
 }
 
 TEST_F(SceneHostTest, QuittingClosesTheOnboardingSheetFirstAndItsDismissalQuits)
