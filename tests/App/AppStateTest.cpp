@@ -1,15 +1,15 @@
 #include "App/AppState.h"
-
-#include "App/Defaults.h"
-#include "App/HotKeyService.h"
 #include "App/Navigator.h"
-#include "App/UpdaterService.h"
+
+#include "Foundation/Defaults.h"
+#include "Services/System/HotKeyService.h"
+#include "Services/System/UpdaterService.h"
 #include "Platform/Testing/ManualClock.h"
 #include "Services/Audio/AudioMixer.h"
-#include "Services/Catalog.h"
-#include "Services/ContentAddress.h"
-#include "Services/RotationService.h"
-#include "Services/WallpaperService.h"
+#include "Services/Catalog/Catalog.h"
+#include "Services/Catalog/ContentAddress.h"
+#include "Services/Sky/RotationService.h"
+#include "Services/Wallpaper/WallpaperService.h"
 
 #include "Await.h"
 #include "CatalogFixtures.h"

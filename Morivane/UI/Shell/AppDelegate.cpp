@@ -1,6 +1,6 @@
 #include "UI/Shell/AppDelegate.h"
 
-#include "App/Log.h"
+#include "Foundation/Log.h"
 #include "Platform/Clock.h"
 #include "UI/Shell/WindowCoordinator.h"
 

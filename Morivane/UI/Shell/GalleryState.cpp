@@ -1,11 +1,11 @@
 #include "UI/Shell/GalleryState.h"
 
-#include "App/Log.h"
+#include "Foundation/Log.h"
 #include "Services/Audio/AudioMixer.h"
-#include "Services/Catalog.h"
-#include "Services/MyWallpapers.h"
+#include "Services/Catalog/Catalog.h"
+#include "Services/Catalog/MyWallpapers.h"
 #include "Services/System/PageNavigation.h"
-#include "Services/WallpaperService.h"
+#include "Services/Wallpaper/WallpaperService.h"
 
 #include <QCoro/QCoroTask>
 

@@ -2,10 +2,10 @@
 
 #include "Model/Piece.h"
 #include "Services/Audio/AudioMixer.h"
-#include "Services/Catalog.h"
-#include "Services/MyWallpapers.h"
+#include "Services/Catalog/Catalog.h"
+#include "Services/Catalog/MyWallpapers.h"
 #include "Services/System/PageNavigation.h"
-#include "Services/WallpaperService.h"
+#include "Services/Wallpaper/WallpaperService.h"
 #include "UI/Shell/GalleryFilter.h"
 
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "UI/Shell/SceneHost.h"
 
-#include "App/Defaults.h"
-#include "App/Log.h"
+#include "Foundation/Defaults.h"
+#include "Foundation/Log.h"
 #include "Platform/TaskbarPresence.h"
-#include "Services/Thumbnails.h"
+#include "Services/Catalog/Thumbnails.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>

@@ -1,7 +1,7 @@
 #include "UI/Shell/TrayIcon.h"
 
 #include "Platform/Tray.h"
-#include "Services/LanternClock.h"
+#include "Services/Sky/LanternClock.h"
 #include "UI/Shell/WindowCoordinator.h"
 
 TrayIcon::TrayIcon(Platform::Tray &tray, LanternClock &lantern, WindowCoordinator &coordinator, QObject *parent)

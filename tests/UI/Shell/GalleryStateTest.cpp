@@ -1,8 +1,8 @@
 #include "UI/Shell/GalleryState.h"
 
 #include "Services/Audio/AudioMixer.h"
-#include "Services/MyWallpapers.h"
-#include "Services/WallpaperService.h"
+#include "Services/Catalog/MyWallpapers.h"
+#include "Services/Wallpaper/WallpaperService.h"
 
 #include "ShellFixture.h"
 

@@ -1,10 +1,10 @@
 #include "UI/Shell/MenuModel.h"
 
-#include "App/UpdaterService.h"
+#include "Services/System/UpdaterService.h"
 #include "Model/Notice.h"
 #include "Services/Audio/AudioMixer.h"
-#include "Services/RotationService.h"
-#include "Services/WallpaperService.h"
+#include "Services/Sky/RotationService.h"
+#include "Services/Wallpaper/WallpaperService.h"
 #include "UI/Shell/GalleryState.h"
 #include "UI/Shell/SupportMail.h"
 

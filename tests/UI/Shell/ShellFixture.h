@@ -1,11 +1,11 @@
 #pragma once
 
 #include "App/AppState.h"
-#include "App/Defaults.h"
+#include "Foundation/Defaults.h"
 #include "App/Navigator.h"
 #include "Platform/Testing/ManualClock.h"
-#include "Services/Catalog.h"
-#include "Services/ContentAddress.h"
+#include "Services/Catalog/Catalog.h"
+#include "Services/Catalog/ContentAddress.h"
 
 #include "Await.h"
 #include "CatalogFixtures.h"

@@ -3,7 +3,7 @@
 #include "App/Navigator.h"
 #include "Platform/Testing/ManualClock.h"
 #include "Platform/Testing/TestTray.h"
-#include "Services/LanternClock.h"
+#include "Services/Sky/LanternClock.h"
 #include "UI/Shell/WindowCoordinator.h"
 
 #include <gtest/gtest.h>

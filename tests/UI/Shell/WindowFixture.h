@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Appearance.h"
+#include "Services/System/Appearance.h"
 #include "Platform/Testing/TestDesktopColorScheme.h"
 #include "Platform/Testing/TestTaskbarPresence.h"
 #include "Platform/Testing/TestWindowButtonLayout.h"
