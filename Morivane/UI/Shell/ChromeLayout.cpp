@@ -62,19 +62,22 @@ void ChromeLayout::follow(Platform::WindowButtonLayout &source)
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = &source;
-    connect(&source, &Platform::WindowButtonLayout::changed, this, &ChromeLayout::readSource);
+    connect(&source, &Platform::WindowButtonLayout::changed, this, [this] { readSource(); });
     readSource();
 }
 
-void ChromeLayout::readSource()
+QCoro::Task<> ChromeLayout::readSource()
 {
     if (!m_source)
-        return;
+        co_return;
+    // a later change wins over an earlier read that answers late
     const int generation = ++m_generation;
-    QCoro::connect(m_source->read(), this, [this, generation](const std::optional<Layout> &layout) {
-        if (generation == m_generation)
-            setButtonLayout(layout);
-    });
+    const QPointer self(this);
+    auto reading = m_source->read();
+    const auto layout = co_await std::move(reading);
+    if (!self || generation != m_generation)
+        co_return;
+    setButtonLayout(layout);
 }
 
 void ChromeLayout::setWidth(qreal width)

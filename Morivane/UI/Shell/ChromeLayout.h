@@ -8,6 +8,8 @@
 
 #include "Platform/WindowButtonLayout.h"
 
+#include <QCoro/QCoroTask>
+
 // Where the gallery window's own header puts things: its window buttons
 // (which, in which order and on which side the desktop says; the close
 // button always), the brand badge, the top menu's band and the light/dark
@@ -79,7 +81,7 @@ Q_SIGNALS:
     void layoutChanged();
 
 private:
-    void readSource();
+    QCoro::Task<> readSource();
 
     QPointer<Platform::WindowButtonLayout> m_source;
     Layout m_layout = defaultLayout();

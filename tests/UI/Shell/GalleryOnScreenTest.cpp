@@ -20,6 +20,8 @@ protected:
         build();
         window = openGallery();
         ASSERT_NE(window, nullptr);
+        // past the 0.2 s after which the window leaves no control focused
+        spin(300ms);
         state = qobject_cast<GalleryState *>(galleryState());
         ASSERT_NE(state, nullptr);
     }
