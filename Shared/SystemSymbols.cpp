@@ -92,6 +92,15 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("shuffle"), QStringLiteral("shuffle")},
         {QStringLiteral("sparkles.rectangle.stack"), QStringLiteral("auto_awesome_mosaic")},
         {QStringLiteral("speaker.wave.2"), QStringLiteral("volume_up")},
+        // the desktop widget
+        {QStringLiteral("backward.fill"), QStringLiteral("fast_rewind")},
+        {QStringLiteral("checkmark"), QStringLiteral("check")},
+        {QStringLiteral("chevron.left"), QStringLiteral("chevron_left")},
+        {QStringLiteral("forward.fill"), QStringLiteral("fast_forward")},
+        {QStringLiteral("music.note"), QStringLiteral("music_note")},
+        {QStringLiteral("pause.fill"), QStringLiteral("pause")},
+        {QStringLiteral("play.fill"), QStringLiteral("play_arrow")},
+        {QStringLiteral("waveform"), QStringLiteral("graphic_eq")},
     };
     return table;
 }

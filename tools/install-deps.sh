@@ -35,6 +35,8 @@ packages=(
   # X11
   libxcb1-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-image0-dev libxcb-icccm4-dev libx11-xcb-dev
   libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-dpms0-dev
+  # the desktop widget lets the pointer through outside its controls (an input shape)
+  libxcb-shape0-dev
   xvfb xauth x11-xserver-utils x11-utils
   # desktop buses and settings
   dbus dbus-bin dbus-daemon dbus-x11
