@@ -10,6 +10,7 @@
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QScreen>
 
 #include <cstdio>
 #include <memory>
@@ -93,10 +94,14 @@ int main(int argc, char *argv[])
     QObject::connect(&window, &SaverWindow::firstShown, &controller, [&controller] { controller.startAnimation(); });
 
     controller.setUp();
-    if (hostId)
+    if (hostId) {
         window.show();
-    else
+    } else {
+        // without a window manager a full-screen window keeps its own size
+        if (auto *screen = QGuiApplication::primaryScreen())
+            window.setGeometry(screen->geometry());
         window.showFullScreen();
+    }
     const int status = app.exec();
     // the host's window may be gone, and ours with it: nothing more is drawn
     controller.stopAnimation();

@@ -114,7 +114,7 @@ TEST(NowModel, TheVeilDependsOnTheFaceAndTheFamilyAndNeedsAThumbnail)
         {WidgetFamily::Medium, QStringLiteral("sounds"), false, 0, {}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(qPrintable(WidgetFamilies::toRaw(c.family) + u' ' + c.face + (c.thumb ? u" thumb" : u"")));
+        SCOPED_TRACE(qPrintable(WidgetFamilies::toRaw(c.family) + u' ' + c.face + (c.thumb ? QStringLiteral(" thumb") : QString())));
         Model m(c.family);
         m.show(WidgetSnapshot{}, c.face, c.thumb);
         EXPECT_DOUBLE_EQ(m.model.veilOpacity(), c.plain);

@@ -13,6 +13,7 @@
 #include "TestEnvironment.h"
 
 #include <QDBusConnection>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -146,6 +147,17 @@ private:
 };
 
 const QDateTime start = QDateTime(QDate(2026, 12, 16), QTime(21, 0), Qt::UTC);
+
+// Stands for the desktop's handler of "morivane:" links.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { opened.append(url); }
+};
 
 // A scene-like thumbnail: a blue-hour street, lit windows, wet ground.
 QImage sceneThumbnail()
@@ -312,8 +324,15 @@ TEST(WidgetOnScreen, TheWindowIsTheDesktopsAndLetsThePointerThroughOutsideItsCon
 
     // the small widget takes the pointer everywhere: its tap opens the application
     Widget small(WidgetFamily::Small);
+    small.window->setPosition(700, 150);
     small.show(WidgetPreview::snapshot(), QStringLiteral("play"), false);
     EXPECT_EQ(small.window->inputAreas(), QList<QRect>{QRect(QPoint(0, 0), small.window->size())});
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("morivane"), &catcher, "open");
+    other.click(small.window->position() + QPoint(40, 90));
+    EXPECT_TRUE(waitUntil([&] { return !catcher.opened.isEmpty(); }, 3s));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("morivane"));
+    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("morivane://sound"))});
 }
 
 TEST(WidgetOnScreen, DraggingTheTopRowMovesTheWidgetAndItsPlaceIsKept)
@@ -390,3 +409,5 @@ TEST(WidgetOnScreen, TheApplicationSeesTheWidgetWhileItRunsAndItComesBackAtLogin
     // only "Retirer le widget" takes it off the login
     EXPECT_TRUE(QFile::exists(entry));
 }
+
+#include "WidgetOnScreenTest.moc"
