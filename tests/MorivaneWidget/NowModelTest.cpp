@@ -390,34 +390,43 @@ TEST(NowModel, EachButtonWritesItsCommandAndTheFaceButtonsOnlyTheFace)
 {
     Model m(WidgetFamily::Large);
     m.show(WidgetSnapshot{});
-    const SharedDate at = m.now();
+    using Action = WidgetCommand::Action;
     struct Case
     {
         std::function<void()> press;
-        WidgetCommand command;
+        Action action;
+        std::optional<QString> value;
     };
     const QList<Case> cases{
-        {[&] { m.model.playPause(); }, {WidgetCommand::Action::Toggle, std::nullopt, at}},
-        {[&] { m.model.previousTrack(); }, {WidgetCommand::Action::Previous, std::nullopt, at}},
-        {[&] { m.model.nextTrack(); }, {WidgetCommand::Action::Next, std::nullopt, at}},
-        {[&] { m.model.toggleMusic(); }, {WidgetCommand::Action::ToggleMusic, std::nullopt, at}},
-        {[&] { m.model.toggleSound(QStringLiteral("pluie")); }, {WidgetCommand::Action::ToggleSound, QStringLiteral("pluie"), at}},
-        {[&] { m.model.setTimer(45); }, {WidgetCommand::Action::Timer, QStringLiteral("45"), at}},
+        {[&] { m.model.playPause(); }, Action::Toggle, std::nullopt},
+        {[&] { m.model.previousTrack(); }, Action::Previous, std::nullopt},
+        {[&] { m.model.nextTrack(); }, Action::Next, std::nullopt},
+        {[&] { m.model.toggleMusic(); }, Action::ToggleMusic, std::nullopt},
+        {[&] { m.model.toggleSound(QStringLiteral("pluie")); }, Action::ToggleSound, QStringLiteral("pluie")},
+        {[&] { m.model.setTimer(45); }, Action::Timer, QStringLiteral("45")},
+    };
+    // the clock's time, with the events its timers set off handled
+    const auto advance = [&](std::chrono::milliseconds by) {
+        for (auto step = 0ms; step < by; step += 100ms) {
+            m.clock.advance(100ms);
+            QCoreApplication::processEvents();
+        }
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(WidgetCommand::toRaw(c.action)));
         QSignalSpy finished(&m.model, &NowModel::actionFinished);
         WidgetFace::save(QStringLiteral("timer"));
+        const SharedDate at = m.now();
         c.press();
         // sent at once; the answer is awaited on the clock without blocking
         EXPECT_TRUE(m.model.isBusy());
-        EXPECT_EQ(WidgetCommand::drain(), QList<WidgetCommand>{c.command});
-        m.clock.advance(1400ms);
+        EXPECT_EQ(WidgetCommand::drain(), (QList<WidgetCommand>{{c.action, c.value, at}}));
+        advance(1400ms);
         EXPECT_TRUE(finished.isEmpty());
-        m.clock.advance(100ms);
+        advance(100ms);
         EXPECT_EQ(finished.size(), 1);
         EXPECT_FALSE(m.model.isBusy());
-        const bool timer = c.command.action == WidgetCommand::Action::Timer;
-        EXPECT_EQ(WidgetFace::load(m.now()), timer ? QStringLiteral("play") : QStringLiteral("timer"));
+        EXPECT_EQ(WidgetFace::load(m.now()), c.action == Action::Timer ? QStringLiteral("play") : QStringLiteral("timer"));
     }
 
     QSignalSpy finished(&m.model, &NowModel::actionFinished);

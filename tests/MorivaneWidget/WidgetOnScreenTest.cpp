@@ -356,7 +356,7 @@ TEST(WidgetOnScreen, DraggingTheTopRowMovesTheWidgetAndItsPlaceIsKept)
         ASSERT_TRUE(waitUntil([&] { return w.window->position() == QPoint(500, 280); }, 3s))
             << w.window->position().x() << "," << w.window->position().y();
         moved = w.window->position();
-        EXPECT_EQ(WidgetPlaces::load(WidgetFamily::Large, settings), moved);
+        EXPECT_TRUE(waitUntil([&] { return WidgetPlaces::load(WidgetFamily::Large, settings) == moved; }, 3s));
     }
     // another family keeps its own place
     EXPECT_EQ(WidgetPlaces::load(WidgetFamily::Small, settings), std::nullopt);
