@@ -14,7 +14,8 @@ Item {
         id: grid
         anchors.top: header.bottom
         anchors.topMargin: 10
-        anchors.horizontalCenter: parent.horizontalCenter
+        // the columns share the whole width: a short list starts at the left
+        anchors.left: parent.left
         columns: nowModel.tileColumns
         spacing: 6
         readonly property real tileWidth: (face.width - (columns - 1) * spacing) / columns

@@ -1,6 +1,7 @@
 import QtQuick
 
-// The scene's title, its moment line and the lantern, over a soft shadow.
+// The scene's title, its moment line and the lantern, edged in dark so that
+// they read over any picture.
 Item {
     id: row
     property real size: 13
@@ -23,7 +24,7 @@ Item {
             elide: Text.ElideRight
             maximumLineCount: 1
             style: Text.Outline
-            styleColor: "#26000000"
+            styleColor: "#66000000"
         }
         Text {
             visible: row.moment
@@ -35,7 +36,7 @@ Item {
             elide: Text.ElideRight
             maximumLineCount: 1
             style: Text.Outline
-            styleColor: "#1A000000"
+            styleColor: "#59000000"
         }
     }
     Lantern {
