@@ -87,8 +87,8 @@ public:
         xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, int16_t(at.x()), int16_t(at.y()), 0);
         sync();
     }
-    void press() { button(XCB_BUTTON_PRESS); }
-    void release() { button(XCB_BUTTON_RELEASE); }
+    void press(uint8_t which = 1) { button(XCB_BUTTON_PRESS, which); }
+    void release(uint8_t which = 1) { button(XCB_BUTTON_RELEASE, which); }
     void click(QPoint at)
     {
         moveTo(at);
@@ -127,9 +127,9 @@ public:
     }
 
 private:
-    void button(uint8_t type)
+    void button(uint8_t type, uint8_t which)
     {
-        xcb_test_fake_input(m_c, type, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_c, type, which, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         sync();
     }
     xcb_atom_t atom(const char *name)
@@ -411,3 +411,34 @@ TEST(WidgetOnScreen, TheApplicationSeesTheWidgetWhileItRunsAndItComesBackAtLogin
 }
 
 #include "WidgetOnScreenTest.moc"
+
+TEST(WidgetOnScreen, RemovingTheWidgetTakesItOffTheDesktopAndTheLogin)
+{
+    const QString appId = QStringLiteral("com.corvalisstudio.Morivane");
+    const QPoint place(400, 300);
+    ASSERT_EQ(WidgetPlaces::save(WidgetFamily::Medium, place), std::nullopt);
+    QProcess widget;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    widget.setProcessEnvironment(environment);
+    widget.setProcessChannelMode(QProcess::ForwardedChannels);
+    widget.start(qEnvironmentVariable("MORIVANE_BUILD_DIR") + QStringLiteral("/MorivaneWidget/morivane-widget"),
+                 {QStringLiteral("--family"), QStringLiteral("medium")});
+    const QString entry = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/") + appId
+                          + QStringLiteral(".Widget.Medium.desktop");
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(entry); }, 15s));
+    spin(2s); // drawn
+
+    // the top row's menu, then its one item
+    OtherClient other;
+    const QPoint row = place + QPoint(160, 10);
+    other.moveTo(row);
+    spin(50ms);
+    other.press(3);
+    other.release(3);
+    spin(800ms);
+    other.click(row + QPoint(30, 16));
+    ASSERT_TRUE(widget.waitForFinished(10000));
+    EXPECT_EQ(widget.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(entry));
+}
