@@ -92,14 +92,21 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("shuffle"), QStringLiteral("shuffle")},
         {QStringLiteral("sparkles.rectangle.stack"), QStringLiteral("auto_awesome_mosaic")},
         {QStringLiteral("speaker.wave.2"), QStringLiteral("volume_up")},
+        // the interface's controls
+        {QStringLiteral("checkmark"), QStringLiteral("check")},
+        {QStringLiteral("play.fill"), QStringLiteral("play_arrow")},
+        {QStringLiteral("pause.fill"), QStringLiteral("pause")},
+        // the application's own icons
+        {QStringLiteral("ic-alerte"), QStringLiteral("error_outline")},
+        {QStringLiteral("ic-importer"), QStringLiteral("file_download")},
+        {QStringLiteral("ic-vivante"), QStringLiteral("motion_photos_on")},
+        {QStringLiteral("ic-coeur"), QStringLiteral("favorite")},
+        {QStringLiteral("ic-recherche"), QStringLiteral("search")},
         // the desktop widget
         {QStringLiteral("backward.fill"), QStringLiteral("fast_rewind")},
-        {QStringLiteral("checkmark"), QStringLiteral("check")},
         {QStringLiteral("chevron.left"), QStringLiteral("chevron_left")},
         {QStringLiteral("forward.fill"), QStringLiteral("fast_forward")},
         {QStringLiteral("music.note"), QStringLiteral("music_note")},
-        {QStringLiteral("pause.fill"), QStringLiteral("pause")},
-        {QStringLiteral("play.fill"), QStringLiteral("play_arrow")},
         {QStringLiteral("waveform"), QStringLiteral("graphic_eq")},
     };
     return table;

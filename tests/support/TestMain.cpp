@@ -1,8 +1,8 @@
 #include "TestEnvironment.h"
 
-#include "App/AppLanguage.h"
-#include "App/Defaults.h"
-#include "App/Log.h"
+#include "Foundation/AppLanguage.h"
+#include "Foundation/Defaults.h"
+#include "Foundation/Log.h"
 #include "Platform/MediaBackend.h"
 
 #include <QGuiApplication>
