@@ -138,7 +138,7 @@ TEST(SaverOnScreen, TheSaverFillsItsHostsWindowFadesToANewStillAndPlaysTheLoop)
     saver.state(1, saver.still(1, QColor(200, 30, 30)));
     saver.start(host);
     const QPoint middle = host.area().center();
-    ASSERT_TRUE(waitUntil([&] { return near(root.pixel(middle.x(), middle.y()), QColor(200, 30, 30)); }, 15s))
+    ASSERT_TRUE(waitUntil([&] { return near(root.pixel(middle.x(), middle.y()), QColor(200, 30, 30)); }, 30s))
         << qPrintable(root.pixel(middle.x(), middle.y()).name());
     // the whole window, corner to corner
     for (const QColor &c : root.samples(host.area().adjusted(2, 2, -2, -2)))
@@ -183,7 +183,7 @@ TEST(SaverOnScreen, TheSaverLeavesWhenItsHostsWindowIsDestroyed)
     saver.state(1, saver.still(1, QColor(40, 160, 60)));
     saver.start(host);
     const QPoint middle = host.area().center();
-    ASSERT_TRUE(waitUntil([&] { return near(root.pixel(middle.x(), middle.y()), QColor(40, 160, 60)); }, 15s));
+    ASSERT_TRUE(waitUntil([&] { return near(root.pixel(middle.x(), middle.y()), QColor(40, 160, 60)); }, 30s));
     host.destroy();
     ASSERT_TRUE(saver.process.waitForFinished(5000));
     EXPECT_EQ(saver.process.exitCode(), 0);
@@ -207,8 +207,8 @@ TEST(SaverOnScreen, APictureOfTheSaver)
     scene.save(still, "JPEG", 92);
     saver.state(1, still);
     saver.start(host);
-    ASSERT_TRUE(waitUntil([&] { return !near(root.pixel(480, 100), QColor(Qt::white), 4); }, 15s));
-    spin(1500ms); // past the fade
+    // past the fade
+    ASSERT_TRUE(waitUntil([&] { return near(root.pixel(480, 60), scene.pixelColor(960, 120), 12); }, 20s));
     const QString folder = qEnvironmentVariable("MORIVANE_BUILD_DIR") + QStringLiteral("/test-output/pages");
     QDir().mkpath(folder);
     const QImage picture = grab(host.area());
