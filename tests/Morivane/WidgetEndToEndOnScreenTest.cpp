@@ -105,56 +105,51 @@ TEST(WidgetEndToEnd, ThePlayButtonTogglesTheMixerAndTheWidgetRedrawsWithinTwoSec
 
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Morivane");
     writeJson(config + QStringLiteral("/Morivane.json"),
-              {{QStringLiteral("catalogBaseURL"), server.baseUrl().toString() + QStringLiteral("/v2")},
-               {QStringLiteral("hasOnboarded"), true}});
+              {{QStringLiteral("catalogBaseURL"), server.baseUrl().toString() + QStringLiteral("/v2")}});
     const QPoint place(1200, 300);
     writeJson(config + QStringLiteral("/MorivaneWidget.json"),
               {{QStringLiteral("medium"), QJsonObject{{QStringLiteral("x"), place.x()}, {QStringLiteral("y"), place.y()}}}});
 
+    // a first run: the application poses a first scene by itself
     Running app(program(QStringLiteral("Morivane/morivane")), {});
-    // the scene posed and its ambiance playing, as the application tells the widget
     std::optional<WidgetSnapshot> snapshot;
     ASSERT_TRUE(waitUntil(
         [&] {
             snapshot = WidgetSnapshot::load();
-            return snapshot && snapshot->pieceTitle && snapshot->isPlaying;
+            return snapshot && snapshot->pieceTitle;
         },
         90s));
+    spin(3s); // the launch ambiance settled, whichever way
+    const bool wasPlaying = WidgetSnapshot::load()->isPlaying;
 
     Running widget(program(QStringLiteral("MorivaneWidget/morivane-widget")), {QStringLiteral("--family"), QStringLiteral("medium")});
     RootWindow root;
     // the play button of the medium face, right of the music line
     const QPoint play = place + QPoint(294, 96);
-    // the middle of the button: the gap between the bars of "pause", inside the triangle of "play"
-    const QPoint pauseBar = play;
     ASSERT_TRUE(waitUntil([&] { return root.pixel(play.x() + 14, play.y()).red() > 200; }, 30s))
         << "the widget's amber play button does not show";
-    const QColor before = root.pixel(pauseBar.x(), pauseBar.y());
-    EXPECT_GT(heardLoudness(), 0.005);
+    spin(1s);
+    // the middle of the button: inside the triangle of "play", between the bars of "pause"
+    const QColor before = root.pixel(play.x(), play.y());
 
-    click(play);
-    QElapsedTimer sinceAnswer;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto now = WidgetSnapshot::load();
-            return now && !now->isPlaying;
-        },
-        10s))
-        << "the mixer did not pause";
-    sinceAnswer.start();
-    ASSERT_TRUE(waitUntil([&] { return root.pixel(pauseBar.x(), pauseBar.y()) != before; }, 2s))
-        << "the widget did not redraw";
-    EXPECT_LT(sinceAnswer.elapsed(), 2000);
-    EXPECT_LT(heardLoudness(), 0.002);
-
-    // and back
-    click(play);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto now = WidgetSnapshot::load();
-            return now && now->isPlaying;
-        },
-        10s));
-    EXPECT_TRUE(waitUntil([&] { return root.pixel(pauseBar.x(), pauseBar.y()) == before; }, 2s));
-    EXPECT_GT(heardLoudness(), 0.005);
+    for (const bool playing : {!wasPlaying, wasPlaying}) {
+        SCOPED_TRACE(playing ? "play" : "pause");
+        click(play);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const auto now = WidgetSnapshot::load();
+                return now && now->isPlaying == playing;
+            },
+            10s))
+            << "the mixer did not answer";
+        QElapsedTimer sinceAnswer;
+        sinceAnswer.start();
+        ASSERT_TRUE(waitUntil([&] { return (root.pixel(play.x(), play.y()) == before) == (playing == wasPlaying); }, 2s))
+            << "the widget did not redraw";
+        EXPECT_LT(sinceAnswer.elapsed(), 2000);
+        if (playing)
+            EXPECT_GT(heardLoudness(), 0.005);
+        else
+            EXPECT_LT(heardLoudness(), 0.002);
+    }
 }
