@@ -92,6 +92,16 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("shuffle"), QStringLiteral("shuffle")},
         {QStringLiteral("sparkles.rectangle.stack"), QStringLiteral("auto_awesome_mosaic")},
         {QStringLiteral("speaker.wave.2"), QStringLiteral("volume_up")},
+        // the interface's controls
+        {QStringLiteral("checkmark"), QStringLiteral("check")},
+        {QStringLiteral("play.fill"), QStringLiteral("play_arrow")},
+        {QStringLiteral("pause.fill"), QStringLiteral("pause")},
+        // the application's own icons
+        {QStringLiteral("ic-alerte"), QStringLiteral("error_outline")},
+        {QStringLiteral("ic-importer"), QStringLiteral("file_download")},
+        {QStringLiteral("ic-vivante"), QStringLiteral("motion_photos_on")},
+        {QStringLiteral("ic-coeur"), QStringLiteral("favorite")},
+        {QStringLiteral("ic-recherche"), QStringLiteral("search")},
     };
     return table;
 }

@@ -1,15 +1,16 @@
 #include "App/AppState.h"
 
-#include "App/AppSettings.h"
-#include "App/Connectivity.h"
-#include "App/Defaults.h"
+#include "Foundation/AppSettings.h"
+#include "Services/System/Connectivity.h"
+#include "Foundation/Defaults.h"
 #include "App/EngineIntents.h"
-#include "App/HotKeyService.h"
-#include "App/Log.h"
+#include "Services/System/HotKeyService.h"
+#include "Foundation/Log.h"
 #include "App/MixerIntents.h"
-#include "App/NotificationService.h"
-#include "App/StartupService.h"
-#include "App/UpdaterService.h"
+#include "App/RotationIntents.h"
+#include "Services/System/NotificationService.h"
+#include "Services/System/StartupService.h"
+#include "Services/System/UpdaterService.h"
 #include "Model/SleepTimer.h"
 #include "Services/Audio/AudioGuards.h"
 #include "Services/Audio/AudioLibrary.h"
@@ -18,14 +19,14 @@
 #include "Services/Audio/AudioNowPlaying.h"
 #include "Services/Audio/AudioSceneLink.h"
 #include "Services/Audio/SoundVault.h"
-#include "Services/CacheManager.h"
-#include "Services/Catalog.h"
-#include "Services/LanternClock.h"
-#include "Services/MyWallpapers.h"
-#include "Services/RotationService.h"
-#include "Services/WallpaperService.h"
-#include "Services/WeatherService.h"
-#include "Services/WidgetBridge.h"
+#include "Services/Catalog/CacheManager.h"
+#include "Services/Catalog/Catalog.h"
+#include "Services/Sky/LanternClock.h"
+#include "Services/Catalog/MyWallpapers.h"
+#include "Services/Sky/RotationService.h"
+#include "Services/Wallpaper/WallpaperService.h"
+#include "Services/Sky/WeatherService.h"
+#include "Services/Companion/WidgetBridge.h"
 
 #include "Platform/ClockSleep.h"
 
@@ -105,7 +106,8 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
 
     m_engineIntents = std::make_unique<EngineIntents>(*m_wallpaper);
     m_mixerIntents = std::make_unique<MixerIntents>(*m_mixer);
-    intents.fill({m_engineIntents.get(), m_rotation.get(), m_mixerIntents.get()});
+    m_rotationIntents = std::make_unique<RotationIntents>(*m_rotation);
+    intents.fill({m_engineIntents.get(), m_rotationIntents.get(), m_mixerIntents.get()});
 
     // Until the first-run onboarding exists to ask for it, a first run asks
     // for the first scene itself; with no catalogue yet the pose stays owed

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/IntentBridge.h"
-#include "Services/SaverHandOff.h"
+#include "Services/Companion/SaverHandOff.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,6 +24,7 @@ class EngineIntents;
 class HotKeyService;
 class LanternClock;
 class MixerIntents;
+class RotationIntents;
 class MyWallpapers;
 class NotificationService;
 class QNetworkAccessManager;
@@ -170,5 +171,6 @@ private:
     std::unique_ptr<UpdaterService> m_updater;
     std::unique_ptr<EngineIntents> m_engineIntents;
     std::unique_ptr<MixerIntents> m_mixerIntents;
+    std::unique_ptr<RotationIntents> m_rotationIntents;
     bool m_initialLoadDone = false;
 };

@@ -2,7 +2,7 @@
 
 #include "App/Intent.h"
 #include "App/IntentBridge.h"
-#include "App/Log.h"
+#include "Foundation/Log.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Appearance.h"
+#include "Services/System/Appearance.h"
 #include "Platform/Testing/TestDesktopColorScheme.h"
 #include "Platform/Testing/ManualClock.h"
 #include "Platform/Testing/TestMotionPreference.h"

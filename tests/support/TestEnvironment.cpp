@@ -1,7 +1,7 @@
 #include "TestEnvironment.h"
 
-#include "App/AppLanguage.h"
-#include "App/Defaults.h"
+#include "Foundation/AppLanguage.h"
+#include "Foundation/Defaults.h"
 
 #include <QDir>
 #include <QFile>

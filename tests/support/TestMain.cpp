@@ -1,6 +1,6 @@
 #include "TestEnvironment.h"
 
-#include "App/Log.h"
+#include "Foundation/Log.h"
 #include "Platform/MediaBackend.h"
 
 #include <QGuiApplication>

@@ -14,8 +14,8 @@
 
 #include "MainThreadWatch.h"
 #include "Platform/Linux/LibheifWriter.h"
-#include "Services/DynamicHEIC.h"
-#include "Services/Thumbnails.h"
+#include "Services/Catalog/DynamicHEIC.h"
+#include "Services/Catalog/Thumbnails.h"
 
 #include <QCommandLineParser>
 #include <QCoro/QCoroTask>

@@ -1,6 +1,6 @@
 #include "UI/Design/Theme.h"
 
-#include "App/Appearance.h"
+#include "Services/System/Appearance.h"
 
 #include <QQmlEngine>
 
