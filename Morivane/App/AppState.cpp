@@ -106,7 +106,7 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
 
     m_engineIntents = std::make_unique<EngineIntents>(*m_wallpaper);
     m_mixerIntents = std::make_unique<MixerIntents>(*m_mixer);
-    m_rotationIntents = std::make_unique<RotationIntents>(*m_rotation);
+    m_rotationIntents = std::make_unique<RotationIntents>(*m_rotation, *m_catalog);
     intents.fill({m_engineIntents.get(), m_rotationIntents.get(), m_mixerIntents.get()});
 
     // Until the first-run onboarding exists to ask for it, a first run asks

@@ -160,6 +160,69 @@ TEST_F(AppStateTest, AFirstRunWithoutCatalogueMakesItsFirstPoseWhenTheNetworkCom
     EXPECT_EQ(server.count(kCatalog), 2);
 }
 
+TEST_F(AppStateTest, TheScenesIntentsAnswerTrueToTheOutcomeWhenNothingCanBePosed)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> serve;
+        bool waitForLoad;
+        QString next;
+        QString random;
+    };
+    const auto never = [](const LoopbackHttpServer::Request &) {
+        LoopbackHttpServer::Reply reply;
+        reply.behaviour = LoopbackHttpServer::Behaviour::NeverAnswer;
+        return reply;
+    };
+    const QString empty = QStringLiteral("Le catalogue est vide.");
+    const QList<Case> cases = {
+        {"catalogue not loaded yet", [&] { server.route(kCatalog, never); }, false,
+         QStringLiteral("Le catalogue n'est pas encore chargé."), empty},
+        {"catalogue that failed to load", [&] { server.reply(kCatalog, {503, {}, "text/plain"}); }, true,
+         QStringLiteral("Le catalogue n'a pas pu être chargé : "), empty},
+        {"empty catalogue", [&] { serveCatalogue({}); }, true, empty, empty},
+        {"a pose that fails", [&] {
+             serveCatalogue({QStringLiteral("lac"), QStringLiteral("dune")});
+             for (const auto &id : {QStringLiteral("lac"), QStringLiteral("dune")})
+                 server.reply(QStringLiteral("/v2/scenes/%1/still.jpg").arg(id), {404, {}, "text/plain"});
+         }, true, QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        app.reset();
+        server.clearRoutes();
+        c.serve();
+        start();
+        if (c.waitForLoad)
+            ASSERT_TRUE(waitUntil([&] { return app->initialLoadDone(); }));
+        else
+            ASSERT_TRUE(waitUntil([&] { return app->catalog().isLoading(); }));
+        // whatever the launch itself tried has ended
+        ASSERT_TRUE(waitUntil([&] { return !app->wallpaper().applyingPieceID() && !app->rotation().isRotating(); }));
+        const auto posted = app->wallpaper().currentPieceID();
+
+        const auto noticeText = [&] {
+            const auto notice = app->wallpaper().notice();
+            return notice ? notice->text : QString();
+        };
+        const auto next = await(intents.nextWallpaper());
+        EXPECT_FALSE(next.ok()) << next.text().toStdString();
+        const auto nextNotice = noticeText();
+        const auto random = await(intents.randomWallpaper());
+        EXPECT_FALSE(random.ok()) << random.text().toStdString();
+        if (c.next.isEmpty()) {
+            // the engine's own error, never "Fait."
+            EXPECT_FALSE(nextNotice.isEmpty());
+            EXPECT_EQ(next.text(), nextNotice);
+            EXPECT_EQ(random.text(), noticeText());
+        } else {
+            EXPECT_TRUE(next.text().startsWith(c.next)) << next.text().toStdString();
+            EXPECT_EQ(random.text(), c.random);
+        }
+        EXPECT_EQ(app->wallpaper().currentPieceID(), posted);
+    }
+}
 
 TEST_F(AppStateTest, DuringAnApplyTheNextSceneHotKeyIsDroppedAndTheBareDesktopStillToggles)
 {

@@ -137,7 +137,7 @@ TEST_F(IntentsProgramTest, TheRunningInstanceAnswersEachIntentAlikeFromTheComman
         {{"toggle-animation"}, "ToggleAnimation", {}, true, "Animation en pause.", "Animation relancée."},
         {{"bare-desktop"}, "ToggleBareDesktop", {}, true, "Icônes du bureau rétablies.", "Icônes du bureau rétablies."},
         {{"toggle-ambiance"}, "ToggleAmbiance", {}, true, "Ambiance en pause.", "Ambiance en pause."},
-        {{"next-track"}, "NextTrack", {}, true, "Pas de musique.", "Pas de musique."},
+        {{"next-track"}, "NextTrack", {}, false, "Pas de musique.", "Pas de musique."},
         {{"sleep-timer", "m25"}, "SleepTimer", {"s", "m25"}, true, "L'ambiance s'arrêtera dans 25 min · Focus.",
          "L'ambiance s'arrêtera dans 25 min · Focus."},
         {{"sleep-timer", "off"}, "SleepTimer", {"s", "off"}, true, "Minuteur désactivé.", "Minuteur désactivé."},
