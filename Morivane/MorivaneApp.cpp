@@ -46,6 +46,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -109,6 +110,51 @@ int runCommandLine(int argc, char *argv[])
     return app.exec();
 }
 
+// The options of a start of the application itself.
+struct StartOptions
+{
+    QCommandLineOption contentBase{QStringLiteral("content-base"),
+                                   QStringLiteral("Adresse du serveur de contenu pour cette session."),
+                                   QStringLiteral("url")};
+    // passed by the login entry; read by StartupService::launchedAtLogin
+    QCommandLineOption login{StartupService::kLoginFlag.mid(2), QStringLiteral("Ouverture à la connexion.")};
+    // handled before the application starts (runCommandLine); listed for --help
+    QCommandLineOption intent{IntentCommand::kIntentOption,
+                              QStringLiteral("Lance une action dans Morivane ouvert (valeur éventuelle ensuite)."),
+                              QStringLiteral("action")};
+    QCommandLineOption list{IntentCommand::kListOption, QStringLiteral("Liste les raccourcis et leurs phrases.")};
+
+    void addTo(QCommandLineParser &parser) const
+    {
+        parser.setApplicationDescription(QStringLiteral("Morivane"));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOptions({contentBase, login, intent, list});
+    }
+};
+
+// Whether a window can be shown: a display to connect to, or a platform
+// that needs none (the tests' offscreen one).
+bool canShowWindows()
+{
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith(QLatin1String("xcb")) && !platform.startsWith(QLatin1String("wayland")))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// `--help`, `--version` and a mistaken option are answered before anything
+// needs a display; the process ends there when they are.
+void answerWithoutDisplay(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    nameApplication();
+    const StartOptions options;
+    QCommandLineParser parser;
+    options.addTo(parser);
+    parser.process(app);
+}
+
 Platform::XdgAutostartLoginItem::Entry loginEntry()
 {
     return {QString::fromLatin1(Morivane::kAppId), QStringLiteral("Morivane"),
@@ -166,6 +212,12 @@ int main(int argc, char *argv[])
         if (IntentCommand::isCommandLine(arguments))
             return runCommandLine(argc, argv);
     }
+    answerWithoutDisplay(argc, argv);
+    if (!canShowWindows()) {
+        fprintf(stderr, "%s\n",
+                qUtf8Printable(QStringLiteral("Morivane a besoin d'un affichage : ni DISPLAY ni WAYLAND_DISPLAY n'est défini.")));
+        return 1;
+    }
 
     Platform::chooseMediaBackend();
     QGuiApplication app(argc, argv);
@@ -179,21 +231,10 @@ int main(int argc, char *argv[])
     nameApplication();
     QGuiApplication::setDesktopFileName(QString::fromLatin1(Morivane::kAppId));
 
+    const StartOptions options;
+    const auto &contentBase = options.contentBase;
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Morivane"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption contentBase(QStringLiteral("content-base"),
-                                         QStringLiteral("Adresse du serveur de contenu pour cette session."),
-                                         QStringLiteral("url"));
-    parser.addOption(contentBase);
-    // passed by the login entry; read by StartupService::launchedAtLogin
-    parser.addOption(QCommandLineOption(StartupService::kLoginFlag.mid(2), QStringLiteral("Ouverture à la connexion.")));
-    // handled before the application starts (runCommandLine); listed for --help
-    parser.addOption(QCommandLineOption(IntentCommand::kIntentOption,
-                                        QStringLiteral("Lance une action dans Morivane ouvert (valeur éventuelle ensuite)."),
-                                        QStringLiteral("action")));
-    parser.addOption(QCommandLineOption(IntentCommand::kListOption, QStringLiteral("Liste les raccourcis et leurs phrases.")));
+    options.addTo(parser);
     parser.process(app);
 
     AppLanguage::updateTranslations();

@@ -218,6 +218,33 @@ TEST_F(IntentsProgramTest, RequestsToCorrectAreAnsweredByTheCommandLineAlone)
     }
 }
 
+TEST_F(IntentsProgramTest, WithNoDisplayTheProgramAnswersItsOptionsAndReachesTheRunningInstance)
+{
+    startFirst();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+
+    auto finished = run(program(), {QStringLiteral("--version")});
+    EXPECT_EQ(finished.status, 0) << finished.err.toStdString();
+    EXPECT_TRUE(finished.out.startsWith(QStringLiteral("Morivane 1."))) << finished.out.toStdString();
+    finished = run(program(), {QStringLiteral("--help")});
+    EXPECT_EQ(finished.status, 0) << finished.err.toStdString();
+    EXPECT_TRUE(finished.out.contains(QStringLiteral("--content-base"))) << finished.out.toStdString();
+    finished = run(program(), {QStringLiteral("--list-shortcuts")});
+    EXPECT_EQ(finished.status, 0) << finished.err.toStdString();
+    finished = intent({QStringLiteral("sleep-timer"), QStringLiteral("off")});
+    EXPECT_EQ(finished.status, 0) << finished.err.toStdString();
+    EXPECT_EQ(finished.out, QStringLiteral("Minuteur désactivé."));
+
+    // a start that would show windows says in one line why it cannot
+    finished = run(program(), {});
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err.count(QLatin1Char('\n')), 0) << finished.err.toStdString();
+    EXPECT_TRUE(finished.err.contains(QStringLiteral("DISPLAY"))) << finished.err.toStdString();
+    EXPECT_EQ(first->state(), QProcess::Running);
+}
+
 TEST_F(IntentsProgramTest, ALaterStartHandsItsArgumentsToTheRunningInstanceAndLeavesAtOnce)
 {
     startFirst();
