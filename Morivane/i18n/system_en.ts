@@ -4,6 +4,14 @@
 <context>
     <name>AppState</name>
     <message>
+        <source>Réglages réinitialisés</source>
+        <translation>Settings reset</translation>
+    </message>
+    <message>
+        <source>Le fichier de réglages était illisible. Morivane repart de zéro ; l'ancien fichier a été mis de côté : %1</source>
+        <translation>The settings file could not be read. Morivane starts afresh; the old file was set aside: %1</translation>
+    </message>
+    <message>
         <source>Morivane %1 installé</source>
         <translation>Morivane %1 installed</translation>
     </message>

@@ -7,6 +7,7 @@
 #include "Services/Audio/AudioMixer.h"
 #include "Services/Catalog/Catalog.h"
 #include "Services/Catalog/ContentAddress.h"
+#include "Services/Catalog/Downloader.h"
 #include "Services/Sky/RotationService.h"
 #include "Services/Wallpaper/WallpaperService.h"
 
@@ -96,6 +97,49 @@ TEST_F(AppStateTest, AnUpdateSinceTheLastRunIsAnnouncedOnceAndTheVersionIsStored
         }
         EXPECT_EQ(defaults.string(QStringLiteral("lastRunVersion")), version);
     }
+}
+
+TEST_F(AppStateTest, AnUnreadableSettingsFileIsToldOnceWithWhereItWasPut)
+{
+    const auto path = TestEnvironment::path(QStringLiteral("damaged/Morivane.json"));
+    writeFile(path, R"({"favorites": ["a", "b"], "bareDesk)");
+    Defaults damaged(path);
+    ASSERT_FALSE(damaged.movedAsidePath().isEmpty());
+    damaged.set(ContentAddress::settingKey(), server.baseUrl().toString() + QStringLiteral("/v2"));
+    const auto before = platform.notifications.delivered().size();
+    app = std::make_unique<AppState>(platform.facilities(), TestAppFacilities::folders(), damaged, clock, network, intents);
+    ASSERT_TRUE(waitUntil([&] { return platform.notifications.delivered().size() > before; }));
+    spin(200ms);
+    const auto &delivered = platform.notifications.delivered();
+    ASSERT_EQ(delivered.size() - before, 1);
+    EXPECT_EQ(delivered.last().title, QStringLiteral("Réglages réinitialisés"));
+    EXPECT_TRUE(delivered.last().body.contains(damaged.movedAsidePath())) << delivered.last().body.toStdString();
+    app.reset();
+
+    // the next start with the fresh file says nothing more
+    damaged.sync();
+    Defaults fresh(path);
+    const auto after = platform.notifications.delivered().size();
+    app = std::make_unique<AppState>(platform.facilities(), TestAppFacilities::folders(), fresh, clock, network, intents);
+    spin(300ms);
+    EXPECT_EQ(platform.notifications.delivered().size(), after);
+    app.reset();
+}
+
+TEST_F(AppStateTest, PartFilesOfAKilledRunAreRemovedAtStartAndNothingElse)
+{
+    const auto cache = Downloader::cacheDirectory().value();
+    const auto part = cache + QStringLiteral("/scenes/lac/.thumb.jpg.0badf00d.part");
+    const auto kept = cache + QStringLiteral("/scenes/lac/thumb.jpg");
+    const auto outside = TestEnvironment::path(QStringLiteral("elsewhere/.still.jpg.0badf00d.part"));
+    writeFile(part, QByteArray());
+    writeFile(kept, "a thumbnail");
+    writeFile(outside, "not ours");
+    ASSERT_TRUE(QFile::link(QFileInfo(outside).absolutePath(), cache + QStringLiteral("/scenes/link")));
+    start();
+    EXPECT_FALSE(QFileInfo::exists(part));
+    EXPECT_EQ(readFile(kept), "a thumbnail");
+    EXPECT_EQ(readFile(outside), "not ours") << "never through a link";
 }
 
 TEST_F(AppStateTest, TheIntentsReachTheServicesAndTheMixersErrorsBecomeTheEnginesNotices)
