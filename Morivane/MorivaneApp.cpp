@@ -82,6 +82,10 @@ int runCommandLine(int argc, char *argv[])
         IntentCommand::listShortcuts(out);
         return 0;
     }
+    if (parser.values(intent).size() > 1) {
+        err << QCoreApplication::translate("IntentCommand", "Une seule action à la fois.") << Qt::endl;
+        return 2;
+    }
     const auto values = parser.positionalArguments();
     if (values.size() > 1) {
         err << QStringLiteral("Une seule valeur est attendue.") << Qt::endl;

@@ -93,6 +93,10 @@
 <context>
     <name>IntentCommand</name>
     <message>
+        <source>Une seule action à la fois.</source>
+        <translation>One action at a time.</translation>
+    </message>
+    <message>
         <source>%1 ne prend pas de valeur.</source>
         <translation>%1 takes no value.</translation>
     </message>

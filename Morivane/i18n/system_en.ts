@@ -67,6 +67,13 @@
     </message>
 </context>
 <context>
+    <name>Platform::MprisPlayerAdaptor</name>
+    <message>
+        <source>Morivane n&apos;ouvre rien de l&apos;extérieur.</source>
+        <translation>Morivane opens nothing from outside.</translation>
+    </message>
+</context>
+<context>
     <name>Platform::LinuxSleepMonitor</name>
     <message>
         <source>Mettre le son en pause avant la veille</source>

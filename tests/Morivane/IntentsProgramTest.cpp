@@ -147,6 +147,8 @@ TEST_F(IntentsProgramTest, TheRunningInstanceAnswersEachIntentAlikeFromTheComman
         {{"sleep-timer", "25"}, "SleepTimer", {"s", "25"}, false, "Durée inconnue", "Durée inconnue"},
         {{"play-ambiance", "../ambiances.json"}, "PlaySavedAmbiance", {"s", "../ambiances.json"}, false,
          "Identifiant d'ambiance invalide.", "Identifiant d'ambiance invalide."},
+        {{"play-ambiance", ambiance + "junk"}, "PlaySavedAmbiance", {"s", ambiance + "junk"}, false,
+         "Identifiant d'ambiance invalide.", "Identifiant d'ambiance invalide."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command.join(QLatin1Char(' ')).toStdString());
@@ -189,6 +191,9 @@ TEST_F(IntentsProgramTest, RequestsToCorrectAreAnsweredByTheCommandLineAlone)
     EXPECT_TRUE(unknown.err.contains(QStringLiteral("next-wallpaper"))) << unknown.err.toStdString();
     auto extra = intent({QStringLiteral("next-track"), QStringLiteral("m25")});
     EXPECT_EQ(extra.status, 2);
+    auto two = intent({QStringLiteral("toggle-animation"), QStringLiteral("--intent"), QStringLiteral("bare-desktop")});
+    EXPECT_EQ(two.status, 2);
+    EXPECT_EQ(two.err, QStringLiteral("Une seule action à la fois."));
     auto noLength = intent({QStringLiteral("sleep-timer")});
     EXPECT_EQ(noLength.status, 2);
     for (const auto *raw : {"off", "m15", "m25", "m30", "m45", "h1", "h2"})
