@@ -64,15 +64,16 @@ int runCommandLine(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     nameApplication();
+    AppLanguage::updateTranslations();
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption intent(IntentCommand::kIntentOption,
-                                    QStringLiteral("Lance une action dans Morivane ouvert (valeur éventuelle ensuite)."),
-                                    QStringLiteral("action"));
-    const QCommandLineOption list(IntentCommand::kListOption, QStringLiteral("Liste les raccourcis et leurs phrases."));
+                                    QCoreApplication::translate("CommandLine", "Lance une action dans Morivane ouvert (valeur éventuelle ensuite)."),
+                                    QCoreApplication::translate("CommandLine", "action"));
+    const QCommandLineOption list(IntentCommand::kListOption, QCoreApplication::translate("CommandLine", "Liste les raccourcis et leurs phrases."));
     parser.addOption(intent);
     parser.addOption(list);
-    parser.addPositionalArgument(QStringLiteral("valeur"), QStringLiteral("La durée du minuteur ou l'identifiant de l'ambiance."));
+    parser.addPositionalArgument(QCoreApplication::translate("CommandLine", "valeur"), QCoreApplication::translate("CommandLine", "La durée du minuteur ou l'identifiant de l'ambiance."));
     parser.process(app);
     AppLanguage::updateTranslations();
 
@@ -88,7 +89,7 @@ int runCommandLine(int argc, char *argv[])
     }
     const auto values = parser.positionalArguments();
     if (values.size() > 1) {
-        err << QStringLiteral("Une seule valeur est attendue.") << Qt::endl;
+        err << QCoreApplication::translate("CommandLine", "Une seule valeur est attendue.") << Qt::endl;
         return 2;
     }
 
@@ -118,15 +119,15 @@ int runCommandLine(int argc, char *argv[])
 struct StartOptions
 {
     QCommandLineOption contentBase{QStringLiteral("content-base"),
-                                   QStringLiteral("Adresse du serveur de contenu pour cette session."),
+                                   QCoreApplication::translate("CommandLine", "Adresse du serveur de contenu pour cette session."),
                                    QStringLiteral("url")};
     // passed by the login entry; read by StartupService::launchedAtLogin
-    QCommandLineOption login{StartupService::kLoginFlag.mid(2), QStringLiteral("Ouverture à la connexion.")};
+    QCommandLineOption login{StartupService::kLoginFlag.mid(2), QCoreApplication::translate("CommandLine", "Ouverture à la connexion.")};
     // handled before the application starts (runCommandLine); listed for --help
     QCommandLineOption intent{IntentCommand::kIntentOption,
-                              QStringLiteral("Lance une action dans Morivane ouvert (valeur éventuelle ensuite)."),
-                              QStringLiteral("action")};
-    QCommandLineOption list{IntentCommand::kListOption, QStringLiteral("Liste les raccourcis et leurs phrases.")};
+                              QCoreApplication::translate("CommandLine", "Lance une action dans Morivane ouvert (valeur éventuelle ensuite)."),
+                              QCoreApplication::translate("CommandLine", "action")};
+    QCommandLineOption list{IntentCommand::kListOption, QCoreApplication::translate("CommandLine", "Liste les raccourcis et leurs phrases.")};
 
     void addTo(QCommandLineParser &parser) const
     {
@@ -148,15 +149,23 @@ bool canShowWindows()
 }
 
 // `--help`, `--version` and a mistaken option are answered before anything
-// needs a display; the process ends there when they are.
-void answerWithoutDisplay(int argc, char *argv[])
+// needs a display; the process ends there when they are. False when the
+// start cannot show windows, once that is said.
+bool readCommandLine(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     nameApplication();
+    AppLanguage::updateTranslations();
     const StartOptions options;
     QCommandLineParser parser;
     options.addTo(parser);
     parser.process(app);
+    if (canShowWindows())
+        return true;
+    fprintf(stderr, "%s\n",
+            qUtf8Printable(QCoreApplication::translate(
+                "CommandLine", "Morivane a besoin d'un affichage : ni DISPLAY ni WAYLAND_DISPLAY n'est défini.")));
+    return false;
 }
 
 Platform::XdgAutostartLoginItem::Entry loginEntry()
@@ -216,12 +225,8 @@ int main(int argc, char *argv[])
         if (IntentCommand::isCommandLine(arguments))
             return runCommandLine(argc, argv);
     }
-    answerWithoutDisplay(argc, argv);
-    if (!canShowWindows()) {
-        fprintf(stderr, "%s\n",
-                qUtf8Printable(QStringLiteral("Morivane a besoin d'un affichage : ni DISPLAY ni WAYLAND_DISPLAY n'est défini.")));
+    if (!readCommandLine(argc, argv))
         return 1;
-    }
 
     Platform::chooseMediaBackend();
     QGuiApplication app(argc, argv);
@@ -234,6 +239,7 @@ int main(int argc, char *argv[])
 
     nameApplication();
     QGuiApplication::setDesktopFileName(QString::fromLatin1(Morivane::kAppId));
+    AppLanguage::updateTranslations();
 
     const StartOptions options;
     const auto &contentBase = options.contentBase;

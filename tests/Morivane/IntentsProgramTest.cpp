@@ -250,6 +250,47 @@ TEST_F(IntentsProgramTest, WithNoDisplayTheProgramAnswersItsOptionsAndReachesThe
     EXPECT_EQ(first->state(), QProcess::Running);
 }
 
+TEST_F(IntentsProgramTest, TheHelpAndTheUsageErrorsSpeakTheSessionsLanguage)
+{
+    struct Case
+    {
+        const char *language;
+        const char *locale;
+        QString help;
+        QString usage;
+        QString display;
+    };
+    const QList<Case> cases = {
+        {"en", "en_US.UTF-8", "Address of the content server for this session.", "Only one value is expected.",
+         "Morivane needs a display"},
+        {"fr", "fr_FR.UTF-8", "Adresse du serveur de contenu pour cette session.", "Une seule valeur est attendue.",
+         "Morivane a besoin d'un affichage"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        environment.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(c.language));
+        environment.insert(QStringLiteral("LANG"), QString::fromLatin1(c.locale));
+        environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(c.locale));
+        auto finished = run(program(), {QStringLiteral("--help")});
+        EXPECT_EQ(finished.status, 0);
+        EXPECT_TRUE(finished.out.contains(c.help)) << finished.out.toStdString();
+        finished = intent({QStringLiteral("next-track"), QStringLiteral("a"), QStringLiteral("b")});
+        EXPECT_EQ(finished.status, 2);
+        EXPECT_EQ(finished.err, c.usage);
+
+        auto noDisplay = environment;
+        noDisplay.remove(QStringLiteral("DISPLAY"));
+        noDisplay.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        noDisplay.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        std::swap(environment, noDisplay);
+        finished = run(program(), {});
+        std::swap(environment, noDisplay);
+        EXPECT_EQ(finished.status, 1);
+        EXPECT_TRUE(finished.err.startsWith(c.display)) << finished.err.toStdString();
+    }
+    EXPECT_FALSE(nameOwned());
+}
+
 TEST_F(IntentsProgramTest, ALaterStartHandsItsArgumentsToTheRunningInstanceAndLeavesAtOnce)
 {
     startFirst();
