@@ -35,6 +35,7 @@
 #include "Platform/Linux/X11DesktopWindows.h"
 #include "Platform/Linux/X11HotKeys.h"
 #include "Platform/Linux/X11MonitorPower.h"
+#include "Platform/Linux/X11StartupNotification.h"
 #include "Platform/Linux/XdgAutostartLoginItem.h"
 #include "Platform/UnixSignals.h"
 #include "Version.h"
@@ -43,6 +44,7 @@
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <QCoro/QCoroTask>
 
@@ -62,6 +64,12 @@ void nameApplication()
 // client of the running instance, with no window and no display.
 int runCommandLine(int argc, char *argv[])
 {
+    // A launcher's action that runs an intent waits for this start to show a
+    // window, which it never does: told once the command has ended. The
+    // application this command may start is not the one the launcher meant.
+    const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
+    qunsetenv("DESKTOP_STARTUP_ID");
+    const auto completeStartup = qScopeGuard([&] { Platform::completeStartup(qgetenv("DISPLAY"), startupId); });
     QCoreApplication app(argc, argv);
     nameApplication();
     AppLanguage::updateTranslations();
@@ -228,6 +236,9 @@ int main(int argc, char *argv[])
     if (!readCommandLine(argc, argv))
         return 1;
 
+    // Qt takes it from the environment for the first window; a start handed
+    // over shows none and tells the launcher itself
+    const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
     Platform::chooseMediaBackend();
     QGuiApplication app(argc, argv);
     // First thing: a termination asked for during start-up still ends cleanly.
@@ -291,9 +302,11 @@ int main(int argc, char *argv[])
         handedOver = true;
         qCInfo(lcApp, "Morivane est déjà ouvert : les arguments lui sont transmis");
         QCoro::connect(instance.handOver(QCoreApplication::arguments().mid(1)), &app,
-                       [](const std::optional<QString> &failure) {
+                       [startupId](const std::optional<QString> &failure) {
                            if (failure)
                                qCWarning(lcApp, "%s", qUtf8Printable(*failure));
+                           // this start shows no window: the launcher stops waiting for one
+                           Platform::completeStartup(qgetenv("DISPLAY"), startupId);
                            QCoreApplication::exit(failure ? 1 : 0);
                        });
     });

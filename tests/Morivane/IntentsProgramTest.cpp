@@ -14,10 +14,74 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
+
+// A client of the test display that hears the startup-notification messages
+// sent to its root window, as a launcher does.
+class StartupListener
+{
+public:
+    StartupListener()
+    {
+        m_c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_c))
+            return;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        m_begin = atom("_NET_STARTUP_INFO_BEGIN");
+        m_more = atom("_NET_STARTUP_INFO");
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_c);
+    }
+    ~StartupListener() { xcb_disconnect(m_c); }
+    bool isConnected() const { return !xcb_connection_has_error(m_c); }
+
+    // The whole messages received so far.
+    QList<QByteArray> messages()
+    {
+        while (auto *event = xcb_poll_for_event(m_c)) {
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto *message = reinterpret_cast<xcb_client_message_event_t *>(event);
+                if (message->type == m_begin)
+                    m_partial.clear();
+                if (message->type == m_begin || message->type == m_more) {
+                    const char *data = reinterpret_cast<const char *>(message->data.data8);
+                    const auto length = qsizetype(strnlen(data, 20));
+                    m_partial += QByteArray(data, length);
+                    if (length < 20) {
+                        m_done.append(m_partial);
+                        m_partial.clear();
+                    }
+                }
+            }
+            std::free(event);
+        }
+        return m_done;
+    }
+
+private:
+    xcb_atom_t atom(const char *name)
+    {
+        auto *reply = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+        return value;
+    }
+
+    xcb_connection_t *m_c = nullptr;
+    xcb_window_t m_root = 0;
+    xcb_atom_t m_begin = 0;
+    xcb_atom_t m_more = 0;
+    QByteArray m_partial;
+    QList<QByteArray> m_done;
+};
 
 QString program()
 {
@@ -289,6 +353,30 @@ TEST_F(IntentsProgramTest, TheHelpAndTheUsageErrorsSpeakTheSessionsLanguage)
         EXPECT_TRUE(finished.err.startsWith(c.display)) << finished.err.toStdString();
     }
     EXPECT_FALSE(nameOwned());
+}
+
+TEST_F(IntentsProgramTest, AStartThatShowsNoWindowEndsTheLaunchersStartupNotification)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "no test display";
+    StartupListener launcher;
+    ASSERT_TRUE(launcher.isConnected());
+    startFirst();
+    // an intent, then a second start handed to the running one
+    const QByteArray intentId = "morivane-intent-1_TIME0";
+    environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QString::fromLatin1(intentId));
+    const auto finished = intent({QStringLiteral("sleep-timer"), QStringLiteral("off")});
+    EXPECT_EQ(finished.status, 0) << finished.err.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return launcher.messages().contains("remove: ID=" + intentId); }))
+        << launcher.messages().join(" | ").constData();
+
+    const QByteArray secondId = "morivane second start_TIME0";
+    environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QString::fromLatin1(secondId));
+    const auto second = run(program(), {});
+    EXPECT_EQ(second.status, 0) << second.err.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return launcher.messages().contains("remove: ID=morivane\\ second\\ start_TIME0"); }))
+        << launcher.messages().join(" | ").constData();
+    EXPECT_EQ(first->state(), QProcess::Running);
 }
 
 TEST_F(IntentsProgramTest, ALaterStartHandsItsArgumentsToTheRunningInstanceAndLeavesAtOnce)
