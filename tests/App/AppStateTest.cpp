@@ -225,7 +225,9 @@ TEST_F(AppStateTest, TheScenesIntentsAnswerTrueToTheOutcomeWhenNothingCanBePosed
          QStringLiteral("Le catalogue n'est pas encore chargé."), empty},
         {"catalogue that failed to load", [&] { server.reply(kCatalog, {503, {}, "text/plain"}); }, true,
          QStringLiteral("Le catalogue n'a pas pu être chargé : "), empty},
-        {"empty catalogue", [&] { serveCatalogue({}); }, true, empty, empty},
+        // the catalogue counts an empty one online as a failed load
+        {"empty catalogue", [&] { serveCatalogue({}); }, true,
+         QStringLiteral("Le catalogue n'a pas pu être chargé : Le catalogue en ligne est vide."), empty},
         {"a pose that fails", [&] {
              serveCatalogue({QStringLiteral("lac"), QStringLiteral("dune")});
              for (const auto &id : {QStringLiteral("lac"), QStringLiteral("dune")})
