@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config git ccache
+  # the package's manual pages, and the checks of the package
+  help2man man-db lintian
   # Qt 6 and its runtime pieces
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   qt6-declarative-dev qt6-declarative-dev-tools

@@ -137,6 +137,7 @@ Q_SIGNALS:
 
 private:
     void checkUpdatedVersion();
+    void tellSettingsSetAside();
     void configureHotKeys();
     void startInitialLoad(bool launchedAtLogin);
     QCoro::Task<> initialLoad(bool launchedAtLogin);
