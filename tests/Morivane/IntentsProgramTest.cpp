@@ -410,8 +410,10 @@ TEST_F(IntentsProgramTest, TheCommandLineStartsTheApplicationWhenNoneRuns)
     ASSERT_TRUE(nameOwned());
     const uint pid = control.interface()->servicePid(kName).value();
     ASSERT_GT(pid, 0u);
+    // nothing to skip to: the running instance says so and the command fails
     const auto second = intent({QStringLiteral("next-track")});
-    EXPECT_EQ(second.out, QStringLiteral("Pas de musique."));
+    EXPECT_NE(second.status, 0);
+    EXPECT_TRUE(second.err.startsWith(QStringLiteral("Pas de musique."))) << second.err.toStdString();
     EXPECT_EQ(control.interface()->servicePid(kName).value(), pid);
 
     ::kill(pid_t(pid), SIGTERM);

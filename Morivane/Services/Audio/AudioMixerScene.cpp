@@ -64,7 +64,9 @@ void AudioMixer::updateScene(std::optional<Piece> piece, Weather weather, DayMom
         return;
     }
 
-    if (!sameScene && piece && hadScene) {
+    if (!hadScene) {
+        // what the launch restores, weather included, is how things were
+    } else if (!sameScene && piece) {
         say(tr("Nouveau fond : %1").arg(piece->title));
     } else if (weather != weatherBefore && weather == Weather::orage) {
         say(tr("Orage ici : tonnerre ajouté."));
