@@ -52,6 +52,7 @@
 #include "Platform/Linux/X11DesktopWindows.h"
 #include "Platform/Linux/X11HotKeys.h"
 #include "Platform/Linux/X11MonitorPower.h"
+#include "Platform/Linux/X11StartupNotification.h"
 #include "Platform/Linux/X11TaskbarPresence.h"
 #include "Platform/Linux/XdgAutostartLoginItem.h"
 #include "Platform/UnixSignals.h"
@@ -65,10 +66,12 @@
 #include <QTimer>
 #include <QNetworkAccessManager>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <QCoro/QCoroTask>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cstdio>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Morivane_UIPlugin)
@@ -86,17 +89,24 @@ void nameApplication()
 // client of the running instance, with no window and no display.
 int runCommandLine(int argc, char *argv[])
 {
+    // A launcher's action that runs an intent waits for this start to show a
+    // window, which it never does: told once the command has ended. The
+    // application this command may start is not the one the launcher meant.
+    const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
+    qunsetenv("DESKTOP_STARTUP_ID");
+    const auto completeStartup = qScopeGuard([&] { Platform::completeStartup(qgetenv("DISPLAY"), startupId); });
     QCoreApplication app(argc, argv);
     nameApplication();
+    AppLanguage::updateTranslations();
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption intent(IntentCommand::kIntentOption,
-                                    QStringLiteral("Lance une action dans Morivane ouvert (valeur éventuelle ensuite)."),
-                                    QStringLiteral("action"));
-    const QCommandLineOption list(IntentCommand::kListOption, QStringLiteral("Liste les raccourcis et leurs phrases."));
+                                    QCoreApplication::translate("CommandLine", "Lance une action dans Morivane ouvert (valeur éventuelle ensuite)."),
+                                    QCoreApplication::translate("CommandLine", "action"));
+    const QCommandLineOption list(IntentCommand::kListOption, QCoreApplication::translate("CommandLine", "Liste les raccourcis et leurs phrases."));
     parser.addOption(intent);
     parser.addOption(list);
-    parser.addPositionalArgument(QStringLiteral("valeur"), QStringLiteral("La durée du minuteur ou l'identifiant de l'ambiance."));
+    parser.addPositionalArgument(QCoreApplication::translate("CommandLine", "valeur"), QCoreApplication::translate("CommandLine", "La durée du minuteur ou l'identifiant de l'ambiance."));
     parser.process(app);
     AppLanguage::updateTranslations();
 
@@ -106,9 +116,13 @@ int runCommandLine(int argc, char *argv[])
         IntentCommand::listShortcuts(out);
         return 0;
     }
+    if (parser.values(intent).size() > 1) {
+        err << QCoreApplication::translate("IntentCommand", "Une seule action à la fois.") << Qt::endl;
+        return 2;
+    }
     const auto values = parser.positionalArguments();
     if (values.size() > 1) {
-        err << QStringLiteral("Une seule valeur est attendue.") << Qt::endl;
+        err << QCoreApplication::translate("CommandLine", "Une seule valeur est attendue.") << Qt::endl;
         return 2;
     }
 
@@ -132,6 +146,64 @@ int runCommandLine(int argc, char *argv[])
         QMetaObject::invokeMethod(&app, [status] { QCoreApplication::exit(status); }, Qt::QueuedConnection);
     });
     return app.exec();
+}
+
+// The options of a start of the application itself.
+struct StartOptions
+{
+    QCommandLineOption contentBase{QStringLiteral("content-base"),
+                                   QCoreApplication::translate("CommandLine", "Adresse du serveur de contenu pour cette session."),
+                                   QStringLiteral("url")};
+    // passed by the login entry; read by StartupService::launchedAtLogin
+    QCommandLineOption login{StartupService::kLoginFlag.mid(2), QCoreApplication::translate("CommandLine", "Ouverture à la connexion.")};
+    // handled before the application starts (runCommandLine); listed for --help
+    QCommandLineOption intent{IntentCommand::kIntentOption,
+                              QCoreApplication::translate("CommandLine", "Lance une action dans Morivane ouvert (valeur éventuelle ensuite)."),
+                              QCoreApplication::translate("CommandLine", "action")};
+    QCommandLineOption list{IntentCommand::kListOption, QCoreApplication::translate("CommandLine", "Liste les raccourcis et leurs phrases.")};
+    QCommandLineOption page{Navigator::kPageOption.mid(2), QCoreApplication::translate("CommandLine", "Ouvre cette page de la galerie."),
+                            QCoreApplication::translate("CommandLine", "page")};
+
+    void addTo(QCommandLineParser &parser) const
+    {
+        parser.setApplicationDescription(QStringLiteral("Morivane"));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOptions({contentBase, login, intent, list, page});
+        parser.addPositionalArgument(QCoreApplication::translate("CommandLine", "lien"),
+                                     QCoreApplication::translate("CommandLine", "Un lien morivane:// à ouvrir."),
+                                     QStringLiteral("[lien]"));
+    }
+};
+
+// Whether a window can be shown: a display to connect to, or a platform
+// that needs none (the tests' offscreen one).
+bool canShowWindows()
+{
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith(QLatin1String("xcb")) && !platform.startsWith(QLatin1String("wayland")))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// `--help`, `--version` and a mistaken option are answered before anything
+// needs a display; the process ends there when they are. False when the
+// start cannot show windows, once that is said.
+bool readCommandLine(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    nameApplication();
+    AppLanguage::updateTranslations();
+    const StartOptions options;
+    QCommandLineParser parser;
+    options.addTo(parser);
+    parser.process(app);
+    if (canShowWindows())
+        return true;
+    fprintf(stderr, "%s\n",
+            qUtf8Printable(QCoreApplication::translate(
+                "CommandLine", "Morivane a besoin d'un affichage : ni DISPLAY ni WAYLAND_DISPLAY n'est défini.")));
+    return false;
 }
 
 Platform::XdgAutostartLoginItem::Entry loginEntry()
@@ -281,7 +353,12 @@ int main(int argc, char *argv[])
         if (IntentCommand::isCommandLine(arguments))
             return runCommandLine(argc, argv);
     }
+    if (!readCommandLine(argc, argv))
+        return 1;
 
+    // Qt takes it from the environment for the first window; a start handed
+    // over shows none and tells the launcher itself
+    const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
     Platform::chooseMediaBackend();
     // a QApplication: the tray icon needs one
     QApplication app(argc, argv);
@@ -303,28 +380,13 @@ int main(int argc, char *argv[])
         startupPauses = std::make_unique<StartupPauses>();
     nameApplication();
     QGuiApplication::setDesktopFileName(QString::fromLatin1(Morivane::kAppId));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Morivane"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption contentBase(QStringLiteral("content-base"),
-                                         QStringLiteral("Adresse du serveur de contenu pour cette session."),
-                                         QStringLiteral("url"));
-    parser.addOption(contentBase);
-    parser.addOption(QCommandLineOption(Navigator::kPageOption.mid(2), QStringLiteral("Ouvre cette page de la galerie."),
-                                        QStringLiteral("page")));
-    parser.addPositionalArgument(QStringLiteral("lien"), QStringLiteral("Un lien morivane:// à ouvrir."), QStringLiteral("[lien]"));
-    // passed by the login entry; read by StartupService::launchedAtLogin
-    parser.addOption(QCommandLineOption(StartupService::kLoginFlag.mid(2), QStringLiteral("Ouverture à la connexion.")));
-    // handled before the application starts (runCommandLine); listed for --help
-    parser.addOption(QCommandLineOption(IntentCommand::kIntentOption,
-                                        QStringLiteral("Lance une action dans Morivane ouvert (valeur éventuelle ensuite)."),
-                                        QStringLiteral("action")));
-    parser.addOption(QCommandLineOption(IntentCommand::kListOption, QStringLiteral("Liste les raccourcis et leurs phrases.")));
-    parser.process(app);
-
     AppLanguage::updateTranslations();
+
+    const StartOptions options;
+    const auto &contentBase = options.contentBase;
+    QCommandLineParser parser;
+    options.addTo(parser);
+    parser.process(app);
 
     qCInfo(lcApp, "Morivane %s (Qt %s), langue %s%s", qUtf8Printable(UpdaterService::version()), qVersion(),
            qUtf8Printable(AppLanguage::code()), StartupService::launchedAtLogin() ? ", ouvert à la connexion" : "");
@@ -399,9 +461,11 @@ int main(int argc, char *argv[])
         qCInfo(lcApp, "Morivane est déjà ouvert : les arguments lui sont transmis");
         // only a page and a link go over; nothing else a start was given
         QCoro::connect(instance.handOver(launch.arguments()), &app,
-                       [](const std::optional<QString> &failure) {
+                       [startupId](const std::optional<QString> &failure) {
                            if (failure)
                                qCWarning(lcApp, "%s", qUtf8Printable(*failure));
+                           // this start shows no window: the launcher stops waiting for one
+                           Platform::completeStartup(qgetenv("DISPLAY"), startupId);
                            QCoreApplication::exit(failure ? 1 : 0);
                        });
     });

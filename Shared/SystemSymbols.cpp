@@ -111,6 +111,12 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("ic-vivante"), QStringLiteral("motion_photos_on")},
         {QStringLiteral("ic-coeur"), QStringLiteral("favorite")},
         {QStringLiteral("ic-recherche"), QStringLiteral("search")},
+        // the desktop widget
+        {QStringLiteral("backward.fill"), QStringLiteral("fast_rewind")},
+        {QStringLiteral("chevron.left"), QStringLiteral("arrow_back_ios_new")},
+        {QStringLiteral("forward.fill"), QStringLiteral("fast_forward")},
+        {QStringLiteral("music.note"), QStringLiteral("music_note")},
+        {QStringLiteral("waveform"), QStringLiteral("graphic_eq")},
     };
     return table;
 }

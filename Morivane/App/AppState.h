@@ -145,6 +145,7 @@ Q_SIGNALS:
 
 private:
     void checkUpdatedVersion();
+    void tellSettingsSetAside();
     void configureHotKeys();
     void startInitialLoad(bool launchedAtLogin);
     QCoro::Task<> initialLoad(bool launchedAtLogin);
