@@ -459,8 +459,8 @@ int main(int argc, char *argv[])
         }
         handedOver = true;
         qCInfo(lcApp, "Morivane est déjà ouvert : les arguments lui sont transmis");
-        // only a page and a link go over; nothing else a start was given
-        QCoro::connect(instance.handOver(launch.arguments()), &app,
+        // the running instance reads a page and a link out of them, nothing else
+        QCoro::connect(instance.handOver(QCoreApplication::arguments().mid(1)), &app,
                        [startupId](const std::optional<QString> &failure) {
                            if (failure)
                                qCWarning(lcApp, "%s", qUtf8Printable(*failure));

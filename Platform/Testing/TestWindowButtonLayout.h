@@ -11,7 +11,8 @@ class TestWindowButtonLayout : public WindowButtonLayout
 public:
     using WindowButtonLayout::WindowButtonLayout;
 
-    QCoro::Task<std::optional<Layout>> read() override { co_return layout; }
+    // a copy: QCoro 0.8 moves from a non-const lvalue given to co_return
+    QCoro::Task<std::optional<Layout>> read() override { co_return std::optional<Layout>(layout); }
     void change(std::optional<Layout> next)
     {
         layout = std::move(next);

@@ -110,8 +110,9 @@ TEST(WidgetEndToEnd, ThePlayButtonTogglesTheMixerAndTheWidgetRedrawsWithinTwoSec
     writeJson(config + QStringLiteral("/MorivaneWidget.json"),
               {{QStringLiteral("medium"), QJsonObject{{QStringLiteral("x"), place.x()}, {QStringLiteral("y"), place.y()}}}});
 
-    // a first run: the application poses a first scene by itself
-    Running app(program(QStringLiteral("Morivane/morivane")), {});
+    // a first run: the application poses a first scene by itself; started
+    // as at login, it opens no window over the widget
+    Running app(program(QStringLiteral("Morivane/morivane")), {QStringLiteral("--login-item")});
     std::optional<WidgetSnapshot> snapshot;
     ASSERT_TRUE(waitUntil(
         [&] {
