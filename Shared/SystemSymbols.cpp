@@ -94,6 +94,15 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("speaker.wave.2"), QStringLiteral("volume_up")},
         // the interface's controls
         {QStringLiteral("checkmark"), QStringLiteral("check")},
+        // the gallery window's header and menus
+        {QStringLiteral("magnifyingglass"), QStringLiteral("search")},
+        {QStringLiteral("gearshape"), QStringLiteral("settings")},
+        {QStringLiteral("xmark.circle.fill"), QStringLiteral("cancel")},
+        {QStringLiteral("line.3.horizontal"), QStringLiteral("menu")},
+        {QStringLiteral("xmark"), QStringLiteral("close")},
+        {QStringLiteral("minus"), QStringLiteral("remove")},
+        {QStringLiteral("plus"), QStringLiteral("add")},
+        {QStringLiteral("chevron.right"), QStringLiteral("chevron_right")},
         {QStringLiteral("play.fill"), QStringLiteral("play_arrow")},
         {QStringLiteral("pause.fill"), QStringLiteral("pause")},
         // the application's own icons
@@ -106,6 +115,12 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("ic-info"), QStringLiteral("info")},
         {QStringLiteral("ic-telecharger"), QStringLiteral("cloud_download")},
         {QStringLiteral("ic-fermer"), QStringLiteral("close")},
+        // the desktop widget
+        {QStringLiteral("backward.fill"), QStringLiteral("fast_rewind")},
+        {QStringLiteral("chevron.left"), QStringLiteral("arrow_back_ios_new")},
+        {QStringLiteral("forward.fill"), QStringLiteral("fast_forward")},
+        {QStringLiteral("music.note"), QStringLiteral("music_note")},
+        {QStringLiteral("waveform"), QStringLiteral("graphic_eq")},
     };
     return table;
 }

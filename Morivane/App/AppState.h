@@ -27,6 +27,7 @@ class LanternClock;
 class MixerIntents;
 class RotationIntents;
 class MyWallpapers;
+class Navigator;
 class NotificationService;
 class QNetworkAccessManager;
 class RotationService;
@@ -129,6 +130,12 @@ public:
     WidgetBridge &widgetBridge() const { return *m_widgetBridge; }
     MyWallpapers &myWallpapers() const { return *m_myWallpapers; }
     SaverHandOff &saverHandOff() const { return *m_saverHandOff; }
+    Navigator &navigator() const { return *m_navigator; }
+    SoundVault &vault() const { return *m_vault; }
+
+    // The catalogue and the sounds have loaded once (each with or without
+    // an error) and the page asked for at start has been sent on.
+    bool contentLoaded() const { return m_contentLoaded; }
 
     // The initial load has run to its end (the periodic reload has started).
     bool initialLoadDone() const { return m_initialLoadDone; }
@@ -140,14 +147,17 @@ public:
     static constexpr std::chrono::milliseconds kSplashPoll{100};
 
 Q_SIGNALS:
+    void contentLoadedChanged();
     void initialLoadFinished();
 
 private:
     void checkUpdatedVersion();
+    void tellSettingsSetAside();
     void configureHotKeys();
     void startInitialLoad(bool launchedAtLogin);
     QCoro::Task<> initialLoad(bool launchedAtLogin);
     QCoro::Task<> launchAmbiance();
+    void routeLaunchPage();
     QCoro::Task<> periodicReload();
     QCoro::Task<> loadContent();
     QCoro::Task<> backOnline();
@@ -156,6 +166,7 @@ private:
 
     Defaults &m_defaults;
     Platform::Clock &m_clock;
+    std::unique_ptr<Navigator> m_navigator;
     std::unique_ptr<NotificationService> m_notifications;
     std::unique_ptr<SaverHandOff> m_saverHandOff;
     std::unique_ptr<Catalog> m_catalog;
@@ -180,5 +191,6 @@ private:
     std::unique_ptr<MixerIntents> m_mixerIntents;
     std::unique_ptr<RotationIntents> m_rotationIntents;
     std::function<bool()> m_splashShowing;
+    bool m_contentLoaded = false;
     bool m_initialLoadDone = false;
 };
