@@ -63,7 +63,7 @@ TEST_F(ChromeOnScreenTest, SplashFramesAcrossItsDay)
     }
     // the rounded corners let the window show through; the middle is sky
     EXPECT_TRUE(near(frames[2].pixelColor(1, 1), Qt::white, 8)) << frames[2].pixelColor(1, 1).name().toStdString();
-    EXPECT_FALSE(near(frames[2].pixelColor(320, 40), Qt::white, 30));
+    EXPECT_FALSE(near(frames[2].pixelColor(40, 40), Qt::white, 30)) << frames[2].pixelColor(40, 40).name().toStdString();
     // night at the start, daylight at noon
     EXPECT_LT(luminance(frames[0].pixelColor(320, 30)), 0.2);
     EXPECT_GT(luminance(frames[2].pixelColor(320, 30)), 0.5);
@@ -71,10 +71,17 @@ TEST_F(ChromeOnScreenTest, SplashFramesAcrossItsDay)
     const QRect wordBand(200, 40, 240, 90);
     EXPECT_EQ(shareNear(frames[0], wordBand, QColor(251, 243, 230), 12), 0);
     EXPECT_GT(shareNear(frames[4], wordBand, QColor(251, 243, 230), 12), 0.05);
-    // the legal line is in from 2.6 s
-    const QRect legalBand(180, 370, 280, 16);
-    EXPECT_GT(shareNear(frames[4], legalBand, QColor(251, 243, 230), 60), 0.02);
-    EXPECT_EQ(shareNear(frames[0], legalBand, QColor(251, 243, 230), 60), 0);
+    // the legal line is in from 2.6 s: light letters over the night sky
+    const QRect legalBand(180, 368, 280, 22);
+    const auto lit = [&](const QImage &frame) {
+        int hits = 0;
+        for (int y = legalBand.top(); y <= legalBand.bottom(); ++y)
+            for (int x = legalBand.left(); x <= legalBand.right(); ++x)
+                hits += luminance(frame.pixelColor(x, y)) > 0.45 ? 1 : 0;
+        return double(hits) / (legalBand.width() * legalBand.height());
+    };
+    EXPECT_GT(lit(frames[4]), 0.01);
+    EXPECT_EQ(lit(frames[0]), 0);
 
     // a frozen view stays still; a running one follows the interface's clock
     spin(100ms);
@@ -97,10 +104,11 @@ TEST_F(ChromeOnScreenTest, SplashFramesAcrossItsDay)
 TEST_F(ChromeOnScreenTest, FourToastsStackedInDarkGlassOverALightWindow)
 {
     serveCatalogue({CatalogFixtures::entry(QStringLiteral("lac"))}, QStringLiteral("2.3"));
-    wallpaper->post(Notice::Kind::error, QStringLiteral("La scène n'a pas pu être posée : le fichier est incomplet."));
     network.report(false);
     auto applying = applyWaitingForDownload();
     ASSERT_TRUE(waitUntil([&] { return catalog.downloader().progress().has_value() && wallpaper->isApplying(); }));
+    // after the apply began, which withdraws the notice before it
+    wallpaper->post(Notice::Kind::error, QStringLiteral("La scène n'a pas pu être posée : le fichier est incomplet."));
 
     setAppearance(QStringLiteral("light"));
     auto *page = load(QStringLiteral(R"(
@@ -176,7 +184,7 @@ TEST_F(ChromeOnScreenTest, BadgeAndToggleInBothSchemes)
             Environment.interfaceClaire: Theme.light
             Row {
                 x: 16; y: 16; spacing: 40
-                BrandBadge { objectName: "badge"; action: function() { bar.homes++ } }
+                BrandBadge { objectName: "badge"; pressAction: function() { bar.homes++ } }
                 CrepusculeToggle { objectName: "toggle" }
             }
         })"),

@@ -12,6 +12,8 @@
 
 #include <QGuiApplication>
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,8 +48,9 @@ TEST(SplashTimelineTest, ValuesAtTheTellingInstants)
     for (const auto &row : rows) {
         const SplashTimeline line{row.t};
         auto expect = [&](const char *what, double seen, double wanted) {
-            if (!std::isnan(wanted))
+            if (!std::isnan(wanted)) {
                 EXPECT_NEAR(seen, wanted, 0.002) << what << " at t = " << row.t;
+            }
         };
         expect("first letter", line.letter(0), row.firstLetter);
         expect("last letter", line.letter(7), row.lastLetter);
@@ -194,7 +197,9 @@ public:
         if (!canMakePanel)
             return nullptr;
         panel = std::make_shared<FakePanel::Record>();
-        return std::make_unique<FakePanel>(panel);
+        auto made = std::make_unique<FakePanel>(panel);
+        live = made.get();
+        return made;
     }
     std::optional<QRect> mainScreenArea() const override { return screen; }
     bool compositing() const override { return composited; }
@@ -216,6 +221,7 @@ public:
     bool composited = true;
     std::optional<QRect> screen = QRect(0, 0, 1920, 1080);
     std::shared_ptr<FakePanel::Record> panel;
+    QPointer<FakePanel> live; // the panel object itself, while it lives
     std::vector<std::unique_ptr<FakeGalleryWindow>> windows;
 };
 
@@ -349,7 +355,8 @@ TEST_F(SplashControllerTest, APreviewWaitsForAClickHoweverLate)
     EXPECT_EQ(gallery.alpha, 0);
 
     // long past 9.6 s, a click still ends it: the picture plays its exit
-    Q_EMIT panel->skipRequested();
+    ASSERT_TRUE(desktop.live);
+    Q_EMIT desktop.live->skipRequested();
     EXPECT_EQ(panel->start, clock.now().addMSecs(-9600));
     EXPECT_FALSE(panel->frozen);
     clock.advance(0ms);

@@ -4,11 +4,11 @@ import QtQuick.Shapes
 import Morivane.UI
 
 // The gallery's brand button: a small lantern beside the product word. The
-// lantern burns while sound plays or the sun is low; a click runs `action`
+// lantern burns while sound plays or the sun is low; a click runs `pressAction`
 // (the root's way back to the home page).
 PressStyle {
     id: control
-    property var action: null
+    property var pressAction: null
     property QtObject wallpaper: null
     property QtObject mixer: null
     readonly property bool clair: Environment.interfaceClaire
@@ -31,7 +31,7 @@ PressStyle {
     ToolTip.delay: 700
     ToolTip.text: rules.tooltip
 
-    onClicked: if (typeof action === "function") action()
+    onClicked: if (typeof pressAction === "function") pressAction()
 
     BrandBadgeModel {
         id: rulesModel

@@ -116,7 +116,7 @@ Item {
                         layer.enabled: root.shadersRun
                         layer.effect: ShaderEffect {
                             property real reach: 460 * model.lantern - logo.y
-                            property real height: logo.height
+                            property real span: logo.height
                             fragmentShader: "qrc:/morivane/shaders/uncover.frag.qsb"
                         }
                     }
