@@ -5,6 +5,7 @@
 #include "App/IntentCommand.h"
 #include "App/IntentService.h"
 #include "Foundation/Log.h"
+#include "Foundation/TestMode.h"
 #include "Services/System/StartupService.h"
 #include "Services/System/UpdaterService.h"
 #include "Services/Audio/SoundVault.h"
@@ -20,9 +21,12 @@
 #include "UI/Shell/ChromeLayout.h"
 #include "UI/Shell/LaunchRequest.h"
 #include "UI/Shell/MenuModel.h"
+#include "UI/Shell/RemoveWallpaper.h"
 #include "UI/Shell/SceneHost.h"
 #include "UI/Shell/TrayIcon.h"
 #include "UI/Shell/WindowCoordinator.h"
+#include "UI/Splash/QuickSplashDesktop.h"
+#include "UI/Splash/SplashController.h"
 
 #include "Platform/Clock.h"
 #include "Platform/Facility.h"
@@ -35,6 +39,7 @@
 #include "Platform/Linux/FfmpegVideoLoopers.h"
 #include "Platform/Linux/LibheifWriter.h"
 #include "Platform/Linux/LinuxAudioOutput.h"
+#include "Platform/Linux/LinuxCompositing.h"
 #include "Platform/Linux/LinuxDesktopFacilities.h"
 #include "Platform/Linux/LinuxDisplaySleep.h"
 #include "Platform/Linux/LinuxFileManager.h"
@@ -66,6 +71,8 @@
 #include <QTimer>
 #include <QNetworkAccessManager>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QScopeGuard>
 
 #include <QCoro/QCoroTask>
@@ -296,7 +303,7 @@ struct Interface
         , coordinator(state.navigator())
         , menu(MenuModel::Services{state.catalog(), state.wallpaper(), state.rotation(), state.mixer(), &state.updater()},
                host, coordinator,
-               MenuModel::Hooks{{}, {}, {},
+               MenuModel::Hooks{[this] { removeWallpaper.confirm(&state.wallpaper()); }, {}, {},
                                 [this] {
                                     return state.hotKeys().registered().contains(HotKeyService::Action::BareDesktop);
                                 },
@@ -312,16 +319,36 @@ struct Interface
                        qEnvironmentVariable("XDG_CURRENT_DESKTOP"))
         , tray([](const QString &name) { return QIcon(QStringLiteral(":/morivane/tray/%1.svg").arg(name)); })
         , trayIcon(tray, state.lantern(), coordinator)
+        , splashDesktop(host.engine(), compositing)
+        , splash(Platform::Clock::system(), Defaults::standard(), splashDesktop, running.motion,
+                 SplashController::Launch{StartupService::launchedAtLogin(), TestMode::isOn()})
     {
         Theme::provide(&theme);
         InterfaceClock::provide(&interfaceClock);
         AppServices::provide(&services);
         ChromeLayout::provide(&buttonLayout);
+        RemoveWallpaper::provide(&removeWallpaper);
         coordinator.registerOpener([this] { host.openGallery(); });
         host.setTerminate([this] { delegate.terminate(); });
+
+        // the splash plays first; the launch ambiance waits for its end, and
+        // whatever opens the gallery cuts it short
+        delegate.setShowSplash([this] { splash.showIfNeeded(false); });
+        coordinator.setSplash({[this] { return splash.isShowing(); }, [this] { splash.skip(); }});
+        state.setSplashShowing([this] { return splash.isShowing(); });
+
+        // the confirmation before the scene leaves the desktop, one for the application
+        QQmlComponent dialog(&host.engine());
+        dialog.setData("import Morivane.UI\nRemoveWallpaperDialog {}\n", QUrl(QStringLiteral("qrc:/morivane/remove-dialog.qml")));
+        removeDialog.reset(dialog.create());
+        if (!removeDialog)
+            qCWarning(lcApp, "%s", qUtf8Printable(dialog.errorString()));
     }
     ~Interface()
     {
+        removeDialog.reset();
+        state.setSplashShowing({});
+        RemoveWallpaper::provide(nullptr);
         ChromeLayout::provide(nullptr);
     }
 
@@ -339,6 +366,11 @@ struct Interface
     Platform::DesktopWindowButtonLayout buttonLayout;
     Platform::QtSystemTray tray;
     TrayIcon trayIcon;
+    RemoveWallpaper removeWallpaper;
+    Platform::LinuxCompositing compositing;
+    QuickSplashDesktop splashDesktop;
+    SplashController splash;
+    std::unique_ptr<QObject> removeDialog;
 };
 
 } // namespace

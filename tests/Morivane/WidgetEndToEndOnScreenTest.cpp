@@ -72,10 +72,12 @@ double heardLoudness()
 struct Running
 {
     QProcess process;
-    Running(const QString &path, const QStringList &arguments)
+    Running(const QString &path, const QStringList &arguments, bool asTestRunner = true)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (!asTestRunner)
+            environment.remove(QStringLiteral("MORIVANE_TEST_MODE"));
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start(path, arguments);
@@ -153,4 +155,60 @@ TEST(WidgetEndToEnd, ThePlayButtonTogglesTheMixerAndTheWidgetRedrawsWithinTwoSec
         else
             EXPECT_LT(heardLoudness(), 0.002);
     }
+}
+
+// Morivane started by a user who keeps the splash on, onboarding done and
+// a scene posted: the sound waits for the splash, and a second start cuts it
+// short. The splash is the preview frame, which never ends by itself, so
+// that a slow machine cannot end it before the checks.
+TEST(SplashEndToEnd, TheAmbianceWaitsForTheSplashThatASecondStartEnds)
+{
+    const QString content = TestEnvironment::path(QStringLiteral("splash-content"));
+    const auto failure = writeSampleContent(content);
+    ASSERT_EQ(failure, std::nullopt) << failure->toStdString();
+    LoopbackHttpServer server;
+    server.serveFolder(content);
+    ASSERT_TRUE(server.start());
+    const QString settings = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Morivane/Morivane.json");
+    writeJson(settings, {{QStringLiteral("catalogBaseURL"), server.baseUrl().toString() + QStringLiteral("/v2")}});
+    {
+        // a first run poses a scene by itself
+        Running first(program(QStringLiteral("Morivane/morivane")), {});
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const auto snapshot = WidgetSnapshot::load();
+                return snapshot && snapshot->pieceTitle;
+            },
+            90s))
+            << "no scene was posed";
+        spin(2s);
+    }
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject values = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    values.insert(QStringLiteral("hasOnboarded"), true);
+    values.insert(QStringLiteral("splash"), true);
+    values.insert(QStringLiteral("splashTime"), 5.5);
+    writeJson(settings, values);
+
+    Running app(program(QStringLiteral("Morivane/morivane")), {}, false);
+    // the catalogue loads and the scene comes back under the splash; nothing plays
+    spin(8s);
+    EXPECT_EQ(app.process.state(), QProcess::Running);
+    EXPECT_FALSE(WidgetSnapshot::load()->isPlaying);
+    EXPECT_LT(heardLoudness(), 0.002);
+
+    // a second start brings the gallery, which ends the splash; the scene's ambiance follows
+    Running second(program(QStringLiteral("Morivane/morivane")), {}, false);
+    ASSERT_TRUE(second.process.waitForFinished(15000));
+    EXPECT_EQ(second.process.exitCode(), 0);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto now = WidgetSnapshot::load();
+            return now && now->isPlaying;
+        },
+        15s))
+        << "the launch ambiance did not start once the splash ended";
+    EXPECT_GT(heardLoudness(), 0.005);
 }

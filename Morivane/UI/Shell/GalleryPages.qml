@@ -27,9 +27,21 @@ QtObject {
 
     // The chrome's layers; null leaves the layer empty.
     readonly property Component backdrop: null          // behind every page
-    readonly property Component brandBadge: null        // calls gallery.brandAction()
-    readonly property Component appearanceToggle: null  // the light/dark toggle
-    readonly property Component notices: null           // the notice toasts
+    readonly property Component brandBadge: Component {
+        BrandBadge {
+            wallpaper: AppServices.wallpaper
+            mixer: AppServices.mixer
+            pressAction: function() { pages.gallery.brandAction() }
+        }
+    }
+    readonly property Component appearanceToggle: Component { CrepusculeToggle {} }
+    readonly property Component notices: Component {
+        NoticeToast {
+            wallpaper: AppServices.wallpaper
+            catalog: AppServices.catalog
+            connectivity: AppServices.connectivity
+        }
+    }
     // The first-run onboarding's sheet; it closes itself by setting
     // `AppServices.host.showOnboarding` to false.
     readonly property Component onboarding: null
