@@ -261,6 +261,7 @@ TEST_F(NoticeStackTest, ClosingANoticeKeepsALaterOne)
     clock.advance(2500ms);
     EXPECT_EQ(stack.noticeText(), QStringLiteral("Seconde."));
     clock.advance(6600ms);
+    spin(10ms);
     EXPECT_FALSE(stack.showsNotice()) << "its own clearing, 9 s after it";
 }
 

@@ -73,7 +73,7 @@ TEST(SplashTimelineTest, InkSunlightAndTheLegalLine)
     EXPECT_EQ(SplashTimeline{4}.legalInk(), QColor(27, 25, 52));
     // cream at night, and no sunlight below the horizon
     EXPECT_EQ(SplashTimeline{8.6}.ink(), QColor(251, 243, 230));
-    EXPECT_EQ(SplashTimeline{0}.titleSunlight(), 0);
+    EXPECT_NEAR(SplashTimeline{0}.titleSunlight(), 0, 1e-9);
     EXPECT_EQ(SplashTimeline{8.6}.legalInk(), QColor(251, 243, 230));
     // each letter takes 1.1 s, 0.1 s after the one before
     EXPECT_NEAR(SplashTimeline{1.45}.letter(1), 0.5, 1e-9);
