@@ -48,6 +48,13 @@ void updateTranslations()
 {
     // one English file per subsystem, compiled in under ":/i18n"
     static std::vector<std::unique_ptr<QTranslator>> english;
+    // installed in an application object that is gone (the command line is
+    // read before the application's own exists): installed again
+    static QCoreApplication *installedIn = nullptr;
+    if (installedIn != QCoreApplication::instance()) {
+        english.clear();
+        installedIn = QCoreApplication::instance();
+    }
     const bool wanted = !isFrench();
     if (wanted == !english.empty())
         return;

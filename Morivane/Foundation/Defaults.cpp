@@ -18,6 +18,8 @@
 #include <atomic>
 #include <cmath>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -121,6 +123,33 @@ QVariant fromJson(const QJsonValue &value)
 }
 
 // Reads a settings file; false when it is not a JSON object.
+// Far above any settings this application writes.
+constexpr qint64 kMaxSettingsBytes = 16 * 1024 * 1024;
+
+// The contents of a regular file (a link to one is fine), at most
+// `kMaxSettingsBytes` of it; nothing for anything else. A FIFO or a device is
+// never waited on nor read without end.
+std::optional<QByteArray> readRegularFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxSettingsBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes = file.read(kMaxSettingsBytes + 1);
+    if (bytes.size() > kMaxSettingsBytes)
+        return std::nullopt;
+    return bytes;
+}
+
 bool parse(const QByteArray &bytes, QVariantMap *map)
 {
     if (bytes.trimmed().isEmpty())
@@ -222,15 +251,14 @@ void Defaults::removeLeftoverCopies() const
 
 void Defaults::load()
 {
-    QFile file(m_path);
-    if (!file.exists())
+    // a dangling link is no settings file either, and is set aside too
+    if (!QFileInfo::exists(m_path) && !QFileInfo(m_path).isSymLink())
         return;
     QVariantMap values;
-    if (file.open(QIODevice::ReadOnly) && parse(file.readAll(), &values)) {
+    if (const auto bytes = readRegularFile(m_path); bytes && parse(*bytes, &values)) {
         m_values = std::move(values);
         return;
     }
-    file.close();
     const auto stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     const auto aside = m_path + QStringLiteral(".unreadable-") + stamp;
     if (QFile::rename(m_path, aside)) {

@@ -10,6 +10,8 @@ Q_LOGGING_CATEGORY(lcHotkeys, "com.corvalisstudio.Morivane.hotkeys")
 Q_LOGGING_CATEGORY(lcBridge, "com.corvalisstudio.Morivane.widget")
 Q_LOGGING_CATEGORY(lcUpdates, "com.corvalisstudio.Morivane.mise-à-jour")
 
+#include <QCoreApplication>
+
 #include <cstdio>
 
 namespace Log {
@@ -21,9 +23,9 @@ void write(QtMsgType type, const QMessageLogContext &context, const QString &mes
     if (context.category && qstrcmp(context.category, "default") != 0)
         line = QByteArray(context.category) + ": ";
     switch (type) {
-    case QtWarningMsg: line += "avertissement : "; break;
-    case QtCriticalMsg: line += "erreur : "; break;
-    case QtFatalMsg: line += "fatal : "; break;
+    case QtWarningMsg: line += QCoreApplication::translate("Log", "avertissement : ").toUtf8(); break;
+    case QtCriticalMsg: line += QCoreApplication::translate("Log", "erreur : ").toUtf8(); break;
+    case QtFatalMsg: line += QCoreApplication::translate("Log", "fatal : ").toUtf8(); break;
     default: break;
     }
     line += message.toUtf8();

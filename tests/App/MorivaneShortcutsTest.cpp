@@ -90,6 +90,9 @@ TEST(MorivaneShortcuts, TheDesktopEntryValidatesAndOffersEachShortcutAsAnActionW
     for (const auto &shortcut : shortcuts)
         actions.append(Intents::commandName(shortcut.intent));
     EXPECT_EQ(entry.value(QStringLiteral("Actions")), actions.join(QLatin1Char(';')) + QLatin1Char(';'));
+    // "morivane:" links open in the running Morivane
+    EXPECT_EQ(entry.value(QStringLiteral("Exec")), QStringLiteral("morivane %u"));
+    EXPECT_EQ(entry.value(QStringLiteral("MimeType")), QStringLiteral("x-scheme-handler/morivane;"));
 
     const QHash<QString, QString> english = {
         {"Fond suivant", "Next wallpaper"}, {"Au hasard", "Random"},  {"Animation", "Animation"},

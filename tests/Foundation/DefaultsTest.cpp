@@ -12,6 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <functional>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -137,6 +143,51 @@ TEST(Defaults, UnreadableFilesAreSetAsideAndNeverOverwritten)
         Defaults again(path);
         EXPECT_EQ(again.boolean("fresh"), true);
         EXPECT_EQ(readFile(d.movedAsidePath()), c.bytes);
+    }
+}
+
+TEST(Defaults, OnlyARegularFileIsReadAndAnythingElseIsSetAsideAtOnce)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &)> make;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"fifo", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }, false},
+        {"link to a device", [](const QString &path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); }, false},
+        {"too large", [](const QString &path) {
+             writeFile(path, "{\"a\": \"" + QByteArray(17 * 1024 * 1024, 'x') + "\"}");
+         }, false},
+        {"link to a file", [](const QString &path) {
+             writeFile(path + QStringLiteral(".real"), R"({"kept": true})");
+             ASSERT_TRUE(QFile::link(path + QStringLiteral(".real"), path));
+         }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = TestEnvironment::path(QStringLiteral("special/%1").arg(QString::fromLatin1(c.name)));
+        QDir().mkpath(folder);
+        const auto path = folder + QStringLiteral("/Morivane.json");
+        c.make(path);
+
+        QElapsedTimer timer;
+        timer.start();
+        Defaults d(path);
+        EXPECT_LT(timer.elapsed(), 2000);
+        if (c.readable) {
+            EXPECT_EQ(d.boolean("kept"), true);
+            EXPECT_TRUE(d.movedAsidePath().isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(d.keys().isEmpty());
+        EXPECT_FALSE(d.movedAsidePath().isEmpty());
+        EXPECT_FALSE(QFileInfo(path).isSymLink() || QFileInfo::exists(path)) << "set aside";
+        d.set("fresh", true);
+        d.sync();
+        EXPECT_TRUE(QFileInfo(path).isFile());
+        EXPECT_EQ(Defaults(path).boolean("fresh"), true);
     }
 }
 

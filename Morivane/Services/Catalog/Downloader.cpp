@@ -102,6 +102,8 @@ QString Downloader::Failure::message() const
     case Kind::TooLarge:
         return Downloader::tr("Téléchargement de %1 interrompu : le fichier dépasse la taille attendue.").arg(m_fileName);
     case Kind::Storage:
+        if (!m_problem.isEmpty())
+            return Downloader::tr("Impossible d'enregistrer %1 dans le cache : %2").arg(m_fileName, m_problem);
         return Downloader::tr("Impossible d'enregistrer %1 dans le cache : vérifie l'espace disque.").arg(m_fileName);
     case Kind::Cancelled:
         return Downloader::tr("Téléchargement de %1 annulé.").arg(m_fileName);
@@ -339,12 +341,23 @@ QCoro::Task<Downloader::Result> Downloader::fetch(Entry entry, QUrl file)
         co_return storageFailure;
     }
     if (!parent->first.isOpen()) {
+        const QString why = qt_error_string(errno);
+        const QString place = QFileInfo(destination).absolutePath();
         qCWarning(lcCatalog, "dossier de %s impossible à ouvrir sans lien ni à créer : %s", qUtf8Printable(destination),
-                  qUtf8Printable(qt_error_string(errno)));
-        co_return storageFailure;
+                  qUtf8Printable(why));
+        co_return Failure::storage(fileNameOf(file), tr("le dossier %1 ne peut être ni ouvert ni créé (%2).").arg(place, why));
     }
     const FolderHandle folder = std::move(parent->first);
     const QString name = parent->second;
+    // Something other than a file where the file belongs (a folder, a
+    // device) is a stale entry of our cache: removed, never followed.
+    if (const auto standing = folder.status(name); standing && !S_ISREG(standing->st_mode) && !S_ISLNK(standing->st_mode)) {
+        qCWarning(lcCatalog, "%s n'est pas un fichier : supprimé du cache", qUtf8Printable(destination));
+        if (!folder.removeTree(name)) {
+            const QString why = qt_error_string(errno);
+            co_return Failure::storage(fileNameOf(file), tr("%1 n'est pas un fichier et ne peut être supprimé (%2).").arg(destination, why));
+        }
+    }
     // Only one transfer per file runs at a time: what an earlier run left is stale.
     for (const auto &leftover : HashingFileWriter::leftovers(folder, name))
         folder.remove(leftover);
@@ -469,7 +482,7 @@ QCoro::Task<Downloader::Result> Downloader::fetch(Entry entry, QUrl file)
     // One step replaces whatever stands there, a link included.
     if (!writer.moveTo(name)) {
         co_await writer.discard();
-        co_return storageFailure;
+        co_return Failure::storage(fileNameOf(file), tr("%1 ne peut être remplacé.").arg(destination));
     }
     co_return std::nullopt;
 }

@@ -65,6 +65,14 @@ public:
         // time-out, cut, unreachable server, or another network error.
         static Kind kindOf(QNetworkReply::NetworkError error);
         static Failure of(Kind kind, const QString &fileName) { return {kind, fileName, 0}; }
+        // The cache could not take the file for a reason other than room:
+        // `problem` says what is wrong with its place.
+        static Failure storage(const QString &fileName, QString problem)
+        {
+            Failure failure{Kind::Storage, fileName, 0};
+            failure.m_problem = std::move(problem);
+            return failure;
+        }
 
         Kind kind() const { return m_kind; }
         QString fileName() const { return m_fileName; }
@@ -81,6 +89,7 @@ public:
         Kind m_kind;
         QString m_fileName;
         int m_status;
+        QString m_problem;
     };
 
     using Manifest = MediaManifest;

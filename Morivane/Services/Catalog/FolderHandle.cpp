@@ -59,6 +59,12 @@ FolderHandle FolderHandle::open(const QString &root, QStringView relative, bool 
             return {};
         const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
         int fd = ::openat(folder.m_fd, name->constData(), flags);
+        if (fd < 0 && (errno == ELOOP || errno == ENOTDIR) && create) {
+            // a link or a file where the folder belongs: in our tree, stale
+            if (::unlinkat(folder.m_fd, name->constData(), 0) != 0)
+                return {};
+            errno = ENOENT;
+        }
         if (fd < 0 && errno == ENOENT && create) {
             if (::mkdirat(folder.m_fd, name->constData(), 0777) != 0 && errno != EEXIST)
                 return {};
@@ -118,6 +124,11 @@ std::optional<struct stat> FolderHandle::status(QStringView name) const
     return info;
 }
 
+FolderHandle FolderHandle::folder(QStringView name) const
+{
+    return FolderHandle(openFile(name, O_RDONLY | O_DIRECTORY));
+}
+
 int FolderHandle::openFile(QStringView name, int flags, mode_t mode) const
 {
     const auto native = entryName(name);
@@ -130,6 +141,26 @@ bool FolderHandle::remove(QStringView name) const
 {
     const auto native = entryName(name);
     return native && m_fd >= 0 && ::unlinkat(m_fd, native->constData(), 0) == 0;
+}
+
+bool FolderHandle::removeTree(QStringView name) const
+{
+    const auto native = entryName(name);
+    if (!native || m_fd < 0)
+        return false;
+    if (::unlinkat(m_fd, native->constData(), 0) == 0)
+        return true;
+    if (errno != EISDIR && errno != EPERM)
+        return false;
+    const int fd = ::openat(m_fd, native->constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const FolderHandle inner(fd);
+    for (const auto &entry : inner.names()) {
+        if (!inner.removeTree(entry))
+            return false;
+    }
+    return ::unlinkat(m_fd, native->constData(), AT_REMOVEDIR) == 0;
 }
 
 bool FolderHandle::rename(QStringView from, QStringView to) const

@@ -24,8 +24,10 @@ public:
     ~FolderHandle();
 
     // The folder at `relative` under `root` (the root itself when empty);
-    // with `create`, the missing folders are made. Closed when a segment is
-    // a link, no folder, empty, "." or "..", missing without `create`, or
+    // with `create`, the missing folders are made, and a link or a file
+    // standing where a folder belongs is removed (never followed) and the
+    // folder made in its place. Closed when a segment is a link or no folder
+    // (without `create`), empty, "." or "..", missing without `create`, or
     // cannot be made; errno says why.
     static FolderHandle open(const QString &root, QStringView relative, bool create);
     // The folder holding the file at `path` when it lies under `root`, and
@@ -40,9 +42,14 @@ public:
     QStringList names() const;
     // The status of an entry, a link being itself; nothing when absent.
     std::optional<struct stat> status(QStringView name) const;
+    // A folder of this folder, never through a link; closed on failure.
+    FolderHandle folder(QStringView name) const;
     // Opens a file of the folder; never through a link. -1 on failure.
     int openFile(QStringView name, int flags, mode_t mode = 0) const;
     bool remove(QStringView name) const;
+    // Removes an entry whatever it is, a folder with all it holds; a link is
+    // removed, never followed.
+    bool removeTree(QStringView name) const;
     // Moves `from` over `to` in one step, both in this folder; a link
     // standing at `to` is replaced, not followed.
     bool rename(QStringView from, QStringView to) const;

@@ -87,6 +87,37 @@ QStringList HashingFileWriter::leftovers(const FolderHandle &folder, const QStri
     return names;
 }
 
+namespace {
+
+int removeParts(const FolderHandle &folder, int depth)
+{
+    int removed = 0;
+    for (const auto &name : folder.names()) {
+        const auto status = folder.status(name);
+        if (!status)
+            continue;
+        if (S_ISDIR(status->st_mode) && depth < 16) {
+            removed += removeParts(folder.folder(name), depth + 1);
+        } else if (S_ISREG(status->st_mode) && PartFile::is(name) && folder.remove(name)) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+} // namespace
+
+int HashingFileWriter::removeLeftoversUnder(const QString &root)
+{
+    const auto folder = FolderHandle::open(root, u"", false);
+    if (!folder.isOpen())
+        return 0;
+    const int removed = removeParts(folder, 0);
+    if (removed > 0)
+        qCInfo(lcCatalog, "%d téléchargement(s) interrompu(s) effacé(s) dans %s", removed, qUtf8Printable(root));
+    return removed;
+}
+
 bool HashingFileWriter::open(const FolderHandle &folder, const QString &name)
 {
     if (m_shared->fd >= 0)

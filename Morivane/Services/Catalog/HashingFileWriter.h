@@ -52,6 +52,9 @@ public:
 
     // The names of the leftover files of earlier writers for `name` in `folder`.
     static QStringList leftovers(const FolderHandle &folder, const QString &name);
+    // Removes every part file left under `root` by a writer of an earlier
+    // run (killed mid-way), never following a link; the number removed.
+    static int removeLeftoversUnder(const QString &root);
 
 Q_SIGNALS:
     // The queue has room again, or a write failed.

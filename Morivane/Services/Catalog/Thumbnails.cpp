@@ -234,6 +234,11 @@ QCoro::Task<std::optional<QImage>> sceneImage(Piece piece, std::optional<QUrl> s
     co_return loaded;
 }
 
+void forgetSceneImage()
+{
+    sceneSlot().reset();
+}
+
 std::optional<QImage> cachedSceneImage(const Piece &piece, const std::optional<QUrl> &source)
 {
     const auto &slot = sceneSlot();

@@ -51,6 +51,10 @@ QCoro::Task<std::optional<QImage>> sceneImage(Piece piece, std::optional<QUrl> s
 // Main thread; never decodes.
 std::optional<QImage> cachedSceneImage(const Piece &piece, const std::optional<QUrl> &source);
 
+// Lets the remembered scene picture go (the gallery window closed).
+// Main thread.
+void forgetSceneImage();
+
 // A local picture decoded to at most `maxPixels` on its longer side (never
 // enlarged), turned as its orientation says. Any thread.
 std::optional<QImage> image(const QUrl &file, int maxPixels);

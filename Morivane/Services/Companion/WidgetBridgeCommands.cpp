@@ -6,6 +6,7 @@
 #include "Services/Companion/WidgetAudio.h"
 #include "Shared/SharedPaths.h"
 
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QPointer>
 
@@ -23,7 +24,19 @@ void WidgetBridge::watchQueue()
         delete watch;
         return;
     }
-    connect(watch, &QFileSystemWatcher::directoryChanged, this, &WidgetBridge::scheduleDrain);
+    // The folder may be removed and made again (by the widget, by a
+    // cleaner): its container tells when it is back, and it is watched and
+    // drained anew.
+    const QString container = QFileInfo(folder).absolutePath();
+    watch->addPath(container);
+    connect(watch, &QFileSystemWatcher::directoryChanged, this, [this, watch, folder, container](const QString &changed) {
+        if (changed == container) {
+            if (watch->directories().contains(folder) || !QFileInfo(folder).isDir())
+                return;
+            watch->addPath(folder);
+        }
+        scheduleDrain();
+    });
     m_queueWatch = watch;
 }
 

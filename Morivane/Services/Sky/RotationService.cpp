@@ -175,14 +175,14 @@ QList<Piece> RotationService::candidates() const
     return pool;
 }
 
-QCoro::Task<> RotationService::rotate(QString reason, bool byUser)
+QCoro::Task<bool> RotationService::rotate(QString reason, bool byUser)
 {
     if (m_catalog.pieces().isEmpty() || m_isRotating)
-        co_return;
+        co_return false;
     // The schedule never replaces a scene the user is trying on or a sky
     // the user forced; a person's request does.
     if (!byUser && ((m_tryOn && m_tryOn->isActive()) || m_wallpaper.weather()->override()))
-        co_return;
+        co_return false;
 
     const auto pool = candidates();
     if (pool.isEmpty()) {
@@ -192,7 +192,7 @@ QCoro::Task<> RotationService::rotate(QString reason, bool byUser)
         setLastMessage(text);
         if (byUser)
             m_wallpaper.post(Notice::Kind::error, text);
-        co_return;
+        co_return false;
     }
     const auto piece = pool.at(int(QRandomGenerator::global()->bounded(qint64(pool.size()))));
 
@@ -202,7 +202,7 @@ QCoro::Task<> RotationService::rotate(QString reason, bool byUser)
     auto applying = m_wallpaper.apply(piece, m_displays.displays(), &m_catalog.downloader(), byUser);
     const bool posed = co_await std::move(applying);
     if (!self)
-        co_return;
+        co_return posed;
 
     if (!posed) {
         setLastMessage(failureMessage());
@@ -210,7 +210,7 @@ QCoro::Task<> RotationService::rotate(QString reason, bool byUser)
         if (!byUser)
             setArmedAt(m_clock.now());
         setRotating(false);
-        co_return;
+        co_return false;
     }
 
     setLastRotation(m_clock.now());
@@ -219,16 +219,17 @@ QCoro::Task<> RotationService::rotate(QString reason, bool byUser)
         auto thumbnailing = Thumbnails::url(piece, std::nullopt, &m_catalog.downloader());
         const auto thumbnail = co_await std::move(thumbnailing);
         if (!self)
-            co_return;
+            co_return true;
         if (m_notifications) {
             auto posting = m_notifications->post(NotificationService::Kind::Rotation, tr("Nouvelle scène posée"),
                                                  piece.title, thumbnail);
             co_await std::move(posting);
             if (!self)
-                co_return;
+                co_return true;
         }
     }
     setRotating(false);
+    co_return true;
 }
 
 QString RotationService::failureMessage() const

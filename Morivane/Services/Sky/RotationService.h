@@ -84,7 +84,8 @@ public:
     // `byUser` is true for a person's request, which also rotates during a
     // try-on or under a forced sky and shows an empty pool as an error notice.
     // Does nothing while the catalogue is empty or another step runs.
-    QCoro::Task<> rotate(QString reason, bool byUser);
+    // Resumes with true once a scene was posed.
+    QCoro::Task<bool> rotate(QString reason, bool byUser);
 
     // The first catalogue load has finished: a period that ran out while the
     // application was closed rotates now.

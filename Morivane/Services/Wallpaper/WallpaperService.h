@@ -64,6 +64,7 @@ class WallpaperService : public QObject
     Q_PROPERTY(QVariant currentPiece READ currentPieceValue NOTIFY currentPieceChanged)
     Q_PROPERTY(QVariant notice READ noticeValue NOTIFY noticeChanged)
     Q_PROPERTY(QString applyingPieceID READ applyingPieceIDText NOTIFY applyingPieceIDChanged)
+    Q_PROPERTY(bool isApplying READ isApplying NOTIFY applyingPieceIDChanged)
     Q_PROPERTY(QVariant applyPhase READ applyPhaseValue NOTIFY applyPhaseChanged)
     Q_PROPERTY(bool animateLoops READ animateLoops WRITE setAnimateLoops NOTIFY animateLoopsChanged)
     Q_PROPERTY(bool bareDesktop READ bareDesktop WRITE setBareDesktop NOTIFY bareDesktopChanged)
@@ -171,6 +172,8 @@ public:
     std::optional<Piece> currentPiece() const { return m_currentPiece; }
     std::optional<Notice> notice() const { return m_notice; }
     std::optional<QString> applyingPieceID() const { return m_applyingPieceID; }
+    // An apply of any piece runs.
+    bool isApplying() const { return m_applyingPieceID.has_value(); }
     std::optional<ApplyPhase> applyPhase() const { return m_applyPhase; }
     bool animateLoops() const { return m_animateLoops; }
     // Stores the setting, hands the loops to the video layer again and tells the screen saver.
@@ -195,6 +198,9 @@ public:
     // Notices: replaces the shown one; cleared after 4.2 s (info) or 9.0 s
     // (error) unless a newer one came meanwhile.
     void post(Notice::Kind kind, const QString &text);
+    // Withdraws the notice at once; its pending clearing then leaves a
+    // later notice alone.
+    Q_INVOKABLE void clearNotice();
 
     // Poses `piece` on `screens` after every change already asked for, and
     // answers whether it was posed. Never fails: problems become the notice.

@@ -27,6 +27,13 @@ void WallpaperService::post(Notice::Kind kind, const QString &text)
     }(this, m_clock, delay, token);
 }
 
+void WallpaperService::clearNotice()
+{
+    // a newer token: the clearing already scheduled no longer matches
+    ++m_noticeToken;
+    setNotice(std::nullopt);
+}
+
 std::optional<QUrl> WallpaperService::effectiveLoop(const Piece &piece) const
 {
     const auto sky = m_weather->effective();

@@ -123,5 +123,8 @@ void WallpaperService::persist()
         m_defaults.set(kCurrentPiece, *m_currentPieceID);
     else
         m_defaults.remove(kCurrentPiece);
+    // On disk before the pose is reported done: a process killed right after
+    // must not bring the earlier scene back at the next start.
+    m_defaults.sync();
     syncSaverSnapshot();
 }

@@ -75,3 +75,8 @@ bool Theme::reduceMotion() const
 {
     return m_appearance.reduceMotion();
 }
+
+QObject *Theme::appearanceObject() const
+{
+    return &m_appearance;
+}

@@ -174,7 +174,7 @@ TEST_F(MixerNavigation, AChosenTrackBringsItsStyleIntoTheDraftAndStartsPlayback)
     EXPECT_EQ(m->pendingTrack()->id, QStringLiteral("solo"));
     EXPECT_TRUE(m->isDraft());
     EXPECT_EQ(m->current().style, MusicStyle::piano);
-    EXPECT_FALSE(m->isPlaying()) << "playback waits for the track";
+    // playback starts once the track is open, at once when a worker was quicker
     ASSERT_TRUE(waitUntil([&] { return m->isPlaying(); }));
     EXPECT_EQ(playing(), QStringLiteral("solo"));
     EXPECT_EQ(m->history(), ids("solo"));

@@ -268,6 +268,15 @@ TEST_F(MixerScene, AStopDuringTheNightFadeRestartsNothing)
     EXPECT_EQ(m->pendingTrack(), std::nullopt);
 }
 
+TEST_F(MixerScene, TheSceneRestoredAtLaunchIsNotAnnouncedAndTheNextOneIs)
+{
+    post(pass(), {Weather::pluie});
+    EXPECT_EQ(m->cause(), std::nullopt);
+    EXPECT_EQ(m->scenePiece()->id, QStringLiteral("col"));
+    post(harbour(), {});
+    EXPECT_EQ(m->cause(), QStringLiteral("Nouveau fond : Port de Honfleur"));
+}
+
 TEST_F(MixerScene, ANewSceneWithOtherTracksChangesTheMusicQuietly)
 {
     post(pass(), {});

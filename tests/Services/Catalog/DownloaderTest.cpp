@@ -419,16 +419,25 @@ TEST_F(DownloaderTest, AnUnreachableServerSaysSo)
     EXPECT_EQ(failure->message(), QStringLiteral("Téléchargement de x.jpg impossible : serveur injoignable. Vérifie ta connexion."));
 }
 
-TEST_F(DownloaderTest, AFileThatCannotBePutInPlaceFailsAndIsCleanedUp)
+TEST_F(DownloaderTest, AFolderWhereAFileBelongsIsRemovedOrNamedInTheError)
 {
     const auto file = publish(QStringLiteral("x.jpg"), noise(100, 12));
-    // something that a file cannot replace stands at the destination
+    // a folder stands where the file belongs: a stale entry of our cache
     writeFile(file.toLocalFile() + QStringLiteral("/inside"), "a folder's file");
-    const auto failure = ensure({file});
+    EXPECT_EQ(ensure({file}), std::nullopt);
+    EXPECT_EQ(readFile(file.toLocalFile()), noise(100, 12));
+    EXPECT_EQ(filesUnder(media), QStringList{"x.jpg"});
+
+    // a place that cannot be made: the error names it, not the disk
+    const QString folder = media + QLatin1Char('/') + QString(300, QLatin1Char('d'));
+    const auto other = QUrl::fromLocalFile(folder + QStringLiteral("/y.jpg"));
+    downloader.registerEntries({{other, entryFor(QStringLiteral("x.jpg"), noise(100, 12))}});
+    const auto failure = ensure({other});
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->kind(), Downloader::Failure::Kind::Storage);
-    EXPECT_EQ(failure->message(), QStringLiteral("Impossible d'enregistrer x.jpg dans le cache : vérifie l'espace disque."));
-    EXPECT_EQ(filesUnder(media), QStringList{"x.jpg/inside"}) << "the temporary file is gone";
+    EXPECT_TRUE(failure->message().contains(folder)) << failure->message().toStdString();
+    EXPECT_FALSE(failure->message().contains(QStringLiteral("espace disque"))) << failure->message().toStdString();
+    EXPECT_EQ(filesUnder(media), QStringList{"x.jpg"});
 }
 
 TEST_F(DownloaderTest, AFullDiskFailsTheDownloadAndLeavesNoPartialFile)
@@ -472,12 +481,12 @@ TEST_F(DownloaderTest, WritesOnlyInsideTheCacheFolderAndNeverThroughALink)
     EXPECT_EQ(Downloader::sha256(linked.toLocalFile()), QString());
     EXPECT_EQ(Downloader::sha256(elsewhere), hexDigest(before)) << "a file outside the cache is read as named";
 
-    // nor is it written through
+    // nor is it written through: the link is a stale entry of the cache,
+    // removed and replaced by a folder of its own
     writeFile(elsewhere, "other size");
-    const auto failure = ensure({through});
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->kind(), Downloader::Failure::Kind::Storage);
-    EXPECT_EQ(server.count(remotePath(QStringLiteral("link/x.jpg"))), 0);
+    EXPECT_EQ(ensure({through}), std::nullopt);
+    EXPECT_FALSE(QFileInfo(media + QStringLiteral("/link")).isSymLink());
+    EXPECT_EQ(readFile(through.toLocalFile()), content);
     // the file arrives in place of the link, which leads nowhere any more
     EXPECT_EQ(ensure({linked}), std::nullopt);
     EXPECT_FALSE(QFileInfo(linked.toLocalFile()).isSymLink());
@@ -494,7 +503,7 @@ TEST_F(DownloaderTest, WritesOnlyInsideTheCacheFolderAndNeverThroughALink)
         EXPECT_EQ(refused->kind(), Downloader::Failure::Kind::Storage);
     }
     EXPECT_EQ(filesUnder(outside), QStringList{"x.jpg"});
-    EXPECT_EQ(filesUnder(media), (QStringList{"link/x.jpg", "linked.jpg"})) << "seen through the link";
+    EXPECT_EQ(filesUnder(media), (QStringList{"link/x.jpg", "linked.jpg"}));
 
     // the cache folder itself may live elsewhere
     const auto cache = *Downloader::cacheDirectory();

@@ -432,6 +432,25 @@ TEST_F(WidgetBridgeTest, CommandsFromTheFolderRunOneAfterAnother)
     EXPECT_EQ(WidgetSnapshot::load()->timerChoice, 25);
 }
 
+TEST_F(WidgetBridgeTest, ACommandFolderRemovedAndMadeAgainIsStillWatched)
+{
+    auto &m = *h.mixer;
+    m.setSceneAmbiance(Ambiance::make(QStringLiteral("Feu"), std::nullopt, {{QStringLiteral("feu"), 0.5}}, start()));
+    bridge();
+    QSignalSpy performed(&bridge(), &WidgetBridge::commandPerformed);
+    const auto now = [&] { return SharedDate::fromDateTime(h.clock.now()); };
+    const bool musicOn = m.musicOn();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(QDir(queueFolder()).removeRecursively());
+        spin(100ms);
+        WidgetCommand{WidgetCommand::Action::ToggleMusic, std::nullopt, now()}.send();
+        ASSERT_TRUE(waitUntil([&] { return performed.size() == round + 1; }));
+        EXPECT_TRUE(QDir(queueFolder()).isEmpty()) << "drained";
+        EXPECT_EQ(m.musicOn(), round == 0 ? !musicOn : musicOn);
+    }
+}
+
 TEST_F(WidgetBridgeTest, WithoutAContainerNothingIsWrittenNorAsked)
 {
     const QString blocker = TestEnvironment::path(QStringLiteral("blocker"));

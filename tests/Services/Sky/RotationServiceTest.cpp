@@ -540,7 +540,7 @@ TEST_F(RotationServiceTest, TheNextSceneIntentAnswersWithTheRotationsSentence)
 {
     loadCatalogue({QStringLiteral("a"), QStringLiteral("b")});
     IntentBridge bridge;
-    RotationIntents rotationIntents(rotation());
+    RotationIntents rotationIntents(rotation(), catalog);
     bridge.fill({nullptr, &rotationIntents, nullptr});
     const auto answer = await(bridge.nextWallpaper());
     ASSERT_TRUE(posted());

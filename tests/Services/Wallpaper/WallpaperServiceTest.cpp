@@ -43,6 +43,20 @@ TEST_F(WallpaperServiceTest, FreshSettingsStayUnwrittenAndTheSettingsReadThemsel
     }
 }
 
+TEST_F(WallpaperServiceTest, APoseIsInTheSettingsFileBeforeItIsReportedDone)
+{
+    for (const auto &[id, title] : {std::pair{"lac", "Lac"}, std::pair{"dune", "Dune"}}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(await(applyOn(scene(QString::fromLatin1(id), QString::fromLatin1(title)), {kMainDisplay, kSideDisplay})));
+        // what a start after a kill right now would read: the file alone
+        Defaults onDisk(defaults.filePath());
+        EXPECT_EQ(onDisk.string(QStringLiteral("currentPiece")), QString::fromLatin1(id));
+        const auto states = ScreenState::decode(onDisk.data(QStringLiteral("appliedStates")).value_or(QByteArray()));
+        ASSERT_TRUE(states);
+        EXPECT_EQ(states->value(kMain).pieceID, QString::fromLatin1(id));
+    }
+}
+
 TEST_F(WallpaperServiceTest, NumberedKeysMoveToTheDisplaysUuidAndTheSettingsAreRewritten)
 {
     const auto state = [](const char *piece) {
