@@ -52,7 +52,12 @@ protected:
     {
         return qobject_cast<PieceCardModel *>(card->property("model").value<QObject *>());
     }
-    void hover(QQuickItem *item) { QTest::mouseMove(window.get(), centerOf(item)); }
+    // from outside first: a pointer left there by the test before moves by no pixel
+    void hover(QQuickItem *item)
+    {
+        leave();
+        QTest::mouseMove(window.get(), centerOf(item));
+    }
     void leave() { QTest::mouseMove(window.get(), QPoint(window->width() - 2, window->height() - 2)); }
     // the opacity animations have run their course
     static void settle() { spin(400ms); }
