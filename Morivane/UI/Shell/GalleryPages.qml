@@ -26,7 +26,12 @@ QtObject {
     readonly property Component scenePage: Component { PagePlaceholder { title: pages.gallery.selectedPieceId } }
 
     // The chrome's layers; null leaves the layer empty.
-    readonly property Component backdrop: null          // behind every page
+    readonly property Component backdrop: Component {
+        SceneBackdrop {
+            catalog: AppServices.catalog
+            engine: AppServices.wallpaper
+        }
+    }
     readonly property Component brandBadge: Component {
         BrandBadge {
             wallpaper: AppServices.wallpaper
