@@ -7,6 +7,7 @@
 #include "Foundation/Log.h"
 #include "Foundation/TestMode.h"
 #include "Services/System/StartupService.h"
+#include "Shared/DisplayCheck.h"
 #include "Services/System/UpdaterService.h"
 #include "Services/Audio/SoundVault.h"
 #include "Services/Catalog/ContentAddress.h"
@@ -183,16 +184,6 @@ struct StartOptions
     }
 };
 
-// Whether a window can be shown: a display to connect to, or a platform
-// that needs none (the tests' offscreen one).
-bool canShowWindows()
-{
-    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith(QLatin1String("xcb")) && !platform.startsWith(QLatin1String("wayland")))
-        return true;
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
 // `--help`, `--version` and a mistaken option are answered before anything
 // needs a display; the process ends there when they are. False when the
 // start cannot show windows, once that is said.
@@ -205,7 +196,7 @@ bool readCommandLine(int argc, char *argv[])
     QCommandLineParser parser;
     options.addTo(parser);
     parser.process(app);
-    if (canShowWindows())
+    if (DisplayCheck::canShowWindows())
         return true;
     fprintf(stderr, "%s\n",
             qUtf8Printable(QCoreApplication::translate(

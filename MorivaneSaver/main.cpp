@@ -7,6 +7,7 @@
 #include "Linux/X11HostWindow.h"
 #include "UnixSignals.h"
 #include "Version.h"
+#include "Shared/DisplayCheck.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 // The screen saver. A saver host (XScreenSaver, xfce4-screensaver,
 // mate-screensaver) runs it with -root and names its window in
@@ -21,43 +23,62 @@
 // its size. Started by hand (-window) it opens a full-screen window of its own.
 int main(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("MorivaneSaver"));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(Morivane::kVersion));
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption root(QStringLiteral("root"), QStringLiteral("Draws in the saver host's window."));
-    const QCommandLineOption ownWindow(QStringLiteral("window"), QStringLiteral("Opens a full-screen window."));
-    const QCommandLineOption windowId(QStringLiteral("window-id"), QStringLiteral("Draws in the window ID."),
-                                      QStringLiteral("ID"));
-    // the folder the application hands the scene over in, when not the user's own
-    const QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Reads the scene from FOLDER."),
-                                    QStringLiteral("FOLDER"));
-    parser.addOptions({root, ownWindow, windowId, folder});
-    parser.process(app);
+    const auto nameProgram = [] {
+        QCoreApplication::setApplicationName(QStringLiteral("MorivaneSaver"));
+        QCoreApplication::setApplicationVersion(QString::fromLatin1(Morivane::kVersion));
+    };
+    // the command line first, with no display needed: --help and --version end here
+    std::optional<QString> windowIdValue;
+    std::optional<QString> folderValue;
+    bool ownWindowAsked = false;
+    {
+        QCoreApplication probe(argc, argv);
+        nameProgram();
+        QCommandLineParser parser;
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addHelpOption();
+        parser.addVersionOption();
+        const QCommandLineOption root(QStringLiteral("root"), QStringLiteral("Draws in the saver host's window."));
+        const QCommandLineOption ownWindow(QStringLiteral("window"), QStringLiteral("Opens a full-screen window."));
+        const QCommandLineOption windowId(QStringLiteral("window-id"), QStringLiteral("Draws in the window ID."),
+                                          QStringLiteral("ID"));
+        // the folder the application hands the scene over in, when not the user's own
+        const QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Reads the scene from FOLDER."),
+                                        QStringLiteral("FOLDER"));
+        parser.addOptions({root, ownWindow, windowId, folder});
+        parser.process(probe);
+        if (parser.isSet(windowId))
+            windowIdValue = parser.value(windowId);
+        if (parser.isSet(folder))
+            folderValue = parser.value(folder);
+        ownWindowAsked = parser.isSet(ownWindow);
+    }
 
     std::optional<quint32> hostId;
-    if (parser.isSet(windowId)) {
-        hostId = Platform::X11HostWindow::parseId(parser.value(windowId));
+    if (windowIdValue) {
+        hostId = Platform::X11HostWindow::parseId(*windowIdValue);
         if (!hostId) {
-            std::fprintf(stderr, "morivane-saver: « %s » n’est pas un identifiant de fenêtre\n",
-                         qPrintable(parser.value(windowId)));
+            std::fprintf(stderr, "morivane-saver: « %s » n’est pas un identifiant de fenêtre\n", qPrintable(*windowIdValue));
             return 2;
         }
-    } else if (!parser.isSet(ownWindow)) {
+    } else if (!ownWindowAsked) {
         hostId = Platform::X11HostWindow::parseId(qEnvironmentVariable("XSCREENSAVER_WINDOW"));
     }
+    if (!DisplayCheck::canShowWindows()) {
+        std::fprintf(stderr, "morivane-saver: pas d’affichage : ni DISPLAY ni WAYLAND_DISPLAY n’est défini\n");
+        return 1;
+    }
+
+    QGuiApplication app(argc, argv);
+    nameProgram();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
 
     Platform::LinuxPowerSource power;
     Platform::FfmpegVideoLoopers loopers{Platform::Clock::system()};
     SaverWindow window;
     SaverController::Folders folders = SaverController::Folders::standard();
-    if (parser.isSet(folder))
-        folders.shared = parser.value(folder);
+    if (folderValue)
+        folders.shared = *folderValue;
     SaverController controller(window, loopers, power, Platform::Clock::system(), folders);
 
     std::unique_ptr<Platform::X11HostWindow> host;

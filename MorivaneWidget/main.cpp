@@ -9,6 +9,7 @@
 #include "Linux/XdgAutostartLoginItem.h"
 #include "UnixSignals.h"
 #include "Version.h"
+#include "Shared/DisplayCheck.h"
 
 #include <QCommandLineParser>
 #include <QDBusConnection>
@@ -25,23 +26,34 @@ Q_IMPORT_QML_PLUGIN(Morivane_WidgetPlugin)
 // commands through the same folder.
 int main(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("MorivaneWidget"));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(Morivane::kVersion));
-
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption familyOption(QStringLiteral("family"), QStringLiteral("small, medium or large"),
-                                          QStringLiteral("family"));
-    parser.addOption(familyOption);
-    parser.process(app);
-
-    const auto family = WidgetFamilies::fromRaw(parser.value(familyOption));
+    const auto nameProgram = [] {
+        QCoreApplication::setApplicationName(QStringLiteral("MorivaneWidget"));
+        QCoreApplication::setApplicationVersion(QString::fromLatin1(Morivane::kVersion));
+    };
+    // the command line first, with no display needed: --help and --version end here
+    std::optional<WidgetFamily> family;
+    {
+        QCoreApplication probe(argc, argv);
+        nameProgram();
+        QCommandLineParser parser;
+        parser.addHelpOption();
+        parser.addVersionOption();
+        const QCommandLineOption familyOption(QStringLiteral("family"), QStringLiteral("small, medium or large"),
+                                              QStringLiteral("family"));
+        parser.addOption(familyOption);
+        parser.process(probe);
+        family = WidgetFamilies::fromRaw(parser.value(familyOption));
+    }
     if (!family) {
         std::fprintf(stderr, "morivane-widget: --family small, medium ou large\n");
         return 2;
     }
+    if (!DisplayCheck::canShowWindows()) {
+        std::fprintf(stderr, "morivane-widget: pas d’affichage : ni DISPLAY ni WAYLAND_DISPLAY n’est défini\n");
+        return 1;
+    }
+    QGuiApplication app(argc, argv);
+    nameProgram();
 
     const QString appId = QString::fromLatin1(Morivane::kAppId);
     QDBusConnection bus = QDBusConnection::sessionBus();

@@ -312,6 +312,24 @@ TEST_F(IntentsProgramTest, WithNoDisplayTheProgramAnswersItsOptionsAndReachesThe
     EXPECT_EQ(finished.err.count(QLatin1Char('\n')), 0) << finished.err.toStdString();
     EXPECT_TRUE(finished.err.contains(QStringLiteral("DISPLAY"))) << finished.err.toStdString();
     EXPECT_EQ(first->state(), QProcess::Running);
+
+    // the widget and the screen saver alike
+    const QString build = qEnvironmentVariable("MORIVANE_BUILD_DIR");
+    for (const auto &[companion, start] :
+         {std::pair{build + QStringLiteral("/MorivaneWidget/morivane-widget"), QStringList{QStringLiteral("--family"), QStringLiteral("small")}},
+          std::pair{build + QStringLiteral("/Morivane/morivane-saver"), QStringList{QStringLiteral("-window")}}}) {
+        SCOPED_TRACE(companion.toStdString());
+        finished = run(companion, {QStringLiteral("--version")});
+        EXPECT_EQ(finished.status, 0) << finished.err.toStdString();
+        EXPECT_TRUE(finished.out.contains(QStringLiteral(" 1."))) << finished.out.toStdString();
+        finished = run(companion, {QStringLiteral("--help")});
+        EXPECT_EQ(finished.status, 0) << finished.err.toStdString();
+        EXPECT_TRUE(finished.out.contains(QStringLiteral("--help"))) << finished.out.toStdString();
+        finished = run(companion, start);
+        EXPECT_EQ(finished.status, 1);
+        EXPECT_EQ(finished.err.count(QLatin1Char('\n')), 0) << finished.err.toStdString();
+        EXPECT_TRUE(finished.err.contains(QStringLiteral("DISPLAY"))) << finished.err.toStdString();
+    }
 }
 
 TEST_F(IntentsProgramTest, TheHelpAndTheUsageErrorsSpeakTheSessionsLanguage)
