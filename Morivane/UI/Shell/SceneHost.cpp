@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <malloc.h>
+
 namespace {
 const QUrl kGalleryWindow(QStringLiteral("qrc:/qt/qml/Morivane/UI/Shell/GalleryWindow.qml"));
 }
@@ -147,6 +149,8 @@ void SceneHost::galleryClosing()
         Thumbnails::forgetSceneImage();
         m_engine->collectGarbage();
         m_engine->trimComponentCache();
+        // the allocator keeps what the window freed unless asked to give it back
+        ::malloc_trim(0);
         qCInfo(lcApp, "fenêtre de la galerie fermée");
         Q_EMIT galleryDestroyed();
     });
