@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "PowerSource.h"
 #include "VideoLooper.h"
+#include "Linux/PictureFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -172,22 +173,7 @@ QImage SaverController::downsampledImage(const QString &path, int maxPixels)
     const auto contents = SharedFiles::readRegular(path, maxStillBytes);
     if (!contents)
         return {};
-    QBuffer buffer;
-    buffer.setData(contents->bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    reader.setAllocationLimit(allocationLimitMegabytes);
-    // the longest side is the same before and after turning
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return {};
-    if (std::max(size.width(), size.height()) > maxPixels)
-        reader.setScaledSize(size.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    QImage image = reader.read();
-    if (image.isNull() || std::max(image.width(), image.height()) > maxPixels)
-        return {};
-    return image;
+    return Platform::PictureFile::decodeBounded(contents->bytes, maxPixels, allocationLimitMegabytes);
 }
 
 bool SaverController::isLowBattery(Platform::PowerSource &power)

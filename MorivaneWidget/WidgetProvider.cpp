@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "Linux/DBusAppInstance.h"
 #include "Linux/DBusWidgetCenter.h"
+#include "Linux/PictureFile.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -34,18 +35,7 @@ QImage WidgetProvider::loadThumb()
     const auto contents = SharedFiles::readRegular(url->toLocalFile(), maxThumbBytes);
     if (!contents)
         return {};
-    QBuffer buffer;
-    buffer.setData(contents->bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    reader.setAllocationLimit(thumbAllocationMegabytes);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return {};
-    if (std::max(size.width(), size.height()) > maxThumbPixels)
-        reader.setScaledSize(size.scaled(maxThumbPixels, maxThumbPixels, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return reader.read();
+    return Platform::PictureFile::decodeBounded(contents->bytes, maxThumbPixels, thumbAllocationMegabytes);
 }
 
 WidgetEntry WidgetProvider::current(SharedDate now)
