@@ -87,20 +87,6 @@ Rectangle {
 }
 )";
 
-QString writePicture(const QString &path)
-{
-    QImage image(1600, 900, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient sky(0, 0, 0, 900);
-    sky.setColorAt(0, QColor(0x2B, 0x3A, 0x67));
-    sky.setColorAt(0.6, QColor(0xE0, 0x8E, 0x5A));
-    sky.setColorAt(1, QColor(0x3A, 0x2A, 0x22));
-    painter.fillRect(image.rect(), sky);
-    painter.end();
-    EXPECT_TRUE(image.save(path, "JPG", 90));
-    return path;
-}
-
 } // namespace
 
 class CardsSheetOnScreenTest : public DesignFixture
@@ -159,7 +145,7 @@ TEST_F(CardsSheetOnScreenTest, CardsSlidersAndARailInBothSchemes)
     setAppearance(QStringLiteral("light"));
     auto *sheet = load(QString::fromUtf8(kSheet), {1060, 860});
     ASSERT_TRUE(sheet);
-    sheet->setProperty("picture", QUrl::fromLocalFile(writePicture(TestEnvironment::path(QStringLiteral("sky.jpg")))));
+    sheet->setProperty("picture", QUrl::fromLocalFile(DesignFixture::writeSkyPicture(TestEnvironment::path(QStringLiteral("sky.jpg")))));
     window->requestActivate();
     auto *ringed = child(sheet, QStringLiteral("ringed"));
     ringed->forceActiveFocus();
