@@ -340,9 +340,11 @@ Item {
     auto *model = qobject_cast<PieceMenuModel *>(menuHost->property("model").value<QObject *>());
     EXPECT_EQ(model->poseTitle(), QStringLiteral("Mettre en fond d'écran"));
     QMetaObject::invokeMethod(menu, "close");
-    ASSERT_TRUE(waitUntil([&] { return !menu->property("visible").toBool(); }));
+    // the first menu fully gone, the window active again, before the key
+    ASSERT_TRUE(waitUntil([&] { return !menu->property("visible").toBool() && !menu->property("opened").toBool(); }));
 
     window->requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return window->isActive(); }));
     c->forceActiveFocus();
     ASSERT_TRUE(waitUntil([&] { return c->hasActiveFocus(); }));
     QTest::keyClick(window.get(), Qt::Key_F10, Qt::ShiftModifier);
