@@ -92,6 +92,42 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("shuffle"), QStringLiteral("shuffle")},
         {QStringLiteral("sparkles.rectangle.stack"), QStringLiteral("auto_awesome_mosaic")},
         {QStringLiteral("speaker.wave.2"), QStringLiteral("volume_up")},
+        // the interface's controls
+        {QStringLiteral("checkmark"), QStringLiteral("check")},
+        // the gallery window's header and menus
+        {QStringLiteral("magnifyingglass"), QStringLiteral("search")},
+        {QStringLiteral("gearshape"), QStringLiteral("settings")},
+        {QStringLiteral("xmark.circle.fill"), QStringLiteral("cancel")},
+        {QStringLiteral("line.3.horizontal"), QStringLiteral("menu")},
+        {QStringLiteral("xmark"), QStringLiteral("close")},
+        {QStringLiteral("minus"), QStringLiteral("remove")},
+        {QStringLiteral("plus"), QStringLiteral("add")},
+        {QStringLiteral("chevron.right"), QStringLiteral("chevron_right")},
+        {QStringLiteral("play.fill"), QStringLiteral("play_arrow")},
+        {QStringLiteral("pause.fill"), QStringLiteral("pause")},
+        {QStringLiteral("speaker.slash.fill"), QStringLiteral("volume_off")},
+        // the application's own icons
+        {QStringLiteral("ic-alerte"), QStringLiteral("error_outline")},
+        {QStringLiteral("ic-importer"), QStringLiteral("file_download")},
+        {QStringLiteral("ic-vivante"), QStringLiteral("motion_photos_on")},
+        {QStringLiteral("ic-coeur"), QStringLiteral("favorite")},
+        {QStringLiteral("ic-recherche"), QStringLiteral("search")},
+        {QStringLiteral("ic-valide"), QStringLiteral("check_circle")},
+        {QStringLiteral("ic-info"), QStringLiteral("info")},
+        {QStringLiteral("ic-telecharger"), QStringLiteral("cloud_download")},
+        {QStringLiteral("ic-fermer"), QStringLiteral("close")},
+        {QStringLiteral("ic-vivant"), QStringLiteral("motion_photos_on")},
+        {QStringLiteral("ic-boucle"), QStringLiteral("loop")},
+        {QStringLiteral("ic-favoris"), QStringLiteral("favorite_border")},
+        {QStringLiteral("ic-favoris-plein"), QStringLiteral("favorite")},
+        {QStringLiteral("ic-chevron-gauche"), QStringLiteral("chevron_left")},
+        {QStringLiteral("ic-chevron-droit"), QStringLiteral("chevron_right")},
+        // the desktop widget
+        {QStringLiteral("backward.fill"), QStringLiteral("fast_rewind")},
+        {QStringLiteral("chevron.left"), QStringLiteral("arrow_back_ios_new")},
+        {QStringLiteral("forward.fill"), QStringLiteral("fast_forward")},
+        {QStringLiteral("music.note"), QStringLiteral("music_note")},
+        {QStringLiteral("waveform"), QStringLiteral("graphic_eq")},
     };
     return table;
 }

@@ -1,9 +1,9 @@
 #include "MomentThumbLoader.h"
 
-#include "Services/Catalog.h"
-#include "Services/Downloader.h"
-#include "Services/Thumbnails.h"
-#include "Services/WorkerPool.h"
+#include "Services/Catalog/Catalog.h"
+#include "Services/Catalog/Downloader.h"
+#include "Services/Catalog/Thumbnails.h"
+#include "Foundation/WorkerPool.h"
 
 #include <QFileInfo>
 #include <QtConcurrent>

@@ -8,7 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include "Services/Catalog.h"
+#include "Services/Catalog/Catalog.h"
 
 // The small picture of one file: decoded at `maxPixels` on its longer side,
 // off the interface thread; a catalogue file not yet on disk is fetched

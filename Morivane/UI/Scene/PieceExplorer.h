@@ -2,8 +2,8 @@
 
 #include "Model/Piece.h"
 #include "Services/Audio/AudioMixer.h"
-#include "Services/Catalog.h"
-#include "Services/WallpaperService.h"
+#include "Services/Catalog/Catalog.h"
+#include "Services/Wallpaper/WallpaperService.h"
 
 #include <QImage>
 #include <QObject>

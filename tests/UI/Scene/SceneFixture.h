@@ -3,7 +3,7 @@
 // The scene page's model over the engine with the platform doubles, the
 // catalogue's downloader and a loopback server for the media.
 
-#include "../../Services/WallpaperServiceFixture.h"
+#include "../../Services/Wallpaper/WallpaperServiceFixture.h"
 
 #include "UI/Scene/PieceExplorer.h"
 
