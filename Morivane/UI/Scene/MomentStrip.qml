@@ -26,7 +26,7 @@ Row {
                     color: "transparent"
                     radius: 3
                     border.width: cell.modelData.chosen ? 2 : 0
-                    border.color: Theme.colors.overImage
+                    border.color: Theme.colors.ink
                 }
                 MouseArea {
                     anchors.fill: parent
@@ -39,7 +39,7 @@ Row {
                 text: cell.modelData.title
                 textFormat: Text.PlainText
                 font: Theme.fonts.meta
-                color: Theme.colors.overImageMuted
+                color: Theme.colors.gray
                 width: 76
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight

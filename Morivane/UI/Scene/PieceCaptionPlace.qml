@@ -14,7 +14,7 @@ Column {
         text: root.explorer ? root.explorer.title : ""
         textFormat: Text.PlainText
         font: Theme.fonts.pageTitle
-        color: Theme.colors.overImage
+        color: Theme.colors.ink
         elide: Text.ElideRight
         width: Math.min(implicitWidth, (root.explorer ? root.explorer.captionMaxWidth : 720))
     }
@@ -23,7 +23,7 @@ Column {
         visible: text !== ""
         textFormat: Text.PlainText
         font: Theme.fonts.meta
-        color: Theme.colors.overImageMuted
+        color: Theme.colors.gray
     }
     PillStyle {
         objectName: "backPill"
