@@ -30,7 +30,9 @@ protected:
 
     QQuickItem *openPage(const Piece &piece, QSize size = {1280, 800})
     {
-        page = load(QStringLiteral("PieceView { anchors.fill: parent; focus: true }"), size);
+        // the panel's look follows the interface's, as the gallery root sets it
+        page = load(QStringLiteral("PieceView { anchors.fill: parent; focus: true; Environment.interfaceClaire: Theme.light }"),
+                    size);
         EXPECT_TRUE(page);
         if (!page)
             return nullptr;
