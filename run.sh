@@ -20,8 +20,23 @@ if [ ! -s "$content/v2/catalog.json" ] || [ "$build/tools/sample-content/morivan
 fi
 
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; }
-trap cleanup EXIT INT TERM
+# Stops what was started in the reverse order: the program first (it still
+# needs the display and the content server while it ends), each one waited
+# for, at most 10 s before it is killed.
+stop_in_turn() {
+  local i p
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    p=${pids[i]}
+    kill -TERM "$p" 2>/dev/null || continue
+    for _ in $(seq 100); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+  done
+  pids=()
+}
+trap 'stop_in_turn' EXIT
+trap 'stop_in_turn; exit 143' TERM
+trap 'stop_in_turn; exit 130' INT
 
 portfile=$(mktemp)
 setpriv --pdeathsig TERM "$build/tools/sample-content/morivane-sample-server" "$content" --port-file "$portfile" >/dev/null &

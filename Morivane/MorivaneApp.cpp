@@ -1,14 +1,33 @@
-#include "App/AppLanguage.h"
+#include "Foundation/AppLanguage.h"
 #include "App/AppState.h"
-#include "App/Defaults.h"
+#include "Foundation/Defaults.h"
 #include "App/IntentBridge.h"
 #include "App/IntentCommand.h"
 #include "App/IntentService.h"
-#include "App/Log.h"
-#include "App/StartupService.h"
-#include "App/UpdaterService.h"
+#include "Foundation/Log.h"
+#include "Foundation/TestMode.h"
+#include "Services/System/StartupService.h"
+#include "Shared/DisplayCheck.h"
+#include "Services/System/UpdaterService.h"
 #include "Services/Audio/SoundVault.h"
-#include "Services/ContentAddress.h"
+#include "Services/Catalog/ContentAddress.h"
+#include "Services/Sky/LanternClock.h"
+#include "Services/System/Appearance.h"
+#include "Services/System/HotKeyService.h"
+#include "App/Navigator.h"
+#include "UI/Design/InterfaceClock.h"
+#include "UI/Design/Theme.h"
+#include "UI/Shell/AppDelegate.h"
+#include "UI/Shell/AppServices.h"
+#include "UI/Shell/ChromeLayout.h"
+#include "UI/Shell/LaunchRequest.h"
+#include "UI/Shell/MenuModel.h"
+#include "UI/Shell/RemoveWallpaper.h"
+#include "UI/Shell/SceneHost.h"
+#include "UI/Shell/TrayIcon.h"
+#include "UI/Shell/WindowCoordinator.h"
+#include "UI/Splash/QuickSplashDesktop.h"
+#include "UI/Splash/SplashController.h"
 
 #include "Platform/Clock.h"
 #include "Platform/Facility.h"
@@ -21,6 +40,7 @@
 #include "Platform/Linux/FfmpegVideoLoopers.h"
 #include "Platform/Linux/LibheifWriter.h"
 #include "Platform/Linux/LinuxAudioOutput.h"
+#include "Platform/Linux/LinuxCompositing.h"
 #include "Platform/Linux/LinuxDesktopFacilities.h"
 #include "Platform/Linux/LinuxDisplaySleep.h"
 #include "Platform/Linux/LinuxFileManager.h"
@@ -29,24 +49,40 @@
 #include "Platform/Linux/LinuxNetworkStatus.h"
 #include "Platform/Linux/LinuxPowerSource.h"
 #include "Platform/Linux/LinuxSleepMonitor.h"
+#include "Platform/Linux/DesktopWindowButtonLayout.h"
 #include "Platform/Linux/MprisNowPlaying.h"
+#include "Platform/Linux/PortalColorScheme.h"
+#include "Platform/Linux/QtSystemTray.h"
 #include "Platform/Linux/PulseMicrophoneMonitor.h"
 #include "Platform/Linux/SettingsPortal.h"
 #include "Platform/Linux/X11DesktopWindows.h"
 #include "Platform/Linux/X11HotKeys.h"
 #include "Platform/Linux/X11MonitorPower.h"
+#include "Platform/Linux/X11StartupNotification.h"
+#include "Platform/Linux/X11TaskbarPresence.h"
 #include "Platform/Linux/XdgAutostartLoginItem.h"
 #include "Platform/UnixSignals.h"
 #include "Version.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QGuiApplication>
+#include <QFontDatabase>
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QTimer>
 #include <QNetworkAccessManager>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QScopeGuard>
 
 #include <QCoro/QCoroTask>
+#include <QtQml/qqmlextensionplugin.h>
 
+#include <cstdio>
 #include <memory>
+
+Q_IMPORT_QML_PLUGIN(Morivane_UIPlugin)
 
 namespace {
 
@@ -61,17 +97,24 @@ void nameApplication()
 // client of the running instance, with no window and no display.
 int runCommandLine(int argc, char *argv[])
 {
+    // A launcher's action that runs an intent waits for this start to show a
+    // window, which it never does: told once the command has ended. The
+    // application this command may start is not the one the launcher meant.
+    const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
+    qunsetenv("DESKTOP_STARTUP_ID");
+    const auto completeStartup = qScopeGuard([&] { Platform::completeStartup(qgetenv("DISPLAY"), startupId); });
     QCoreApplication app(argc, argv);
     nameApplication();
+    AppLanguage::updateTranslations();
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption intent(IntentCommand::kIntentOption,
-                                    QStringLiteral("Lance une action dans Morivane ouvert (valeur éventuelle ensuite)."),
-                                    QStringLiteral("action"));
-    const QCommandLineOption list(IntentCommand::kListOption, QStringLiteral("Liste les raccourcis et leurs phrases."));
+                                    QCoreApplication::translate("CommandLine", "Lance une action dans Morivane ouvert (valeur éventuelle ensuite)."),
+                                    QCoreApplication::translate("CommandLine", "action"));
+    const QCommandLineOption list(IntentCommand::kListOption, QCoreApplication::translate("CommandLine", "Liste les raccourcis et leurs phrases."));
     parser.addOption(intent);
     parser.addOption(list);
-    parser.addPositionalArgument(QStringLiteral("valeur"), QStringLiteral("La durée du minuteur ou l'identifiant de l'ambiance."));
+    parser.addPositionalArgument(QCoreApplication::translate("CommandLine", "valeur"), QCoreApplication::translate("CommandLine", "La durée du minuteur ou l'identifiant de l'ambiance."));
     parser.process(app);
     AppLanguage::updateTranslations();
 
@@ -81,9 +124,13 @@ int runCommandLine(int argc, char *argv[])
         IntentCommand::listShortcuts(out);
         return 0;
     }
+    if (parser.values(intent).size() > 1) {
+        err << QCoreApplication::translate("IntentCommand", "Une seule action à la fois.") << Qt::endl;
+        return 2;
+    }
     const auto values = parser.positionalArguments();
     if (values.size() > 1) {
-        err << QStringLiteral("Une seule valeur est attendue.") << Qt::endl;
+        err << QCoreApplication::translate("CommandLine", "Une seule valeur est attendue.") << Qt::endl;
         return 2;
     }
 
@@ -107,6 +154,54 @@ int runCommandLine(int argc, char *argv[])
         QMetaObject::invokeMethod(&app, [status] { QCoreApplication::exit(status); }, Qt::QueuedConnection);
     });
     return app.exec();
+}
+
+// The options of a start of the application itself.
+struct StartOptions
+{
+    QCommandLineOption contentBase{QStringLiteral("content-base"),
+                                   QCoreApplication::translate("CommandLine", "Adresse du serveur de contenu pour cette session."),
+                                   QStringLiteral("url")};
+    // passed by the login entry; read by StartupService::launchedAtLogin
+    QCommandLineOption login{StartupService::kLoginFlag.mid(2), QCoreApplication::translate("CommandLine", "Ouverture à la connexion.")};
+    // handled before the application starts (runCommandLine); listed for --help
+    QCommandLineOption intent{IntentCommand::kIntentOption,
+                              QCoreApplication::translate("CommandLine", "Lance une action dans Morivane ouvert (valeur éventuelle ensuite)."),
+                              QCoreApplication::translate("CommandLine", "action")};
+    QCommandLineOption list{IntentCommand::kListOption, QCoreApplication::translate("CommandLine", "Liste les raccourcis et leurs phrases.")};
+    QCommandLineOption page{Navigator::kPageOption.mid(2), QCoreApplication::translate("CommandLine", "Ouvre cette page de la galerie."),
+                            QCoreApplication::translate("CommandLine", "page")};
+
+    void addTo(QCommandLineParser &parser) const
+    {
+        parser.setApplicationDescription(QStringLiteral("Morivane"));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOptions({contentBase, login, intent, list, page});
+        parser.addPositionalArgument(QCoreApplication::translate("CommandLine", "lien"),
+                                     QCoreApplication::translate("CommandLine", "Un lien morivane:// à ouvrir."),
+                                     QStringLiteral("[lien]"));
+    }
+};
+
+// `--help`, `--version` and a mistaken option are answered before anything
+// needs a display; the process ends there when they are. False when the
+// start cannot show windows, once that is said.
+bool readCommandLine(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    nameApplication();
+    AppLanguage::updateTranslations();
+    const StartOptions options;
+    QCommandLineParser parser;
+    options.addTo(parser);
+    parser.process(app);
+    if (DisplayCheck::canShowWindows())
+        return true;
+    fprintf(stderr, "%s\n",
+            qUtf8Printable(QCoreApplication::translate(
+                "CommandLine", "Morivane a besoin d'un affichage : ni DISPLAY ni WAYLAND_DISPLAY n'est défini.")));
+    return false;
 }
 
 Platform::XdgAutostartLoginItem::Entry loginEntry()
@@ -154,6 +249,121 @@ struct Running
     AppState state;
 };
 
+// With MORIVANE_STARTUP_TIMING set (the shell benchmark), the longest pause
+// of the interface thread from start to the gallery's first frame, logged then.
+class StartupPauses : public QObject
+{
+public:
+    StartupPauses()
+    {
+        m_tick.setTimerType(Qt::PreciseTimer);
+        m_tick.setInterval(5);
+        connect(&m_tick, &QTimer::timeout, this, [this] {
+            m_longest = std::max(m_longest, m_sinceTick.restart());
+        });
+        m_sinceTick.start();
+        m_tick.start();
+    }
+    void report()
+    {
+        if (!m_tick.isActive())
+            return;
+        m_tick.stop();
+        m_longest = std::max(m_longest, m_sinceTick.elapsed());
+        qCInfo(lcApp, "plus longue pause du fil de l'interface : %lld ms", qlonglong(m_longest));
+    }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longest = 0;
+};
+
+// What the user sees, built on the running application: the scene host
+// with its QML engine, the services handed to QML, the gallery's window
+// coordinator, the menus, the delegate and the tray icon.
+struct Interface
+{
+    explicit Interface(Running &running)
+        : state(running.state)
+        , colorScheme(running.portal)
+        , appearance(Defaults::standard(), colorScheme, running.motion)
+        , theme(appearance, QFontDatabase::systemFont(QFontDatabase::GeneralFont))
+        , interfaceClock(Platform::Clock::system())
+        , host(Defaults::standard(), taskbar)
+        , coordinator(state.navigator())
+        , menu(MenuModel::Services{state.catalog(), state.wallpaper(), state.rotation(), state.mixer(), &state.updater()},
+               host, coordinator,
+               MenuModel::Hooks{[this] { removeWallpaper.confirm(&state.wallpaper()); }, {}, {},
+                                [this] {
+                                    return state.hotKeys().registered().contains(HotKeyService::Action::BareDesktop);
+                                },
+                                {}})
+        , services(AppServices::Services{&state.catalog(), &state.wallpaper(), &state.rotation(), &state.updater(),
+                                         &state.startup(), &state.notifications(), &state.cache(),
+                                         &state.connectivity(), &state.audioLibrary(), &state.mixer(),
+                                         &state.myWallpapers(), &state.navigator()},
+                   coordinator, host, &menu)
+        , delegate(coordinator, Platform::Clock::system(),
+                   AppDelegate::Hooks{[this] { state.vault().purgeScratch(); }, {}, {}, {}})
+        , buttonLayout(running.portal, Platform::DesktopWindowButtonLayout::defaultKwinrcPath(),
+                       qEnvironmentVariable("XDG_CURRENT_DESKTOP"))
+        , tray([](const QString &name) { return QIcon(QStringLiteral(":/morivane/tray/%1.svg").arg(name)); })
+        , trayIcon(tray, state.lantern(), coordinator)
+        , splashDesktop(host.engine(), compositing)
+        , splash(Platform::Clock::system(), Defaults::standard(), splashDesktop, running.motion,
+                 SplashController::Launch{StartupService::launchedAtLogin(), TestMode::isOn()})
+    {
+        Theme::provide(&theme);
+        InterfaceClock::provide(&interfaceClock);
+        AppServices::provide(&services);
+        ChromeLayout::provide(&buttonLayout);
+        RemoveWallpaper::provide(&removeWallpaper);
+        coordinator.registerOpener([this] { host.openGallery(); });
+        host.setTerminate([this] { delegate.terminate(); });
+
+        // the splash plays first; the launch ambiance waits for its end, and
+        // whatever opens the gallery cuts it short
+        delegate.setShowSplash([this] { splash.showIfNeeded(false); });
+        coordinator.setSplash({[this] { return splash.isShowing(); }, [this] { splash.skip(); }});
+        state.setSplashShowing([this] { return splash.isShowing(); });
+
+        // the confirmation before the scene leaves the desktop, one for the application
+        QQmlComponent dialog(&host.engine());
+        dialog.setData("import Morivane.UI\nRemoveWallpaperDialog {}\n", QUrl(QStringLiteral("qrc:/morivane/remove-dialog.qml")));
+        removeDialog.reset(dialog.create());
+        if (!removeDialog)
+            qCWarning(lcApp, "%s", qUtf8Printable(dialog.errorString()));
+    }
+    ~Interface()
+    {
+        removeDialog.reset();
+        state.setSplashShowing({});
+        RemoveWallpaper::provide(nullptr);
+        ChromeLayout::provide(nullptr);
+    }
+
+    AppState &state;
+    Platform::PortalColorScheme colorScheme;
+    Appearance appearance;
+    Theme theme;
+    InterfaceClock interfaceClock;
+    Platform::X11TaskbarPresence taskbar;
+    SceneHost host;
+    WindowCoordinator coordinator;
+    MenuModel menu;
+    AppServices services;
+    AppDelegate delegate;
+    Platform::DesktopWindowButtonLayout buttonLayout;
+    Platform::QtSystemTray tray;
+    TrayIcon trayIcon;
+    RemoveWallpaper removeWallpaper;
+    Platform::LinuxCompositing compositing;
+    QuickSplashDesktop splashDesktop;
+    SplashController splash;
+    std::unique_ptr<QObject> removeDialog;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -166,37 +376,40 @@ int main(int argc, char *argv[])
         if (IntentCommand::isCommandLine(arguments))
             return runCommandLine(argc, argv);
     }
+    if (!readCommandLine(argc, argv))
+        return 1;
 
+    // Qt takes it from the environment for the first window; a start handed
+    // over shows none and tells the launcher itself
+    const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
     Platform::chooseMediaBackend();
-    QGuiApplication app(argc, argv);
+    // a QApplication: the tray icon needs one
+    QApplication app(argc, argv);
+    // closing the gallery window never ends the application
+    QApplication::setQuitOnLastWindowClosed(false);
+    std::unique_ptr<Interface> interface;
     // First thing: a termination asked for during start-up still ends cleanly.
     Platform::UnixSignals signals_;
-    QObject::connect(&signals_, &Platform::UnixSignals::terminationRequested, &app, [](int number) {
+    QObject::connect(&signals_, &Platform::UnixSignals::terminationRequested, &app, [&interface](int number) {
         qCInfo(lcApp, "arrêt demandé (signal %d)", number);
-        QCoreApplication::quit();
+        if (interface)
+            interface->delegate.terminate();
+        else
+            QCoreApplication::quit();
     });
 
+    std::unique_ptr<StartupPauses> startupPauses;
+    if (qEnvironmentVariableIsSet("MORIVANE_STARTUP_TIMING"))
+        startupPauses = std::make_unique<StartupPauses>();
     nameApplication();
     QGuiApplication::setDesktopFileName(QString::fromLatin1(Morivane::kAppId));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Morivane"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption contentBase(QStringLiteral("content-base"),
-                                         QStringLiteral("Adresse du serveur de contenu pour cette session."),
-                                         QStringLiteral("url"));
-    parser.addOption(contentBase);
-    // passed by the login entry; read by StartupService::launchedAtLogin
-    parser.addOption(QCommandLineOption(StartupService::kLoginFlag.mid(2), QStringLiteral("Ouverture à la connexion.")));
-    // handled before the application starts (runCommandLine); listed for --help
-    parser.addOption(QCommandLineOption(IntentCommand::kIntentOption,
-                                        QStringLiteral("Lance une action dans Morivane ouvert (valeur éventuelle ensuite)."),
-                                        QStringLiteral("action")));
-    parser.addOption(QCommandLineOption(IntentCommand::kListOption, QStringLiteral("Liste les raccourcis et leurs phrases.")));
-    parser.process(app);
-
     AppLanguage::updateTranslations();
+
+    const StartOptions options;
+    const auto &contentBase = options.contentBase;
+    QCommandLineParser parser;
+    options.addTo(parser);
+    parser.process(app);
 
     qCInfo(lcApp, "Morivane %s (Qt %s), langue %s%s", qUtf8Printable(UpdaterService::version()), qVersion(),
            qUtf8Printable(AppLanguage::code()), StartupService::launchedAtLogin() ? ", ouvert à la connexion" : "");
@@ -210,8 +423,19 @@ int main(int argc, char *argv[])
     IntentBridge intentBridge;
     IntentService intents(intentBridge, intentTransport);
     intents.serve();
-    QObject::connect(&instance, &Platform::AppInstance::handedOver, &app, [](const QStringList &arguments) {
+    const LaunchRequest launch = LaunchRequest::fromArguments(QCoreApplication::arguments());
+    QObject::connect(&instance, &Platform::AppInstance::handedOver, &app, [&interface](const QStringList &arguments) {
         qCInfo(lcApp, "second lancement : %lld argument(s) transmis", qlonglong(arguments.size()));
+        if (!interface)
+            return;
+        const auto request = LaunchRequest::fromArguments(QStringList{QString()} + arguments);
+        if (request.isEmpty()) {
+            interface->delegate.reopen();
+            return;
+        }
+        if (request.link)
+            interface->host.deliverLink(*request.link);
+        interface->coordinator.openGalleryWindow(request.page, true);
     });
 
     std::unique_ptr<Running> running;
@@ -229,6 +453,25 @@ int main(int argc, char *argv[])
         // the installed power source, displays and desktop pictures.
         running = std::make_unique<Running>(intentBridge);
         qCInfo(lcFond, "images de bureau : %s", qUtf8Printable(running->desktop.desktopName()));
+        interface = std::make_unique<Interface>(*running);
+        if (startupPauses)
+            QObject::connect(&interface->host, &SceneHost::galleryFirstFrame, &app, [&startupPauses] {
+                if (startupPauses)
+                    startupPauses->report();
+            });
+        // the first start's link once the scenes are known, so that a scene it names is found
+        if (launch.link) {
+            const auto deliver = [&interface, link = *launch.link] {
+                interface->host.deliverLink(link);
+                interface->coordinator.openGalleryWindow(std::nullopt, true);
+            };
+            if (running->state.contentLoaded())
+                deliver();
+            else
+                QObject::connect(&running->state, &AppState::contentLoadedChanged, &app, deliver,
+                                 Qt::SingleShotConnection);
+        }
+        interface->delegate.launched(StartupService::launchedAtLogin());
     };
 
     bool handedOver = false;
@@ -239,15 +482,19 @@ int main(int argc, char *argv[])
         }
         handedOver = true;
         qCInfo(lcApp, "Morivane est déjà ouvert : les arguments lui sont transmis");
+        // the running instance reads a page and a link out of them, nothing else
         QCoro::connect(instance.handOver(QCoreApplication::arguments().mid(1)), &app,
-                       [](const std::optional<QString> &failure) {
+                       [startupId](const std::optional<QString> &failure) {
                            if (failure)
                                qCWarning(lcApp, "%s", qUtf8Printable(*failure));
+                           // this start shows no window: the launcher stops waiting for one
+                           Platform::completeStartup(qgetenv("DISPLAY"), startupId);
                            QCoreApplication::exit(failure ? 1 : 0);
                        });
     });
 
     const int status = app.exec();
+    interface.reset();
     running.reset();
     if (!handedOver)
         Defaults::standard().sync();

@@ -1,18 +1,131 @@
+#include "SaverController.h"
+#include "SaverWindow.h"
+
+#include "Clock.h"
+#include "Linux/FfmpegVideoLoopers.h"
+#include "Linux/LinuxPowerSource.h"
+#include "Linux/X11HostWindow.h"
+#include "UnixSignals.h"
 #include "Version.h"
+#include "Shared/DisplayCheck.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QScreen>
 
-// The screen saver. It plays the scene the application hands over in its
-// shared folder; until there is something to play it starts and leaves.
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+// The screen saver. A saver host (XScreenSaver, xfce4-screensaver,
+// mate-screensaver) runs it with -root and names its window in
+// XSCREENSAVER_WINDOW; the saver then draws in a child of that window, at
+// its size. Started by hand (-window) it opens a full-screen window of its own.
 int main(int argc, char *argv[])
 {
+    const auto nameProgram = [] {
+        QCoreApplication::setApplicationName(QStringLiteral("MorivaneSaver"));
+        QCoreApplication::setApplicationVersion(QString::fromLatin1(Morivane::kVersion));
+    };
+    // the command line first, with no display needed: --help and --version end here
+    std::optional<QString> windowIdValue;
+    std::optional<QString> folderValue;
+    bool ownWindowAsked = false;
+    {
+        QCoreApplication probe(argc, argv);
+        nameProgram();
+        QCommandLineParser parser;
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addHelpOption();
+        parser.addVersionOption();
+        const QCommandLineOption root(QStringLiteral("root"), QStringLiteral("Draws in the saver host's window."));
+        const QCommandLineOption ownWindow(QStringLiteral("window"), QStringLiteral("Opens a full-screen window."));
+        const QCommandLineOption windowId(QStringLiteral("window-id"), QStringLiteral("Draws in the window ID."),
+                                          QStringLiteral("ID"));
+        // the folder the application hands the scene over in, when not the user's own
+        const QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Reads the scene from FOLDER."),
+                                        QStringLiteral("FOLDER"));
+        parser.addOptions({root, ownWindow, windowId, folder});
+        parser.process(probe);
+        if (parser.isSet(windowId))
+            windowIdValue = parser.value(windowId);
+        if (parser.isSet(folder))
+            folderValue = parser.value(folder);
+        ownWindowAsked = parser.isSet(ownWindow);
+    }
+
+    std::optional<quint32> hostId;
+    if (windowIdValue) {
+        hostId = Platform::X11HostWindow::parseId(*windowIdValue);
+        if (!hostId) {
+            std::fprintf(stderr, "morivane-saver: « %s » n’est pas un identifiant de fenêtre\n", qPrintable(*windowIdValue));
+            return 2;
+        }
+    } else if (!ownWindowAsked) {
+        hostId = Platform::X11HostWindow::parseId(qEnvironmentVariable("XSCREENSAVER_WINDOW"));
+    }
+    if (!DisplayCheck::canShowWindows()) {
+        std::fprintf(stderr, "morivane-saver: pas d’affichage : ni DISPLAY ni WAYLAND_DISPLAY n’est défini\n");
+        return 1;
+    }
+
     QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("MorivaneSaver"));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(Morivane::kVersion));
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.process(app);
-    return 0;
+    nameProgram();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    Platform::LinuxPowerSource power;
+    Platform::FfmpegVideoLoopers loopers{Platform::Clock::system()};
+    SaverWindow window;
+    SaverController::Folders folders = SaverController::Folders::standard();
+    if (folderValue)
+        folders.shared = *folderValue;
+    SaverController controller(window, loopers, power, Platform::Clock::system(), folders);
+
+    std::unique_ptr<Platform::X11HostWindow> host;
+    std::unique_ptr<QWindow> foreign;
+    if (hostId) {
+        host = std::make_unique<Platform::X11HostWindow>(*hostId);
+        if (!host->isValid()) {
+            std::fprintf(stderr, "morivane-saver: la fenêtre 0x%x n’existe pas\n", *hostId);
+            return 1;
+        }
+        foreign.reset(QWindow::fromWinId(WId(*hostId)));
+        window.setParent(foreign.get());
+        window.setFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        window.setGeometry(QRect(QPoint(0, 0), host->size()));
+        QObject::connect(host.get(), &Platform::X11HostWindow::resized, &window,
+                         [&window](QSize size) { window.setGeometry(QRect(QPoint(0, 0), size)); });
+        QObject::connect(host.get(), &Platform::X11HostWindow::mappedChanged, &controller, [&controller](bool mapped) {
+            if (mapped)
+                controller.startAnimation();
+            else
+                controller.windowLost();
+        });
+        QObject::connect(host.get(), &Platform::X11HostWindow::gone, &app, [&controller] {
+            controller.stopAnimation();
+            QCoreApplication::exit(0);
+        });
+    }
+
+    Platform::UnixSignals unixSignals;
+    QObject::connect(&unixSignals, &Platform::UnixSignals::terminationRequested, &app, [&controller] {
+        controller.stopAnimation();
+        QCoreApplication::exit(0);
+    });
+    QObject::connect(&window, &SaverWindow::firstShown, &controller, [&controller] { controller.startAnimation(); });
+
+    controller.setUp();
+    if (hostId) {
+        window.show();
+    } else {
+        // without a window manager a full-screen window keeps its own size
+        if (auto *screen = QGuiApplication::primaryScreen())
+            window.setGeometry(screen->geometry());
+        window.showFullScreen();
+    }
+    const int status = app.exec();
+    // the host's window may be gone, and ours with it: nothing more is drawn
+    controller.stopAnimation();
+    window.setParent(nullptr);
+    return status;
 }

@@ -49,6 +49,11 @@ QString container()
 
 std::optional<QString> accountHome()
 {
+    // a test runner names a folder of its own, so that no test run writes
+    // into the account's real home
+    if (const QString given = qEnvironmentVariable("MORIVANE_TEST_ACCOUNT_HOME");
+        QDir::isAbsolutePath(given) && QDir::cleanPath(given) != QStringLiteral("/"))
+        return QDir::cleanPath(given);
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     if (size <= 0)
         size = 16384;

@@ -12,6 +12,8 @@ QString container();
 
 // The home folder of this user's account entry (by the real user id), which
 // a redirected $HOME does not change; none without an entry or a usable folder.
+// A test runner names its stand-in in MORIVANE_TEST_ACCOUNT_HOME (an absolute
+// folder), which then comes first.
 std::optional<QString> accountHome();
 
 // A scratch folder of this user named `name`: "$XDG_RUNTIME_DIR/<name>", else

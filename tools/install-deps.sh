@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config git ccache
+  # the package's manual pages, and the checks of the package
+  help2man man-db lintian
   # Qt 6 and its runtime pieces
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   qt6-declarative-dev qt6-declarative-dev-tools
@@ -35,6 +37,8 @@ packages=(
   # X11
   libxcb1-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-image0-dev libxcb-icccm4-dev libx11-xcb-dev
   libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-dpms0-dev
+  # the desktop widget lets the pointer through outside its controls (an input shape)
+  libxcb-shape0-dev
   xvfb xauth x11-xserver-utils x11-utils
   # desktop buses and settings
   dbus dbus-bin dbus-daemon dbus-x11

@@ -42,6 +42,12 @@ mkdir -m 700 "$session/runtime" "$session/home"
 export HOME="$session/home"
 export XDG_RUNTIME_DIR="$session/runtime"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+# every program the tests start knows a test runner started it (no launch
+# splash), and takes this folder for the account's home (the screen saver's
+# hand-off goes there, never into the real one)
+export MORIVANE_TEST_MODE=1
+mkdir -m 700 "$session/account-home"
+export MORIVANE_TEST_ACCOUNT_HOME="$session/account-home"
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 
 . "$here/virtual-display.sh"

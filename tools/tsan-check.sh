@@ -11,4 +11,4 @@ cmake -S . -B "$build" -G Ninja -DMORIVANE_BUILD_TESTS=ON -DMORIVANE_SANITIZE=th
 cmake --build "$build" --target test_DefaultsThreads
 # every report is printed; any report makes the exit status 66
 export TSAN_OPTIONS="halt_on_error=0 exitcode=66 second_deadlock_stack=1 suppressions=$here/tools/tsan.supp"
-"$build/tests/App/Threads/test_DefaultsThreads" "$@"
+"$build/tests/Foundation/Threads/test_DefaultsThreads" "$@"

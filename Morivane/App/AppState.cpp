@@ -1,15 +1,17 @@
 #include "App/AppState.h"
 
-#include "App/AppSettings.h"
-#include "App/Connectivity.h"
-#include "App/Defaults.h"
+#include "Foundation/AppSettings.h"
+#include "Services/System/Connectivity.h"
+#include "Foundation/Defaults.h"
 #include "App/EngineIntents.h"
-#include "App/HotKeyService.h"
-#include "App/Log.h"
+#include "Services/System/HotKeyService.h"
+#include "Foundation/Log.h"
 #include "App/MixerIntents.h"
-#include "App/NotificationService.h"
-#include "App/StartupService.h"
-#include "App/UpdaterService.h"
+#include "App/Navigator.h"
+#include "App/RotationIntents.h"
+#include "Services/System/NotificationService.h"
+#include "Services/System/StartupService.h"
+#include "Services/System/UpdaterService.h"
 #include "Model/SleepTimer.h"
 #include "Services/Audio/AudioGuards.h"
 #include "Services/Audio/AudioLibrary.h"
@@ -18,17 +20,20 @@
 #include "Services/Audio/AudioNowPlaying.h"
 #include "Services/Audio/AudioSceneLink.h"
 #include "Services/Audio/SoundVault.h"
-#include "Services/CacheManager.h"
-#include "Services/Catalog.h"
-#include "Services/LanternClock.h"
-#include "Services/MyWallpapers.h"
-#include "Services/RotationService.h"
-#include "Services/WallpaperService.h"
-#include "Services/WeatherService.h"
-#include "Services/WidgetBridge.h"
+#include "Services/Catalog/CacheManager.h"
+#include "Services/Catalog/Catalog.h"
+#include "Services/Catalog/Downloader.h"
+#include "Services/Catalog/HashingFileWriter.h"
+#include "Services/Sky/LanternClock.h"
+#include "Services/Catalog/MyWallpapers.h"
+#include "Services/Sky/RotationService.h"
+#include "Services/Wallpaper/WallpaperService.h"
+#include "Services/Sky/WeatherService.h"
+#include "Services/Companion/WidgetBridge.h"
 
 #include "Platform/ClockSleep.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, Platform::Clock &clock,
@@ -38,6 +43,10 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
     , m_clock(clock)
 {
     AppSettings::migrateLegacyKeys(defaults);
+    // Nothing downloads yet: what a killed run was downloading is stale.
+    if (const auto cache = Downloader::cacheDirectory())
+        HashingFileWriter::removeLeftoversUnder(*cache);
+    m_navigator = std::make_unique<Navigator>();
 
     // The engine and the rotation take the notification service when they
     // are built, so it comes first.
@@ -105,7 +114,8 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
 
     m_engineIntents = std::make_unique<EngineIntents>(*m_wallpaper);
     m_mixerIntents = std::make_unique<MixerIntents>(*m_mixer);
-    intents.fill({m_engineIntents.get(), m_rotation.get(), m_mixerIntents.get()});
+    m_rotationIntents = std::make_unique<RotationIntents>(*m_rotation, *m_catalog);
+    intents.fill({m_engineIntents.get(), m_rotationIntents.get(), m_mixerIntents.get()});
 
     // Until the first-run onboarding exists to ask for it, a first run asks
     // for the first scene itself; with no catalogue yet the pose stays owed
@@ -114,6 +124,7 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
         m_wallpaper->requestInitialPose(*m_catalog);
 
     checkUpdatedVersion();
+    tellSettingsSetAside();
     m_wallpaper->updateCompanionSaverIfNeeded();
     configureHotKeys();
     startInitialLoad(StartupService::launchedAtLogin());
@@ -132,6 +143,18 @@ void AppState::checkUpdatedVersion()
                               tr("Tes scènes, playlists et réglages ont été conservés."));
     }
     m_defaults.set(key, version);
+}
+
+void AppState::tellSettingsSetAside()
+{
+    // An unreadable settings file starts the application as on a first run:
+    // the user learns it, and where the old file went, once.
+    const QString aside = m_defaults.movedAsidePath();
+    if (aside.isEmpty())
+        return;
+    m_notifications->post(NotificationService::Kind::UpdateInstalled, tr("Réglages réinitialisés"),
+                          tr("Le fichier de réglages était illisible. Morivane repart de zéro ; l'ancien fichier a été mis de côté : %1")
+                              .arg(aside));
 }
 
 void AppState::configureHotKeys()
@@ -181,6 +204,9 @@ QCoro::Task<> AppState::initialLoad(bool launchedAtLogin)
     co_await std::move(loading);
     if (!self)
         co_return;
+    routeLaunchPage();
+    m_contentLoaded = true;
+    Q_EMIT contentLoadedChanged();
 
     // owed only when an earlier request of this run found no scene
     if (m_wallpaper->needsInitialPose())
@@ -189,8 +215,9 @@ QCoro::Task<> AppState::initialLoad(bool launchedAtLogin)
 
     const bool autoplay = m_defaults.boolean(QStringLiteral("autoplay")).value_or(true);
     const bool onboarded = m_defaults.boolean(QStringLiteral("hasOnboarded")).value_or(false);
+    // runs alongside the rest, waiting for the splash on its own
     if (!launchedAtLogin && onboarded && autoplay)
-        startLaunchAmbiance();
+        launchAmbiance();
 
     if (restoreOnLaunch()) {
         auto restoring = m_wallpaper->restore(*m_catalog, m_myWallpapers->pieces());
@@ -211,8 +238,28 @@ QCoro::Task<> AppState::initialLoad(bool launchedAtLogin)
     periodicReload();
 }
 
-void AppState::startLaunchAmbiance()
+void AppState::routeLaunchPage()
 {
+    // the command line's page first, then the setting's; after the loads, so
+    // that a scene named by the page is found
+    auto page = Navigator::pageArgument(QCoreApplication::arguments());
+    if (!page)
+        page = m_defaults.string(Navigator::kPageKey);
+    if (page && !page->isEmpty()) {
+        qCInfo(lcApp, "page demandée au lancement : %s", qUtf8Printable(*page));
+        m_navigator->go(*page);
+    }
+}
+
+QCoro::Task<> AppState::launchAmbiance()
+{
+    const QPointer self(this);
+    while (m_splashShowing && m_splashShowing()) {
+        auto waiting = Platform::sleepFor(m_clock, kSplashPoll);
+        co_await std::move(waiting);
+        if (!self)
+            co_return;
+    }
     m_sceneLink->apply();
     // With no posted scene only an ambiance of the user's own has something to play.
     if (m_wallpaper->currentPieceID() || !m_mixer->source().isScene())

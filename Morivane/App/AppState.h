@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/IntentBridge.h"
-#include "Services/SaverHandOff.h"
+#include "Services/Companion/SaverHandOff.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class AudioGuards;
@@ -24,7 +25,9 @@ class EngineIntents;
 class HotKeyService;
 class LanternClock;
 class MixerIntents;
+class RotationIntents;
 class MyWallpapers;
+class Navigator;
 class NotificationService;
 class QNetworkAccessManager;
 class RotationService;
@@ -127,19 +130,34 @@ public:
     WidgetBridge &widgetBridge() const { return *m_widgetBridge; }
     MyWallpapers &myWallpapers() const { return *m_myWallpapers; }
     SaverHandOff &saverHandOff() const { return *m_saverHandOff; }
+    Navigator &navigator() const { return *m_navigator; }
+    SoundVault &vault() const { return *m_vault; }
+
+    // The catalogue and the sounds have loaded once (each with or without
+    // an error) and the page asked for at start has been sent on.
+    bool contentLoaded() const { return m_contentLoaded; }
 
     // The initial load has run to its end (the periodic reload has started).
     bool initialLoadDone() const { return m_initialLoadDone; }
 
+    // Whether the launch splash still shows: the launch ambiance waits until
+    // it answers false, asking every 0.1 s. Given by the scene host right
+    // after construction; none, nothing is waited for.
+    void setSplashShowing(std::function<bool()> showing) { m_splashShowing = std::move(showing); }
+    static constexpr std::chrono::milliseconds kSplashPoll{100};
+
 Q_SIGNALS:
+    void contentLoadedChanged();
     void initialLoadFinished();
 
 private:
     void checkUpdatedVersion();
+    void tellSettingsSetAside();
     void configureHotKeys();
     void startInitialLoad(bool launchedAtLogin);
     QCoro::Task<> initialLoad(bool launchedAtLogin);
-    void startLaunchAmbiance();
+    QCoro::Task<> launchAmbiance();
+    void routeLaunchPage();
     QCoro::Task<> periodicReload();
     QCoro::Task<> loadContent();
     QCoro::Task<> backOnline();
@@ -148,6 +166,7 @@ private:
 
     Defaults &m_defaults;
     Platform::Clock &m_clock;
+    std::unique_ptr<Navigator> m_navigator;
     std::unique_ptr<NotificationService> m_notifications;
     std::unique_ptr<SaverHandOff> m_saverHandOff;
     std::unique_ptr<Catalog> m_catalog;
@@ -170,5 +189,8 @@ private:
     std::unique_ptr<UpdaterService> m_updater;
     std::unique_ptr<EngineIntents> m_engineIntents;
     std::unique_ptr<MixerIntents> m_mixerIntents;
+    std::unique_ptr<RotationIntents> m_rotationIntents;
+    std::function<bool()> m_splashShowing;
+    bool m_contentLoaded = false;
     bool m_initialLoadDone = false;
 };

@@ -1,6 +1,6 @@
 #include "App/EngineIntents.h"
 
-#include "Services/WallpaperService.h"
+#include "Services/Wallpaper/WallpaperService.h"
 
 #include <QPointer>
 

@@ -16,10 +16,18 @@ QCoro::Task<IntentAnswer> IntentBridge::nextWallpaper()
     // its previous sentence as if this request had acted.
     if (rotation->isRotating())
         co_return IntentAnswer::said(tr("Un changement de fond est déjà en cours : rien n'a été changé."));
+    // An empty catalogue makes the rotation do nothing at all: say why.
+    if (auto problem = rotation->catalogueProblem())
+        co_return IntentAnswer::failed(std::move(*problem));
     const QPointer self(this);
-    co_await rotation->rotate(tr("par la ligne de commande"), true);
+    const bool posed = co_await rotation->rotate(tr("par la ligne de commande"), true);
     if (!self)
         co_return IntentAnswer::failed(IntentError::notReady());
+    // The rotation's own sentence says why nothing was posed (an empty pool,
+    // the engine's error); it is never reported as done.
+    if (!posed)
+        co_return IntentAnswer::failed(
+            IntentError::poseFailed(rotation->lastMessage().value_or(tr("Aucune scène n'a été posée."))));
     co_return IntentAnswer::said(rotation->lastMessage().value_or(tr("Fait.")));
 }
 
@@ -63,10 +71,14 @@ IntentAnswer IntentBridge::toggleSound()
     auto *mixer = m_services.mixer;
     if (!mixer)
         return IntentAnswer::failed(IntentError::notReady());
-    if (mixer->isPlaying())
+    if (mixer->isPlaying()) {
         mixer->pauseByUser();
-    else
-        mixer->play();
+    } else {
+        // An engine that could not start gives its reason: saying the sound
+        // paused would hide why it does not play.
+        if (const auto error = mixer->play())
+            return IntentAnswer::failed(IntentError::notPlaying(*error));
+    }
     return IntentAnswer::said(mixer->isPlaying() ? tr("L'ambiance joue.") : tr("Ambiance en pause."));
 }
 
@@ -75,6 +87,9 @@ QCoro::Task<IntentAnswer> IntentBridge::nextMusic()
     auto *mixer = m_services.mixer;
     if (!mixer)
         co_return IntentAnswer::failed(IntentError::notReady());
+    // Nothing to skip to: the media keys offer no "next" either.
+    if (!mixer->canSkip())
+        co_return IntentAnswer::failed(IntentError::nothingNext(mixer->nowPlayingTitle().has_value()));
     const QPointer self(this);
     co_await mixer->skipMusic();
     if (!self)

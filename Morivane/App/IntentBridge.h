@@ -51,7 +51,11 @@ public:
     public:
         virtual ~Rotation() = default;
         virtual bool isRotating() const = 0;
-        virtual QCoro::Task<> rotate(QString reason, bool byUser) = 0;
+        // Resumes with true once a scene was posed.
+        virtual QCoro::Task<bool> rotate(QString reason, bool byUser) = 0;
+        // Why the catalogue offers nothing to rotate (still loading, failed
+        // to load, empty); none while it holds scenes.
+        virtual std::optional<IntentError> catalogueProblem() const = 0;
         // The last sentence a rotation left: the posed scene and the reason,
         // the pool's emptiness, or the engine's error.
         virtual std::optional<QString> lastMessage() const = 0;
@@ -63,9 +67,12 @@ public:
     public:
         virtual ~Mixer() = default;
         virtual bool isPlaying() const = 0;
-        // Starts nothing when nothing is playable.
-        virtual void play() = 0;
+        // Starts nothing when nothing is playable. The engine's error when
+        // something was playable and the sound could not start.
+        virtual std::optional<QString> play() = 0;
         virtual void pauseByUser() = 0;
+        // Whether there is another track to skip to (what the media keys offer).
+        virtual bool canSkip() const = 0;
         // Moves on only when the engine can skip.
         virtual QCoro::Task<> skipMusic() = 0;
         virtual std::optional<QString> nowPlayingTitle() const = 0;

@@ -8,6 +8,11 @@ QString IntentError::message() const
     case Kind::UnknownAmbiance: return tr("Cette ambiance n'existe plus.");
     case Kind::PoseFailed:
     case Kind::InvalidValue: return m_detail;
+    case Kind::NotLoaded:
+        return m_detail.isEmpty() ? tr("Le catalogue n'est pas encore chargé.")
+                                  : tr("Le catalogue n'a pas pu être chargé : %1").arg(m_detail);
+    case Kind::NotPlaying: return tr("L'ambiance n'a pas pu démarrer : %1").arg(m_detail);
+    case Kind::NothingNext: return m_detail.isEmpty() ? tr("Pas de musique.") : tr("Aucun autre morceau à jouer.");
     }
     return {};
 }
@@ -20,6 +25,9 @@ QString IntentError::name() const
     case Kind::UnknownAmbiance: return QStringLiteral("UnknownAmbiance");
     case Kind::PoseFailed: return QStringLiteral("PoseFailed");
     case Kind::InvalidValue: return QStringLiteral("InvalidValue");
+    case Kind::NotLoaded: return QStringLiteral("NotLoaded");
+    case Kind::NotPlaying: return QStringLiteral("NotPlaying");
+    case Kind::NothingNext: return QStringLiteral("NothingNext");
     }
     return {};
 }

@@ -15,6 +15,9 @@ public:
         UnknownAmbiance, // the ambiance is no longer saved
         PoseFailed,      // the engine could not pose the scene
         InvalidValue,    // a request's value names no choice
+        NotLoaded,       // the catalogue is still loading or failed to load
+        NotPlaying,      // the sound could not start
+        NothingNext,     // no other track to skip to
     };
 
     static IntentError notReady() { return IntentError(Kind::NotReady); }
@@ -23,6 +26,18 @@ public:
     // `reason`: the engine's own error text.
     static IntentError poseFailed(QString reason) { return IntentError(Kind::PoseFailed, std::move(reason)); }
     static IntentError invalidValue(QString message) { return IntentError(Kind::InvalidValue, std::move(message)); }
+    // `reason`: the catalogue's load error; none while it is still loading.
+    static IntentError notLoaded(std::optional<QString> reason)
+    {
+        return IntentError(Kind::NotLoaded, reason.value_or(QString()));
+    }
+    // `reason`: the audio engine's error.
+    static IntentError notPlaying(QString reason) { return IntentError(Kind::NotPlaying, std::move(reason)); }
+    // `playing`: a track plays, which stays.
+    static IntentError nothingNext(bool playing)
+    {
+        return IntentError(Kind::NothingNext, playing ? QStringLiteral("playing") : QString());
+    }
 
     Kind kind() const { return m_kind; }
     QString message() const;

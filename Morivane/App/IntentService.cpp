@@ -2,7 +2,7 @@
 
 #include "App/Intent.h"
 #include "App/IntentBridge.h"
-#include "App/Log.h"
+#include "Foundation/Log.h"
 
 #include <QPointer>
 
@@ -66,8 +66,9 @@ QCoro::Task<IntentAnswer> IntentService::run(QString method, QString argument)
         co_return m_bridge.sleepTimer(*choice);
     }
     case Intent::PlaySavedAmbiance: {
+        // the whole value, with or without braces, and nothing after it
         const auto id = QUuid::fromString(argument);
-        if (id.isNull())
+        if (id.isNull() || (argument.size() != 36 && argument.size() != 38))
             co_return IntentAnswer::failed(IntentError::invalidValue(tr("Identifiant d'ambiance invalide.")));
         co_return m_bridge.playSavedAmbiance(id);
     }

@@ -1,6 +1,7 @@
 #include "App/MixerIntents.h"
 
 #include "Model/SleepTimer.h"
+#include <QCoreApplication>
 #include "Services/Audio/AudioMixer.h"
 
 MixerIntents::MixerIntents(AudioMixer &mixer)
@@ -13,9 +14,17 @@ bool MixerIntents::isPlaying() const
     return m_mixer.isPlaying();
 }
 
-void MixerIntents::play()
+std::optional<QString> MixerIntents::play()
 {
     m_mixer.play();
+    if (m_mixer.isPlaying() || !m_mixer.hasSomethingToPlay())
+        return std::nullopt;
+    return m_mixer.lastError().value_or(QCoreApplication::translate("MixerIntents", "la sortie audio ne répond pas"));
+}
+
+bool MixerIntents::canSkip() const
+{
+    return m_mixer.canSkipMusic();
 }
 
 void MixerIntents::pauseByUser()

@@ -11,8 +11,9 @@ public:
     explicit MixerIntents(AudioMixer &mixer);
 
     bool isPlaying() const override;
-    void play() override;
+    std::optional<QString> play() override;
     void pauseByUser() override;
+    bool canSkip() const override;
     QCoro::Task<> skipMusic() override;
     std::optional<QString> nowPlayingTitle() const override;
     void setTimer(SleepTimerChoice choice) override;

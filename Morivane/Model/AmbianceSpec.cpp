@@ -80,7 +80,7 @@ Error readList(const QJsonValue &json, const QString &path, QList<T> &out, Reade
     out.clear();
     out.reserve(array.size());
     for (qsizetype i = 0; i < array.size(); ++i) {
-        T item;
+        T item{};
         if (auto error = read(array.at(i), QStringLiteral("%1[%2]").arg(path).arg(i), item))
             return error;
         out.append(std::move(item));
@@ -106,7 +106,7 @@ Error readMap(const QJsonValue &json, const QString &path, QMap<QString, T> &out
     const auto object = json.toObject();
     out.clear();
     for (auto it = object.begin(); it != object.end(); ++it) {
-        T item;
+        T item{};
         if (auto error = read(it.value(), path + QLatin1Char('.') + it.key(), item))
             return error;
         out.insert(it.key(), std::move(item));
@@ -127,7 +127,7 @@ Error field(const QJsonObject &object, const char *key, std::optional<T> &out, R
     const auto json = object.value(name);
     if (json.isUndefined() || json.isNull())
         return std::nullopt;
-    T value;
+    T value{};
     if (auto error = read(json, name, value))
         return error;
     out = std::move(value);

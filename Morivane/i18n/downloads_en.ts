@@ -4,6 +4,22 @@
 <context>
     <name>Downloader</name>
     <message>
+        <source>Impossible d&apos;enregistrer %1 dans le cache : %2</source>
+        <translation>Could not save %1 in the cache: %2</translation>
+    </message>
+    <message>
+        <source>le dossier %1 ne peut être ni ouvert ni créé (%2).</source>
+        <translation>the folder %1 can be neither opened nor made (%2).</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est pas un fichier et ne peut être supprimé (%2).</source>
+        <translation>%1 is not a file and cannot be removed (%2).</translation>
+    </message>
+    <message>
+        <source>%1 ne peut être remplacé.</source>
+        <translation>%1 cannot be replaced.</translation>
+    </message>
+    <message>
         <source>Téléchargement de %1 refusé (HTTP %2).</source>
         <translation>Download of %1 refused (HTTP %2).</translation>
     </message>

@@ -46,6 +46,10 @@
         <translation>Done.</translation>
     </message>
     <message>
+        <source>Aucune scène n&apos;a été posée.</source>
+        <translation>No scene was set.</translation>
+    </message>
+    <message>
         <source>Icônes du bureau rétablies.</source>
         <translation>Desktop icons restored.</translation>
     </message>
@@ -89,6 +93,10 @@
 <context>
     <name>IntentCommand</name>
     <message>
+        <source>Une seule action à la fois.</source>
+        <translation>One action at a time.</translation>
+    </message>
+    <message>
         <source>%1 ne prend pas de valeur.</source>
         <translation>%1 takes no value.</translation>
     </message>
@@ -130,6 +138,33 @@
     <message>
         <source>Morivane n'est pas encore prêt.</source>
         <translation>Morivane is not ready yet.</translation>
+    </message>
+    <message>
+        <source>Le catalogue n&apos;est pas encore chargé.</source>
+        <translation>The catalogue has not loaded yet.</translation>
+    </message>
+    <message>
+        <source>Le catalogue n&apos;a pas pu être chargé : %1</source>
+        <translation>The catalogue could not be loaded: %1</translation>
+    </message>
+    <message>
+        <source>L&apos;ambiance n&apos;a pas pu démarrer : %1</source>
+        <translation>The ambiance could not start: %1</translation>
+    </message>
+    <message>
+        <source>Pas de musique.</source>
+        <translation>No music.</translation>
+    </message>
+    <message>
+        <source>Aucun autre morceau à jouer.</source>
+        <translation>No other track to play.</translation>
+    </message>
+</context>
+<context>
+    <name>MixerIntents</name>
+    <message>
+        <source>la sortie audio ne répond pas</source>
+        <translation>the sound output does not answer</translation>
     </message>
 </context>
 <context>

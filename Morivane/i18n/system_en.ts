@@ -2,7 +2,69 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="fr">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Lance une action dans Morivane ouvert (valeur éventuelle ensuite).</source>
+        <translation>Runs an action in the open Morivane (with its value after it, if any).</translation>
+    </message>
+    <message>
+        <source>action</source>
+        <translation>action</translation>
+    </message>
+    <message>
+        <source>Liste les raccourcis et leurs phrases.</source>
+        <translation>Lists the shortcuts and their phrases.</translation>
+    </message>
+    <message>
+        <source>valeur</source>
+        <translation>value</translation>
+    </message>
+    <message>
+        <source>La durée du minuteur ou l&apos;identifiant de l&apos;ambiance.</source>
+        <translation>The sleep timer&apos;s length or the ambiance&apos;s identifier.</translation>
+    </message>
+    <message>
+        <source>Une seule valeur est attendue.</source>
+        <translation>Only one value is expected.</translation>
+    </message>
+    <message>
+        <source>Adresse du serveur de contenu pour cette session.</source>
+        <translation>Address of the content server for this session.</translation>
+    </message>
+    <message>
+        <source>Ouverture à la connexion.</source>
+        <translation>Opened at login.</translation>
+    </message>
+    <message>
+        <source>Morivane a besoin d&apos;un affichage : ni DISPLAY ni WAYLAND_DISPLAY n&apos;est défini.</source>
+        <translation>Morivane needs a display: neither DISPLAY nor WAYLAND_DISPLAY is set.</translation>
+    </message>
+</context>
+<context>
+    <name>Log</name>
+    <message>
+        <source>avertissement : </source>
+        <translation>warning: </translation>
+    </message>
+    <message>
+        <source>erreur : </source>
+        <translation>error: </translation>
+    </message>
+    <message>
+        <source>fatal : </source>
+        <translation>fatal: </translation>
+    </message>
+</context>
+<context>
     <name>AppState</name>
+    <message>
+        <source>Réglages réinitialisés</source>
+        <translation>Settings reset</translation>
+    </message>
+    <message>
+        <source>Le fichier de réglages était illisible. Morivane repart de zéro ; l'ancien fichier a été mis de côté : %1</source>
+        <translation>The settings file could not be read. Morivane starts afresh; the old file was set aside: %1</translation>
+    </message>
     <message>
         <source>Morivane %1 installé</source>
         <translation>Morivane %1 installed</translation>
@@ -56,6 +118,13 @@
     <message>
         <source>Version %1</source>
         <translation>Version %1</translation>
+    </message>
+</context>
+<context>
+    <name>Platform::MprisPlayerAdaptor</name>
+    <message>
+        <source>Morivane n&apos;ouvre rien de l&apos;extérieur.</source>
+        <translation>Morivane opens nothing from outside.</translation>
     </message>
 </context>
 <context>

@@ -83,9 +83,7 @@ private:
         const AVStream *stream = format->streams[m_stream];
         m_codec.reset(avcodec_alloc_context3(codec));
         avcodec_parameters_to_context(m_codec.get(), stream->codecpar);
-        // each frame thread keeps its own pictures: four keep a 4K loop in
-        // real time on a loaded machine at about 110 MB less than one per core
-        m_codec->thread_count = 4;
+        m_codec->thread_count = FfmpegVideoLooper::kDecodeThreads;
         m_codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         if (const int ready = avcodec_open2(m_codec.get(), codec, nullptr); ready < 0)
             return fail("décodeur", ready);

@@ -91,7 +91,7 @@ void MprisPlayerAdaptor::OpenUri(const QString &, const QDBusMessage &message)
 {
     // Nothing from outside is opened here.
     message.setDelayedReply(true);
-    m_player->bus().send(message.createErrorReply(QDBusError::NotSupported, QStringLiteral("Morivane n'ouvre rien de l'extérieur")));
+    m_player->bus().send(message.createErrorReply(QDBusError::NotSupported, tr("Morivane n'ouvre rien de l'extérieur.")));
 }
 
 } // namespace Platform

@@ -1,5 +1,6 @@
 #include "PictureFile.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace Platform::PictureFile {
@@ -117,6 +119,26 @@ QImage read(const QString &path, QString *error)
     if (isHeif(path))
         return readHeif(path, error);
     return readWithQt(path, {}, error);
+}
+
+QImage decodeBounded(const QByteArray &bytes, int longestSide, int allocationMegabytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(allocationMegabytes);
+    // the longest side is the same before and after turning
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return {};
+    if (std::max(size.width(), size.height()) > longestSide)
+        reader.setScaledSize(size.scaled(longestSide, longestSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    QImage image = reader.read();
+    if (image.isNull() || std::max(image.width(), image.height()) > longestSide)
+        return {};
+    return image;
 }
 
 QImage filled(const QImage &image, const QSize &size)

@@ -17,6 +17,12 @@ QImage read(const QString &path, QString *error);
 // from both ends — cropped, never letter-boxed.
 QImage readFilled(const QString &path, const QSize &size, QString *error);
 
+// Decodes a picture held in memory at most `longestSide` pixels on its
+// longest side (turned as its orientation says), with `allocationMegabytes`
+// as the decoder's limit. A null image when the bytes are no picture or the
+// result still exceeds the bound.
+QImage decodeBounded(const QByteArray &bytes, int longestSide, int allocationMegabytes);
+
 // The same fill for a picture already decoded.
 QImage filled(const QImage &image, const QSize &size);
 

@@ -1,7 +1,9 @@
 #include "X11DesktopWindow.h"
 
+#include "FillPainting.h"
 #include "VideoLooper.h"
 #include "X11DesktopWindows.h"
+#include "X11WindowHints.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -11,7 +13,6 @@
 #include <QVideoSink>
 
 #include <xcb/xcb.h>
-#include <xcb/xcb_ewmh.h>
 
 namespace Platform {
 
@@ -43,32 +44,6 @@ xcb_connection_t *applicationConnection()
     return x11 ? x11->connection() : nullptr;
 }
 
-// Marks the window as the desktop's, before it is first mapped.
-void markAsDesktop(xcb_window_t window)
-{
-    auto *c = applicationConnection();
-    if (!c)
-        return;
-    xcb_ewmh_connection_t ewmh;
-    if (!xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(c, &ewmh), nullptr))
-        return;
-    xcb_atom_t type = ewmh._NET_WM_WINDOW_TYPE_DESKTOP;
-    xcb_ewmh_set_wm_window_type(&ewmh, window, 1, &type);
-    xcb_atom_t states[] = {ewmh._NET_WM_STATE_BELOW, ewmh._NET_WM_STATE_STICKY, ewmh._NET_WM_STATE_SKIP_TASKBAR,
-                           ewmh._NET_WM_STATE_SKIP_PAGER};
-    xcb_ewmh_set_wm_state(&ewmh, window, 4, states);
-    xcb_ewmh_set_wm_desktop(&ewmh, window, 0xFFFFFFFF);
-    xcb_ewmh_connection_wipe(&ewmh);
-    xcb_flush(c);
-}
-
-// The middle of `picture` with the shape of `area`.
-QRectF middle(const QSize &picture, const QSizeF &area)
-{
-    const QSizeF crop = area.scaled(QSizeF(picture), Qt::KeepAspectRatio);
-    return {(picture.width() - crop.width()) / 2, (picture.height() - crop.height()) / 2, crop.width(), crop.height()};
-}
-
 } // namespace
 
 X11DesktopWindow::X11DesktopWindow(X11DesktopWindows &owner, const QRect &geometry, Kind kind, bool overIcons)
@@ -90,7 +65,7 @@ X11DesktopWindow::X11DesktopWindow(X11DesktopWindows &owner, const QRect &geomet
     m_window->setTitle(QStringLiteral("Morivane"));
     m_window->installEventFilter(this);
     m_window->create();
-    markAsDesktop(xcb_window_t(m_window->winId()));
+    X11WindowHints::markAsDesktop(quint32(m_window->winId()));
     m_window->show();
     owner.add(this);
     raise();
@@ -297,28 +272,7 @@ void X11DesktopWindow::paint(QPainter &painter)
 
 void X11DesktopWindow::drawFrame(QPainter &painter, const QVideoFrame &shown)
 {
-    const QRectF area(QPointF(0, 0), QSizeF(m_window->size()));
-    const auto format = shown.pixelFormat();
-    if (format != QVideoFrameFormat::Format_BGRX8888 && format != QVideoFrameFormat::Format_BGRA8888) {
-        // a frame made before the looper knew this window's size
-        const QImage image = shown.toImage();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(area, image, middle(image.size(), QSizeF(pixelSize())));
-        return;
-    }
-    QVideoFrame frame = shown;
-    if (!frame.map(QVideoFrame::ReadOnly))
-        return;
-    // the looper's frames are opaque, so their ARGB is premultiplied already
-    const QImage image(frame.bits(0), frame.width(), frame.height(), frame.bytesPerLine(0),
-                       format == QVideoFrameFormat::Format_BGRA8888 ? QImage::Format_ARGB32_Premultiplied
-                                                                     : QImage::Format_RGB32);
-    const QRectF source = middle(image.size(), QSizeF(pixelSize()));
-    // the looper made it at this window's size: a plain copy, unless
-    // another, larger window sharing the loop set the size
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, source.size() != QSizeF(pixelSize()));
-    painter.drawImage(area, image, source);
-    frame.unmap();
+    FillPainting::drawFrame(painter, shown, QSizeF(m_window->size()), pixelSize());
 }
 
 void X11DesktopWindow::drawStill(QPainter &painter)
@@ -326,13 +280,8 @@ void X11DesktopWindow::drawStill(QPainter &painter)
     if (m_image.isNull())
         return;
     const QSize pixels = pixelSize();
-    if (m_filled.size() != pixels) {
-        const QRectF source = middle(m_image.size(), QSizeF(pixels));
-        m_filled = m_image.copy(source.toAlignedRect())
-                       .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        m_filled.setDevicePixelRatio(m_window->devicePixelRatio());
-    }
+    if (m_filled.size() != pixels)
+        m_filled = FillPainting::filled(m_image, pixels, m_window->devicePixelRatio());
     painter.drawImage(QPointF(0, 0), m_filled);
 }
 

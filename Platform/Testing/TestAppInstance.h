@@ -17,7 +17,7 @@ public:
     QCoro::Task<std::optional<QString>> handOver(QStringList arguments) override
     {
         m_handedOver.append(arguments);
-        co_return m_handOverFailure;
+        co_return std::optional<QString>(m_handOverFailure); // a copy: see TestWindowButtonLayout
     }
     QCoro::Task<bool> isRunning() override { co_return m_running; }
     QCoro::Task<bool> waitUntilRunning(std::chrono::milliseconds) override { co_return m_running || m_startsWhenAwaited; }

@@ -21,7 +21,7 @@ public:
     QCoro::Task<Reply> call(QString method, std::optional<QString> argument) override
     {
         m_calls.append({method, argument});
-        co_return m_answer;
+        co_return Reply(m_answer); // a copy: QCoro 0.8 moves from a non-const lvalue
     }
 
     bool serving() const { return bool(m_handler); }

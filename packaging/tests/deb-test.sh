@@ -28,4 +28,16 @@ done
 dpkg-deb -x "$deb" "$work/root"
 check_installed_files "$work/root/usr"
 check_installed_programs "$work/root/usr/bin"
+
+# a clean Debian package: no lintian error, and a manual page for each program
+lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 \
+  || { cat "$work/lintian.log" >&2; fail "lintian finds errors"; }
+[ -s "$work/root/usr/share/doc/morivane/copyright" ] || fail "no copyright file"
+[ -s "$work/root/usr/share/doc/morivane/changelog.gz" ] || fail "no changelog"
+for program in morivane morivane-widget morivane-saver; do
+  page="$work/root/usr/share/man/man1/$program.1.gz"
+  [ -s "$page" ] || fail "no manual page for $program"
+  rendered=$(MANWIDTH=80 man -l "$page" 2>"$work/man.log") || { cat "$work/man.log" >&2; fail "man -l $program"; }
+  grep -q -- "--help" <<<"$rendered" || fail "the manual page of $program does not list its options"
+done
 echo "deb: ok"

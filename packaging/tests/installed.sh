@@ -8,11 +8,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 check_installed_files() {
   local prefix=$1 f
   for f in bin/morivane bin/morivane-widget bin/morivane-saver \
-           "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
+           "share/applications/$id.desktop" "share/applications/$id.Widget.desktop" "share/metainfo/$id.metainfo.xml" \
            "share/icons/hicolor/scalable/apps/$id.svg"; do
     [ -s "$prefix/$f" ] || fail "$f is not installed under $prefix"
   done
   desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
+  desktop-file-validate "$prefix/share/applications/$id.Widget.desktop" || fail "desktop-file-validate (widget)"
   appstreamcli validate --no-net --no-color "$prefix/share/metainfo/$id.metainfo.xml" \
     || fail "appstreamcli validate"
   grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "the desktop entry names another icon"

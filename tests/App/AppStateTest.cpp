@@ -1,14 +1,16 @@
 #include "App/AppState.h"
+#include "App/Navigator.h"
 
-#include "App/Defaults.h"
-#include "App/HotKeyService.h"
-#include "App/UpdaterService.h"
+#include "Foundation/Defaults.h"
+#include "Services/System/HotKeyService.h"
+#include "Services/System/UpdaterService.h"
 #include "Platform/Testing/ManualClock.h"
 #include "Services/Audio/AudioMixer.h"
-#include "Services/Catalog.h"
-#include "Services/ContentAddress.h"
-#include "Services/RotationService.h"
-#include "Services/WallpaperService.h"
+#include "Services/Catalog/Catalog.h"
+#include "Services/Catalog/ContentAddress.h"
+#include "Services/Catalog/Downloader.h"
+#include "Services/Sky/RotationService.h"
+#include "Services/Wallpaper/WallpaperService.h"
 
 #include "Await.h"
 #include "CatalogFixtures.h"
@@ -18,6 +20,7 @@
 #include "TestFiles.h"
 
 #include <QNetworkAccessManager>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,49 @@ TEST_F(AppStateTest, AnUpdateSinceTheLastRunIsAnnouncedOnceAndTheVersionIsStored
     }
 }
 
+TEST_F(AppStateTest, AnUnreadableSettingsFileIsToldOnceWithWhereItWasPut)
+{
+    const auto path = TestEnvironment::path(QStringLiteral("damaged/Morivane.json"));
+    writeFile(path, R"({"favorites": ["a", "b"], "bareDesk)");
+    Defaults damaged(path);
+    ASSERT_FALSE(damaged.movedAsidePath().isEmpty());
+    damaged.set(ContentAddress::settingKey(), server.baseUrl().toString() + QStringLiteral("/v2"));
+    const auto before = platform.notifications.delivered().size();
+    app = std::make_unique<AppState>(platform.facilities(), TestAppFacilities::folders(), damaged, clock, network, intents);
+    ASSERT_TRUE(waitUntil([&] { return platform.notifications.delivered().size() > before; }));
+    spin(200ms);
+    const auto &delivered = platform.notifications.delivered();
+    ASSERT_EQ(delivered.size() - before, 1);
+    EXPECT_EQ(delivered.last().title, QStringLiteral("Réglages réinitialisés"));
+    EXPECT_TRUE(delivered.last().body.contains(damaged.movedAsidePath())) << delivered.last().body.toStdString();
+    app.reset();
+
+    // the next start with the fresh file says nothing more
+    damaged.sync();
+    Defaults fresh(path);
+    const auto after = platform.notifications.delivered().size();
+    app = std::make_unique<AppState>(platform.facilities(), TestAppFacilities::folders(), fresh, clock, network, intents);
+    spin(300ms);
+    EXPECT_EQ(platform.notifications.delivered().size(), after);
+    app.reset();
+}
+
+TEST_F(AppStateTest, PartFilesOfAKilledRunAreRemovedAtStartAndNothingElse)
+{
+    const auto cache = Downloader::cacheDirectory().value();
+    const auto part = cache + QStringLiteral("/scenes/lac/.thumb.jpg.0badf00d.part");
+    const auto kept = cache + QStringLiteral("/scenes/lac/thumb.jpg");
+    const auto outside = TestEnvironment::path(QStringLiteral("elsewhere/.still.jpg.0badf00d.part"));
+    writeFile(part, QByteArray());
+    writeFile(kept, "a thumbnail");
+    writeFile(outside, "not ours");
+    ASSERT_TRUE(QFile::link(QFileInfo(outside).absolutePath(), cache + QStringLiteral("/scenes/link")));
+    start();
+    EXPECT_FALSE(QFileInfo::exists(part));
+    EXPECT_EQ(readFile(kept), "a thumbnail");
+    EXPECT_EQ(readFile(outside), "not ours") << "never through a link";
+}
+
 TEST_F(AppStateTest, TheIntentsReachTheServicesAndTheMixersErrorsBecomeTheEnginesNotices)
 {
     start();
@@ -131,6 +177,34 @@ TEST_F(AppStateTest, TheCatalogueAndTheSoundsLoadAtLaunchThenEverySixHours)
     ASSERT_TRUE(waitUntil([&] { return server.count(kCatalog) == 3; }));
 }
 
+TEST_F(AppStateTest, TheLaunchAmbianceWaitsForTheSplashAskingEveryTenthOfASecond)
+{
+    defaults.set(QStringLiteral("hasOnboarded"), true);
+    bool showing = true;
+    QList<QDateTime> asked;
+    start();
+    app->setSplashShowing([&] {
+        asked.append(clock.now());
+        return showing;
+    });
+    ASSERT_TRUE(waitUntil([&] { return app->initialLoadDone(); }));
+    ASSERT_EQ(asked.size(), 1);
+    const QDateTime first = asked.constFirst();
+    clock.advance(99ms);
+    spin(20ms);
+    EXPECT_EQ(asked.size(), 1);
+    clock.advance(1ms);
+    ASSERT_TRUE(waitUntil([&] { return asked.size() == 2; }));
+    EXPECT_EQ(first.msecsTo(asked[1]), 100);
+    // gone: one last look, then the ambiance starts and nobody asks again
+    showing = false;
+    clock.advance(100ms);
+    ASSERT_TRUE(waitUntil([&] { return asked.size() == 3; }));
+    clock.advance(2s);
+    spin(50ms);
+    EXPECT_EQ(asked.size(), 3);
+}
+
 TEST_F(AppStateTest, AFirstRunWithoutCatalogueMakesItsFirstPoseWhenTheNetworkComesBack)
 {
     server.reply(kCatalog, {503, {}, "text/plain"});
@@ -160,6 +234,71 @@ TEST_F(AppStateTest, AFirstRunWithoutCatalogueMakesItsFirstPoseWhenTheNetworkCom
     EXPECT_EQ(server.count(kCatalog), 2);
 }
 
+TEST_F(AppStateTest, TheScenesIntentsAnswerTrueToTheOutcomeWhenNothingCanBePosed)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> serve;
+        bool waitForLoad;
+        QString next;
+        QString random;
+    };
+    const auto never = [](const LoopbackHttpServer::Request &) {
+        LoopbackHttpServer::Reply reply;
+        reply.behaviour = LoopbackHttpServer::Behaviour::NeverAnswer;
+        return reply;
+    };
+    const QString empty = QStringLiteral("Le catalogue est vide.");
+    const QList<Case> cases = {
+        {"catalogue not loaded yet", [&] { server.route(kCatalog, never); }, false,
+         QStringLiteral("Le catalogue n'est pas encore chargé."), empty},
+        {"catalogue that failed to load", [&] { server.reply(kCatalog, {503, {}, "text/plain"}); }, true,
+         QStringLiteral("Le catalogue n'a pas pu être chargé : "), empty},
+        // the catalogue counts an empty one online as a failed load
+        {"empty catalogue", [&] { serveCatalogue({}); }, true,
+         QStringLiteral("Le catalogue n'a pas pu être chargé : Le catalogue en ligne est vide."), empty},
+        {"a pose that fails", [&] {
+             serveCatalogue({QStringLiteral("lac"), QStringLiteral("dune")});
+             for (const auto &id : {QStringLiteral("lac"), QStringLiteral("dune")})
+                 server.reply(QStringLiteral("/v2/scenes/%1/still.jpg").arg(id), {404, {}, "text/plain"});
+         }, true, QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        app.reset();
+        server.clearRoutes();
+        c.serve();
+        start();
+        if (c.waitForLoad)
+            ASSERT_TRUE(waitUntil([&] { return app->initialLoadDone(); }));
+        else
+            ASSERT_TRUE(waitUntil([&] { return app->catalog().isLoading(); }));
+        // whatever the launch itself tried has ended
+        ASSERT_TRUE(waitUntil([&] { return !app->wallpaper().applyingPieceID() && !app->rotation().isRotating(); }));
+        const auto posted = app->wallpaper().currentPieceID();
+
+        const auto noticeText = [&] {
+            const auto notice = app->wallpaper().notice();
+            return notice ? notice->text : QString();
+        };
+        const auto next = await(intents.nextWallpaper());
+        EXPECT_FALSE(next.ok()) << next.text().toStdString();
+        const auto nextNotice = noticeText();
+        const auto random = await(intents.randomWallpaper());
+        EXPECT_FALSE(random.ok()) << random.text().toStdString();
+        if (c.next.isEmpty()) {
+            // the engine's own error, never "Fait."
+            EXPECT_FALSE(nextNotice.isEmpty());
+            EXPECT_EQ(next.text(), nextNotice);
+            EXPECT_EQ(random.text(), noticeText());
+        } else {
+            EXPECT_TRUE(next.text().startsWith(c.next)) << next.text().toStdString();
+            EXPECT_EQ(random.text(), c.random);
+        }
+        EXPECT_EQ(app->wallpaper().currentPieceID(), posted);
+    }
+}
 
 TEST_F(AppStateTest, DuringAnApplyTheNextSceneHotKeyIsDroppedAndTheBareDesktopStillToggles)
 {
@@ -194,3 +333,18 @@ TEST_F(AppStateTest, DuringAnApplyTheNextSceneHotKeyIsDroppedAndTheBareDesktopSt
 }
 
 } // namespace
+
+TEST_F(AppStateTest, ThePageAskedForAtStartIsSentOnAfterTheLoads)
+{
+    defaults.set(QStringLiteral("page"), QStringLiteral("settings"));
+    start();
+    QSignalSpy announced(&app->navigator(), &PageNavigation::navigateRequested);
+    EXPECT_FALSE(app->contentLoaded());
+    ASSERT_TRUE(waitUntil([&] { return app->initialLoadDone(); }));
+    EXPECT_TRUE(app->contentLoaded());
+    ASSERT_EQ(announced.count(), 1);
+    EXPECT_EQ(announced.first().first().toString(), QStringLiteral("settings"));
+    // kept until a gallery routes it; the setting stays
+    EXPECT_EQ(app->navigator().pending(), QStringLiteral("settings"));
+    EXPECT_EQ(defaults.string(QStringLiteral("page")), QStringLiteral("settings"));
+}

@@ -51,7 +51,7 @@ public:
     explicit RotationDouble(Platform::Clock &clock) : m_clock(clock) {}
 
     bool isRotating() const override { return rotating; }
-    QCoro::Task<> rotate(QString reason, bool byUser) override
+    QCoro::Task<bool> rotate(QString reason, bool byUser) override
     {
         reasons.append(reason);
         byUsers.append(byUser);
@@ -60,9 +60,13 @@ public:
         rotating = false;
         if (nextMessage)
             message = *nextMessage;
+        co_return poses;
     }
     std::optional<QString> lastMessage() const override { return message; }
+    std::optional<IntentError> catalogueProblem() const override { return problem; }
 
+    bool poses = true;
+    std::optional<IntentError> problem;
     bool rotating = false;
     std::optional<QString> message;
     std::optional<QString> nextMessage;
@@ -77,7 +81,14 @@ class MixerDouble : public IntentBridge::Mixer
 {
 public:
     bool isPlaying() const override { return playing; }
-    void play() override { playing = playable; }
+    std::optional<QString> play() override
+    {
+        if (playable && refusal)
+            return refusal;
+        playing = playable;
+        return std::nullopt;
+    }
+    bool canSkip() const override { return tracks.size() > 1; }
     void pauseByUser() override { playing = false; }
     QCoro::Task<> skipMusic() override
     {
@@ -96,6 +107,7 @@ public:
 
     bool playing = false;
     bool playable = true;
+    std::optional<QString> refusal;
     QStringList tracks;
     SleepTimerChoice timer = SleepTimerChoice::off;
     QList<Ambiance> ambiances;
@@ -179,6 +191,16 @@ TEST_F(IntentBridgeTest, TogglesReportTheStateAfterTheirAction)
     EXPECT_EQ(said(bridge.toggleSound()), QStringLiteral("L'ambiance joue."));
     EXPECT_EQ(said(bridge.toggleSound()), QStringLiteral("Ambiance en pause."));
     EXPECT_FALSE(mixer.playing);
+
+    // an engine that cannot start is not reported as playing, each time
+    mixer.refusal = QStringLiteral("Aucune sortie audio.");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto refused = bridge.toggleSound();
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error->kind(), IntentError::Kind::NotPlaying);
+        EXPECT_EQ(refused.text(), QStringLiteral("L'ambiance n'a pas pu démarrer : Aucune sortie audio."));
+        EXPECT_FALSE(mixer.playing);
+    }
 }
 
 TEST_F(IntentBridgeTest, TheSleepTimerIsSetFromItsRawWordAndAnUnknownWordChangesNothing)
@@ -254,15 +276,61 @@ TEST_F(IntentBridgeTest, TheNextSceneAnswersWhatTheRotationLeftAndNeverRepeatsIt
     EXPECT_EQ(said(await(std::move(second))), QStringLiteral("Fuji (par la ligne de commande)"));
 }
 
-TEST_F(IntentBridgeTest, TheNextTrackIsNamedAfterTheSkip)
+TEST_F(IntentBridgeTest, ANextSceneThatPosedNothingIsAFailureThatSaysWhy)
 {
     fill();
-    EXPECT_EQ(said(await(bridge.nextMusic())), QStringLiteral("Pas de musique."));
+    struct Case
+    {
+        const char *what;
+        std::optional<IntentError> problem;
+        bool poses;
+        std::optional<QString> message;
+        QString answer;
+        bool rotates;
+    };
+    const QList<Case> cases = {
+        {"empty catalogue", IntentError::empty(), true, std::nullopt, QStringLiteral("Le catalogue est vide."), false},
+        {"catalogue loading", IntentError::notLoaded(std::nullopt), true, std::nullopt,
+         QStringLiteral("Le catalogue n'est pas encore chargé."), false},
+        {"catalogue failed", IntentError::notLoaded(QStringLiteral("Hors ligne.")), true, std::nullopt,
+         QStringLiteral("Le catalogue n'a pas pu être chargé : Hors ligne."), false},
+        {"empty pool", std::nullopt, false, QStringLiteral("Rien à faire tourner dans « Mes favoris »."),
+         QStringLiteral("Rien à faire tourner dans « Mes favoris »."), true},
+        {"failed pose", std::nullopt, false, QStringLiteral("Téléchargement impossible."),
+         QStringLiteral("Téléchargement impossible."), true},
+        {"failed pose, no sentence", std::nullopt, false, std::nullopt, QStringLiteral("Aucune scène n'a été posée."), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        rotation.problem = c.problem;
+        rotation.poses = c.poses;
+        rotation.message = std::nullopt;
+        rotation.nextMessage = c.message;
+        const auto before = rotation.reasons.size();
+        auto asking = bridge.nextWallpaper();
+        clock.advance(10ms);
+        const auto answer = await(std::move(asking));
+        EXPECT_FALSE(answer.ok());
+        EXPECT_EQ(answer.text(), c.answer);
+        EXPECT_EQ(rotation.reasons.size() - before, c.rotates ? 1 : 0);
+    }
+}
+
+TEST_F(IntentBridgeTest, TheNextTrackIsNamedAfterTheSkipAndNothingToSkipToIsAFailure)
+{
+    fill();
+    auto answer = await(bridge.nextMusic());
+    EXPECT_EQ(answer.error, IntentError::nothingNext(false));
+    EXPECT_EQ(answer.text(), QStringLiteral("Pas de musique."));
     mixer.tracks = {QStringLiteral("Aube"), QStringLiteral("Brise")};
     EXPECT_EQ(said(await(bridge.nextMusic())), QStringLiteral("Morceau : Brise"));
-    // one track: the engine cannot skip, the track stays and is named
+    // one track: nothing to skip to, the track stays, and the answer does not
+    // name it as if it were the next one
     mixer.tracks = {QStringLiteral("Aube")};
-    EXPECT_EQ(said(await(bridge.nextMusic())), QStringLiteral("Morceau : Aube"));
+    answer = await(bridge.nextMusic());
+    EXPECT_EQ(answer.error, IntentError::nothingNext(true));
+    EXPECT_EQ(answer.text(), QStringLiteral("Aucun autre morceau à jouer."));
+    EXPECT_EQ(mixer.tracks, QStringList{QStringLiteral("Aube")});
 }
 
 TEST_F(IntentBridgeTest, SavedAmbiancesArePlayedByIdentifierAndListedInSavedOrder)

@@ -90,6 +90,9 @@ TEST(MorivaneShortcuts, TheDesktopEntryValidatesAndOffersEachShortcutAsAnActionW
     for (const auto &shortcut : shortcuts)
         actions.append(Intents::commandName(shortcut.intent));
     EXPECT_EQ(entry.value(QStringLiteral("Actions")), actions.join(QLatin1Char(';')) + QLatin1Char(';'));
+    // "morivane:" links open in the running Morivane
+    EXPECT_EQ(entry.value(QStringLiteral("Exec")), QStringLiteral("morivane %u"));
+    EXPECT_EQ(entry.value(QStringLiteral("MimeType")), QStringLiteral("x-scheme-handler/morivane;"));
 
     const QHash<QString, QString> english = {
         {"Fond suivant", "Next wallpaper"}, {"Au hasard", "Random"},  {"Animation", "Animation"},
@@ -103,7 +106,11 @@ TEST(MorivaneShortcuts, TheDesktopEntryValidatesAndOffersEachShortcutAsAnActionW
         SCOPED_TRACE(name.toStdString());
         ASSERT_TRUE(groups.contains(QStringLiteral("Desktop Action ") + name));
         const auto action = groups.value(QStringLiteral("Desktop Action ") + name);
-        EXPECT_EQ(action.value(QStringLiteral("Exec")), QStringLiteral("morivane --intent ") + name);
+        // an action that needs a choice opens the page where it is made: a
+        // launcher shows no terminal to list the choices in
+        const bool needsChoice = name == QLatin1String("sleep-timer") || name == QLatin1String("play-ambiance");
+        EXPECT_EQ(action.value(QStringLiteral("Exec")),
+                  needsChoice ? QStringLiteral("morivane --page ambiance") : QStringLiteral("morivane --intent ") + name);
         EXPECT_EQ(action.value(QStringLiteral("Name[fr]")), shortcut.shortTitle);
         EXPECT_EQ(action.value(QStringLiteral("Name")), english.value(shortcut.shortTitle));
         for (const auto &phrase : shortcut.phrases) {

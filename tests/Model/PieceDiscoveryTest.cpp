@@ -1,6 +1,6 @@
 #include "Model/Piece.h"
 
-#include "App/AppLanguage.h"
+#include "Foundation/AppLanguage.h"
 #include "ModelPrinters.h"
 #include "PieceFixtures.h"
 

@@ -1,7 +1,7 @@
 #include "Model/MomentNames.h"
 #include "Model/Piece.h"
 
-#include "App/AppLanguage.h"
+#include "Foundation/AppLanguage.h"
 #include "ModelPrinters.h"
 #include "PieceFixtures.h"
 

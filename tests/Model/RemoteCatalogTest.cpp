@@ -1,7 +1,7 @@
 #include "Model/RemoteCatalog.h"
 #include "Model/RemoteCatalogJson.h"
 
-#include "App/AppLanguage.h"
+#include "Foundation/AppLanguage.h"
 #include "CatalogFixtures.h"
 #include "ModelPrinters.h"
 #include "TestEnvironment.h"

@@ -2,7 +2,7 @@
 #include "Model/Season.h"
 #include "Model/Weather.h"
 
-#include "App/AppLanguage.h"
+#include "Foundation/AppLanguage.h"
 #include "ModelPrinters.h"
 
 #include <QLocale>

@@ -14,10 +14,74 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
+
+// A client of the test display that hears the startup-notification messages
+// sent to its root window, as a launcher does.
+class StartupListener
+{
+public:
+    StartupListener()
+    {
+        m_c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_c))
+            return;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        m_begin = atom("_NET_STARTUP_INFO_BEGIN");
+        m_more = atom("_NET_STARTUP_INFO");
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_c);
+    }
+    ~StartupListener() { xcb_disconnect(m_c); }
+    bool isConnected() const { return !xcb_connection_has_error(m_c); }
+
+    // The whole messages received so far.
+    QList<QByteArray> messages()
+    {
+        while (auto *event = xcb_poll_for_event(m_c)) {
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto *message = reinterpret_cast<xcb_client_message_event_t *>(event);
+                if (message->type == m_begin)
+                    m_partial.clear();
+                if (message->type == m_begin || message->type == m_more) {
+                    const char *data = reinterpret_cast<const char *>(message->data.data8);
+                    const auto length = qsizetype(strnlen(data, 20));
+                    m_partial += QByteArray(data, length);
+                    if (length < 20) {
+                        m_done.append(m_partial);
+                        m_partial.clear();
+                    }
+                }
+            }
+            std::free(event);
+        }
+        return m_done;
+    }
+
+private:
+    xcb_atom_t atom(const char *name)
+    {
+        auto *reply = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    }
+
+    xcb_connection_t *m_c = nullptr;
+    xcb_window_t m_root = 0;
+    xcb_atom_t m_begin = 0;
+    xcb_atom_t m_more = 0;
+    QByteArray m_partial;
+    QList<QByteArray> m_done;
+};
 
 QString program()
 {
@@ -137,7 +201,7 @@ TEST_F(IntentsProgramTest, TheRunningInstanceAnswersEachIntentAlikeFromTheComman
         {{"toggle-animation"}, "ToggleAnimation", {}, true, "Animation en pause.", "Animation relancée."},
         {{"bare-desktop"}, "ToggleBareDesktop", {}, true, "Icônes du bureau rétablies.", "Icônes du bureau rétablies."},
         {{"toggle-ambiance"}, "ToggleAmbiance", {}, true, "Ambiance en pause.", "Ambiance en pause."},
-        {{"next-track"}, "NextTrack", {}, true, "Pas de musique.", "Pas de musique."},
+        {{"next-track"}, "NextTrack", {}, false, "Pas de musique.", "Pas de musique."},
         {{"sleep-timer", "m25"}, "SleepTimer", {"s", "m25"}, true, "L'ambiance s'arrêtera dans 25 min · Focus.",
          "L'ambiance s'arrêtera dans 25 min · Focus."},
         {{"sleep-timer", "off"}, "SleepTimer", {"s", "off"}, true, "Minuteur désactivé.", "Minuteur désactivé."},
@@ -146,6 +210,8 @@ TEST_F(IntentsProgramTest, TheRunningInstanceAnswersEachIntentAlikeFromTheComman
         // values are read as their choice before anything is asked of the services
         {{"sleep-timer", "25"}, "SleepTimer", {"s", "25"}, false, "Durée inconnue", "Durée inconnue"},
         {{"play-ambiance", "../ambiances.json"}, "PlaySavedAmbiance", {"s", "../ambiances.json"}, false,
+         "Identifiant d'ambiance invalide.", "Identifiant d'ambiance invalide."},
+        {{"play-ambiance", ambiance + "junk"}, "PlaySavedAmbiance", {"s", ambiance + "junk"}, false,
          "Identifiant d'ambiance invalide.", "Identifiant d'ambiance invalide."},
     };
     for (const auto &c : cases) {
@@ -189,6 +255,9 @@ TEST_F(IntentsProgramTest, RequestsToCorrectAreAnsweredByTheCommandLineAlone)
     EXPECT_TRUE(unknown.err.contains(QStringLiteral("next-wallpaper"))) << unknown.err.toStdString();
     auto extra = intent({QStringLiteral("next-track"), QStringLiteral("m25")});
     EXPECT_EQ(extra.status, 2);
+    auto two = intent({QStringLiteral("toggle-animation"), QStringLiteral("--intent"), QStringLiteral("bare-desktop")});
+    EXPECT_EQ(two.status, 2);
+    EXPECT_EQ(two.err, QStringLiteral("Une seule action à la fois."));
     auto noLength = intent({QStringLiteral("sleep-timer")});
     EXPECT_EQ(noLength.status, 2);
     for (const auto *raw : {"off", "m15", "m25", "m30", "m45", "h1", "h2"})
@@ -216,6 +285,116 @@ TEST_F(IntentsProgramTest, RequestsToCorrectAreAnsweredByTheCommandLineAlone)
             EXPECT_EQ(phrases.value(shortcut), 2) << shortcut.toStdString();
         }
     }
+}
+
+TEST_F(IntentsProgramTest, WithNoDisplayTheProgramAnswersItsOptionsAndReachesTheRunningInstance)
+{
+    startFirst();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+
+    auto finished = run(program(), {QStringLiteral("--version")});
+    EXPECT_EQ(finished.status, 0) << finished.err.toStdString();
+    EXPECT_TRUE(finished.out.startsWith(QStringLiteral("Morivane 1."))) << finished.out.toStdString();
+    finished = run(program(), {QStringLiteral("--help")});
+    EXPECT_EQ(finished.status, 0) << finished.err.toStdString();
+    EXPECT_TRUE(finished.out.contains(QStringLiteral("--content-base"))) << finished.out.toStdString();
+    finished = run(program(), {QStringLiteral("--list-shortcuts")});
+    EXPECT_EQ(finished.status, 0) << finished.err.toStdString();
+    finished = intent({QStringLiteral("sleep-timer"), QStringLiteral("off")});
+    EXPECT_EQ(finished.status, 0) << finished.err.toStdString();
+    EXPECT_EQ(finished.out, QStringLiteral("Minuteur désactivé."));
+
+    // a start that would show windows says in one line why it cannot
+    finished = run(program(), {});
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err.count(QLatin1Char('\n')), 0) << finished.err.toStdString();
+    EXPECT_TRUE(finished.err.contains(QStringLiteral("DISPLAY"))) << finished.err.toStdString();
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    // the widget and the screen saver alike
+    const QString build = qEnvironmentVariable("MORIVANE_BUILD_DIR");
+    for (const auto &[companion, start] :
+         {std::pair{build + QStringLiteral("/MorivaneWidget/morivane-widget"), QStringList{QStringLiteral("--family"), QStringLiteral("small")}},
+          std::pair{build + QStringLiteral("/Morivane/morivane-saver"), QStringList{QStringLiteral("-window")}}}) {
+        SCOPED_TRACE(companion.toStdString());
+        finished = run(companion, {QStringLiteral("--version")});
+        EXPECT_EQ(finished.status, 0) << finished.err.toStdString();
+        EXPECT_TRUE(finished.out.contains(QStringLiteral(" 1."))) << finished.out.toStdString();
+        finished = run(companion, {QStringLiteral("--help")});
+        EXPECT_EQ(finished.status, 0) << finished.err.toStdString();
+        EXPECT_TRUE(finished.out.contains(QStringLiteral("--help"))) << finished.out.toStdString();
+        finished = run(companion, start);
+        EXPECT_EQ(finished.status, 1);
+        EXPECT_EQ(finished.err.count(QLatin1Char('\n')), 0) << finished.err.toStdString();
+        EXPECT_TRUE(finished.err.contains(QStringLiteral("DISPLAY"))) << finished.err.toStdString();
+    }
+}
+
+TEST_F(IntentsProgramTest, TheHelpAndTheUsageErrorsSpeakTheSessionsLanguage)
+{
+    struct Case
+    {
+        const char *language;
+        const char *locale;
+        QString help;
+        QString usage;
+        QString display;
+    };
+    const QList<Case> cases = {
+        {"en", "en_US.UTF-8", "Address of the content server for this session.", "Only one value is expected.",
+         "Morivane needs a display"},
+        {"fr", "fr_FR.UTF-8", "Adresse du serveur de contenu pour cette session.", "Une seule valeur est attendue.",
+         "Morivane a besoin d'un affichage"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        environment.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(c.language));
+        environment.insert(QStringLiteral("LANG"), QString::fromLatin1(c.locale));
+        environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(c.locale));
+        auto finished = run(program(), {QStringLiteral("--help")});
+        EXPECT_EQ(finished.status, 0);
+        EXPECT_TRUE(finished.out.contains(c.help)) << finished.out.toStdString();
+        finished = intent({QStringLiteral("next-track"), QStringLiteral("a"), QStringLiteral("b")});
+        EXPECT_EQ(finished.status, 2);
+        EXPECT_EQ(finished.err, c.usage);
+
+        auto noDisplay = environment;
+        noDisplay.remove(QStringLiteral("DISPLAY"));
+        noDisplay.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        noDisplay.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        std::swap(environment, noDisplay);
+        finished = run(program(), {});
+        std::swap(environment, noDisplay);
+        EXPECT_EQ(finished.status, 1);
+        EXPECT_TRUE(finished.err.startsWith(c.display)) << finished.err.toStdString();
+    }
+    EXPECT_FALSE(nameOwned());
+}
+
+TEST_F(IntentsProgramTest, AStartThatShowsNoWindowEndsTheLaunchersStartupNotification)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "no test display";
+    StartupListener launcher;
+    ASSERT_TRUE(launcher.isConnected());
+    startFirst();
+    // an intent, then a second start handed to the running one
+    const QByteArray intentId = "morivane-intent-1_TIME0";
+    environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QString::fromLatin1(intentId));
+    const auto finished = intent({QStringLiteral("sleep-timer"), QStringLiteral("off")});
+    EXPECT_EQ(finished.status, 0) << finished.err.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return launcher.messages().contains("remove: ID=" + intentId); }))
+        << launcher.messages().join(" | ").constData();
+
+    const QByteArray secondId = "morivane second start_TIME0";
+    environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QString::fromLatin1(secondId));
+    const auto second = run(program(), {});
+    EXPECT_EQ(second.status, 0) << second.err.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return launcher.messages().contains("remove: ID=morivane\\ second\\ start_TIME0"); }))
+        << launcher.messages().join(" | ").constData();
+    EXPECT_EQ(first->state(), QProcess::Running);
 }
 
 TEST_F(IntentsProgramTest, ALaterStartHandsItsArgumentsToTheRunningInstanceAndLeavesAtOnce)
@@ -249,8 +428,10 @@ TEST_F(IntentsProgramTest, TheCommandLineStartsTheApplicationWhenNoneRuns)
     ASSERT_TRUE(nameOwned());
     const uint pid = control.interface()->servicePid(kName).value();
     ASSERT_GT(pid, 0u);
+    // nothing to skip to: the running instance says so and the command fails
     const auto second = intent({QStringLiteral("next-track")});
-    EXPECT_EQ(second.out, QStringLiteral("Pas de musique."));
+    EXPECT_NE(second.status, 0);
+    EXPECT_TRUE(second.err.startsWith(QStringLiteral("Pas de musique."))) << second.err.toStdString();
     EXPECT_EQ(control.interface()->servicePid(kName).value(), pid);
 
     ::kill(pid_t(pid), SIGTERM);

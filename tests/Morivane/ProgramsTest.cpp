@@ -57,14 +57,29 @@ TEST(Programs, TheApplicationKnowsItWasOpenedAtLogin)
     EXPECT_EQ(app.exitCode(), 0);
 }
 
-TEST(Programs, TheWidgetAndTheSaverStartAndLeave)
+TEST(Programs, TheWidgetWantsAFamily)
 {
-    for (const auto &path : {QStringLiteral("MorivaneWidget/morivane-widget"), QStringLiteral("Morivane/morivane-saver")}) {
-        SCOPED_TRACE(path.toStdString());
-        QProcess p;
-        p.start(program(path), {});
-        ASSERT_TRUE(p.waitForFinished(10000));
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0);
-    }
+    QProcess widget;
+    widget.start(program(QStringLiteral("MorivaneWidget/morivane-widget")), {});
+    ASSERT_TRUE(widget.waitForFinished(10000));
+    EXPECT_EQ(widget.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(widget.exitCode(), 2);
+    EXPECT_TRUE(widget.readAllStandardError().contains("--family"));
+}
+
+TEST(Programs, TheSaverRunsUntilItIsToldToLeave)
+{
+    QProcess saver;
+    saver.start(program(QStringLiteral("Morivane/morivane-saver")), {QStringLiteral("-window")});
+    ASSERT_TRUE(saver.waitForStarted());
+    EXPECT_FALSE(saver.waitForFinished(1500));
+    ::kill(pid_t(saver.processId()), SIGTERM);
+    ASSERT_TRUE(saver.waitForFinished(10000));
+    EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(saver.exitCode(), 0);
+
+    QProcess wrong;
+    wrong.start(program(QStringLiteral("Morivane/morivane-saver")), {QStringLiteral("-window-id"), QStringLiteral("nope")});
+    ASSERT_TRUE(wrong.waitForFinished(10000));
+    EXPECT_EQ(wrong.exitCode(), 2);
 }

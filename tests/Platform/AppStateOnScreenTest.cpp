@@ -1,17 +1,17 @@
 #include "App/AppState.h"
 
-#include "App/Defaults.h"
+#include "Foundation/Defaults.h"
 #include "Linux/LinuxAudioOutput.h"
 #include "Linux/LinuxDisplays.h"
 #include "Linux/X11RootDesktopPictures.h"
 #include "Model/Sky.h"
 #include "Services/Audio/AudioMixer.h"
 #include "Services/Audio/AudioSceneLink.h"
-#include "Services/Catalog.h"
-#include "Services/ContentAddress.h"
-#include "Services/WallpaperService.h"
-#include "Services/WeatherService.h"
-#include "Services/WidgetBridge.h"
+#include "Services/Catalog/Catalog.h"
+#include "Services/Catalog/ContentAddress.h"
+#include "Services/Wallpaper/WallpaperService.h"
+#include "Services/Sky/WeatherService.h"
+#include "Services/Companion/WidgetBridge.h"
 
 #include "Await.h"
 #include "LoopbackHttpServer.h"
@@ -112,8 +112,15 @@ TEST(AppStateOnScreen, APosedSceneIsSeenAndHeardAndFollowsTheSkyToNight)
         const auto leftID = WallpaperService::id(left);
         ASSERT_TRUE(await(app.wallpaper().apply(alley, displays.displays(), &app.catalog().downloader(), true)))
             << qPrintable(app.wallpaper().notice() ? app.wallpaper().notice()->text : QString());
+        // a pose by the user brings the real sky back: a clear day again,
+        // whatever the hour of the test
+        sky.setOverride(Sky{Weather::clair, DayMoment::jour});
+        ASSERT_TRUE(waitUntil(
+            [&] { return app.wallpaper().states().value(leftID).url.fileName().contains(QLatin1String("clair-jour")); },
+            60s))
+            << qPrintable(app.wallpaper().states().value(leftID).url.toString());
         const QUrl dayStill = app.wallpaper().states().value(leftID).url;
-        EXPECT_EQ(pointsShowing(root, dayStill), kGridPoints);
+        ASSERT_TRUE(waitUntil([&] { return pointsShowing(root, dayStill) == kGridPoints; }, 10s));
 
         // the scene's ambiance, heard on the sink
         AudioMixer &mixer = app.mixer();

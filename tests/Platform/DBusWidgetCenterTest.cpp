@@ -3,9 +3,13 @@
 #include "Await.h"
 #include "PrivateBus.h"
 
+#include <QDBusConnectionInterface>
 #include <QObject>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -37,6 +41,32 @@ TEST(DBusWidgetCenter, EachReloadIsOneSignalTheWidgetHears)
     EXPECT_TRUE(waitUntil([&] { return widget.heard == 2; }));
     spin();
     EXPECT_EQ(widget.heard, 2);
+}
+
+TEST(DBusWidgetCenter, AWidgetIsPresentWhileOneOfItsNamesIsOwned)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    auto small = bus.connect(QStringLiteral("small"));
+    ASSERT_TRUE(small.registerService(QStringLiteral("com.example.Morivane.Widget.Small")));
+    Platform::DBusWidgetCenter center(QStringLiteral("com.example.Morivane"), bus.connect(QStringLiteral("app")));
+    // known without waiting on the bus: absent until the bus has answered
+    EXPECT_FALSE(center.isWidgetPresent());
+    QSignalSpy changes(&center, &Platform::WidgetCenter::widgetPresenceChanged);
+    ASSERT_TRUE(waitUntil([&] { return center.isWidgetPresent(); }));
+
+    auto large = bus.connect(QStringLiteral("large"));
+    ASSERT_TRUE(large.registerService(QStringLiteral("com.example.Morivane.Widget.Large")));
+    ASSERT_TRUE(small.unregisterService(QStringLiteral("com.example.Morivane.Widget.Small")));
+    spin(200ms);
+    EXPECT_TRUE(center.isWidgetPresent());
+    ASSERT_TRUE(large.unregisterService(QStringLiteral("com.example.Morivane.Widget.Large")));
+    ASSERT_TRUE(waitUntil([&] { return !center.isWidgetPresent(); }));
+    // another application's widget does not count
+    ASSERT_TRUE(large.registerService(QStringLiteral("com.example.Other.Widget.Large")));
+    spin(200ms);
+    EXPECT_FALSE(center.isWidgetPresent());
+    EXPECT_EQ(changes.size(), 2);
 }
 
 #include "DBusWidgetCenterTest.moc"

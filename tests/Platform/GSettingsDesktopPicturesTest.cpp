@@ -320,7 +320,7 @@ TEST_F(GSettingsDesktopPicturesTest, ASlowGSettingsNeverHoldsUpTheMainThread)
         QString error;
         ASSERT_TRUE(set(pictures, url(a), m_layout.at(0), &error)) << qPrintable(error);
         EXPECT_GE(watch.watched(), 2900ms);
-        EXPECT_LT(watch.longestGap(), 50ms);
+        EXPECT_LT(watch.longestGap(), MainThreadWatch::kHeldUp);
         EXPECT_EQ(get(kBackground, QStringLiteral("picture-options")), QStringLiteral("spanned"));
         EXPECT_EQ(QImage(QUrl(get(kBackground, QStringLiteral("picture-uri"))).toLocalFile()).size(), QSize(5120, 1440));
     }
@@ -332,7 +332,7 @@ TEST_F(GSettingsDesktopPicturesTest, ASlowGSettingsNeverHoldsUpTheMainThread)
     QString error;
     EXPECT_FALSE(set(pictures, url(before), m_layout.at(1), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("gsettings ne répond pas"))) << qPrintable(error);
-    EXPECT_LT(watch.longestGap(), 50ms);
+    EXPECT_LT(watch.longestGap(), MainThreadWatch::kHeldUp);
 }
 
 TEST(GVariantText, QuotesAndReadsBackAnyText)

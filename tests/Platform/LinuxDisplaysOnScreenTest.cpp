@@ -2,7 +2,7 @@
 
 #include "Platform/Facility.h"
 #include "RandrMonitors.h"
-#include "Services/WallpaperService.h"
+#include "Services/Wallpaper/WallpaperService.h"
 #include "TestEdid.h"
 #include "QtPrinters.h"
 

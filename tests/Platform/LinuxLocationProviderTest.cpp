@@ -263,7 +263,7 @@ TEST_F(LinuxLocationProviderTest, ASlowGeoClueNeverHoldsUpTheMainThread)
         provider.requestLocation();
         ASSERT_TRUE(waitUntil([&] { return located.count() == 1; }));
         EXPECT_GE(watch.watched(), 2900ms);
-        EXPECT_LT(watch.longestGap(), 50ms);
+        EXPECT_LT(watch.longestGap(), MainThreadWatch::kHeldUp);
         EXPECT_DOUBLE_EQ(located.at(0).at(1).toDouble(), 2.35222);
     }
     // a time-out shorter than the wait: a failure at the time-out
@@ -277,5 +277,5 @@ TEST_F(LinuxLocationProviderTest, ASlowGeoClueNeverHoldsUpTheMainThread)
     // a coarse timer may fire up to 5 % early
     EXPECT_GE(watch.watched(), 900ms);
     EXPECT_LT(watch.watched(), 2500ms);
-    EXPECT_LT(watch.longestGap(), 50ms);
+    EXPECT_LT(watch.longestGap(), MainThreadWatch::kHeldUp);
 }

@@ -1,4 +1,4 @@
-#include "App/Connectivity.h"
+#include "Services/System/Connectivity.h"
 #include "Platform/Linux/LinuxNetworkStatus.h"
 
 #include "Await.h"

@@ -257,7 +257,7 @@ TEST(LinuxPowerSource, ASlowUPowerAndProfilesDaemonNeverHoldUpTheMainThread)
     EXPECT_EQ(reading, (PowerReading{true, {{false, false, 42}}}));
     EXPECT_EQ(source.read(), (PowerReading{true, {{false, false, 42}}}));
     ASSERT_TRUE(waitUntil([&] { return source.lowPowerMode(); }));
-    EXPECT_LT(watch.longestGap(), 50ms);
+    EXPECT_LT(watch.longestGap(), MainThreadWatch::kHeldUp);
 
     // a time-out shorter than the wait: no answer at the time-out, and the kernel's view again
     source.setCallTimeout(1s);
@@ -265,6 +265,6 @@ TEST(LinuxPowerSource, ASlowUPowerAndProfilesDaemonNeverHoldUpTheMainThread)
     EXPECT_EQ(await(source.refresh()), std::nullopt);
     EXPECT_GE(second.watched(), 950ms);
     EXPECT_LT(second.watched(), 2500ms);
-    EXPECT_LT(second.longestGap(), 50ms);
+    EXPECT_LT(second.longestGap(), MainThreadWatch::kHeldUp);
     EXPECT_EQ(source.read(), (PowerReading{false, {}}));
 }

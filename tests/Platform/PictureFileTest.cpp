@@ -1,6 +1,6 @@
 #include "Linux/PictureFile.h"
 
-#include "App/AppLanguage.h"
+#include "Foundation/AppLanguage.h"
 
 #include "TestEnvironment.h"
 #include "TestPictures.h"

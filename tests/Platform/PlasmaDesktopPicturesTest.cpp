@@ -139,7 +139,7 @@ TEST_P(PlasmaDesktopPicturesTest, ASlowShellNeverHoldsUpTheMainThread)
         QString error;
         EXPECT_TRUE(set(pictures, url(still), m_left, &error)) << qPrintable(error);
         EXPECT_GE(watch.watched(), 2900ms);
-        EXPECT_LT(watch.longestGap(), 50ms);
+        EXPECT_LT(watch.longestGap(), MainThreadWatch::kHeldUp);
         ASSERT_EQ(m_record.sets.size(), 1);
     }
     // each call bounded by a time-out shorter than the wait: refused with the time-out
@@ -151,7 +151,7 @@ TEST_P(PlasmaDesktopPicturesTest, ASlowShellNeverHoldsUpTheMainThread)
     EXPECT_TRUE(error.startsWith(QStringLiteral("Plasma ne répond pas"))) << qPrintable(error);
     EXPECT_GE(watch.watched(), 950ms);
     EXPECT_LT(watch.watched(), 2500ms);
-    EXPECT_LT(watch.longestGap(), 50ms);
+    EXPECT_LT(watch.longestGap(), MainThreadWatch::kHeldUp);
     // the late answers arrive and change nothing
     spin(2500ms);
 }

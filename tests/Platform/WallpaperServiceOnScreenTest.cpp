@@ -1,6 +1,6 @@
-#include "Services/WallpaperService.h"
+#include "Services/Wallpaper/WallpaperService.h"
 
-#include "App/Defaults.h"
+#include "Foundation/Defaults.h"
 #include "Linux/LibheifWriter.h"
 #include "Linux/LinuxDisplays.h"
 #include "Linux/X11RootDesktopPictures.h"
@@ -11,8 +11,8 @@
 #include "Platform/Testing/TestPowerSource.h"
 #include "Platform/Testing/TestSleepMonitor.h"
 #include "Platform/Testing/TestVideoLooper.h"
-#include "Services/Catalog.h"
-#include "Services/ContentAddress.h"
+#include "Services/Catalog/Catalog.h"
+#include "Services/Catalog/ContentAddress.h"
 
 #include "Await.h"
 #include "LoopbackHttpServer.h"

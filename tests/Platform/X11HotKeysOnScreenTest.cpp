@@ -1,5 +1,5 @@
-#include "App/Defaults.h"
-#include "App/HotKeyService.h"
+#include "Foundation/Defaults.h"
+#include "Services/System/HotKeyService.h"
 #include "Platform/Linux/X11HotKeys.h"
 
 #include "Await.h"

@@ -209,7 +209,7 @@ TEST(XfceDesktopPictures, ASlowXfconfNeverHoldsUpTheMainThread)
         QString error;
         ASSERT_TRUE(set(pictures, QUrl::fromLocalFile(still), display, &error)) << qPrintable(error);
         EXPECT_GE(watch.watched(), 2900ms);
-        EXPECT_LT(watch.longestGap(), 50ms);
+        EXPECT_LT(watch.longestGap(), MainThreadWatch::kHeldUp);
         EXPECT_EQ(properties.value(QStringLiteral("xfce4-desktop/backdrop/screen0/monitorDP-1/workspace0/last-image")).toString(), still);
     }
     // a time-out shorter than the wait: refused with the time-out
@@ -220,6 +220,6 @@ TEST(XfceDesktopPictures, ASlowXfconfNeverHoldsUpTheMainThread)
     EXPECT_FALSE(set(pictures, QUrl::fromLocalFile(other), display, &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("xfconf a refusé"))) << qPrintable(error);
     EXPECT_LT(watch.watched(), 2900ms);
-    EXPECT_LT(watch.longestGap(), 50ms);
+    EXPECT_LT(watch.longestGap(), MainThreadWatch::kHeldUp);
     spin(1500ms); // the late answers arrive and change nothing
 }

@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 #include <pwd.h>
@@ -99,6 +101,15 @@ TEST(SaverSnapshot, AMissingRequiredKeyOrAWrongTypeRejectsTheDocument)
 
 TEST(SaverSnapshot, TheSharedFolderIsInTheAccountsHomeNotInTheProcesssHome)
 {
+    // the test session's stand-in for the account's home, then the real lookup
+    const QByteArray given = qgetenv("MORIVANE_TEST_ACCOUNT_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("MORIVANE_TEST_ACCOUNT_HOME", given); });
+    qputenv("MORIVANE_TEST_ACCOUNT_HOME", "/tmp/stand-in-home/");
+    EXPECT_EQ(SharedPaths::accountHome(), QStringLiteral("/tmp/stand-in-home"));
+    qputenv("MORIVANE_TEST_ACCOUNT_HOME", "relative/home");
+    EXPECT_NE(SharedPaths::accountHome(), QStringLiteral("relative/home"));
+    qunsetenv("MORIVANE_TEST_ACCOUNT_HOME");
+
     const struct passwd *entry = ::getpwuid(::getuid());
     ASSERT_NE(entry, nullptr);
     const auto accountHome = QDir::cleanPath(QFile::decodeName(entry->pw_dir));

@@ -73,7 +73,8 @@ TEST(SystemSymbols, EveryMaterialIconOfTheTableIsDrawnByTheFont)
         const auto outline = run.rawFont().pathForGlyph(glyph);
         EXPECT_FALSE(outline.isEmpty()) << icon.toStdString();
         EXPECT_NE(outline.boundingRect(), missingGlyphBox) << icon.toStdString();
-        // a real pictogram at 48 px covers a good part of its square
-        EXPECT_GT(shaped.inkPixels, 150) << icon.toStdString();
+        // a real pictogram at 48 px inks a good part of its square; the
+        // thinnest, a minus or a chevron, about 110 pixels
+        EXPECT_GT(shaped.inkPixels, 90) << icon.toStdString();
     }
 }

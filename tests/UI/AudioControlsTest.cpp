@@ -1,4 +1,4 @@
-#include "../Services/MixerFixtures.h"
+#include "MixerFixtures.h"
 #include "DesignFixture.h"
 
 #include "UI/Audio/AudioControlSizes.h"

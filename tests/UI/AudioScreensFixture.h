@@ -1,10 +1,10 @@
 #pragma once
 
-#include "../Services/MixerFixtures.h"
-#include "App/NotificationService.h"
+#include "MixerFixtures.h"
+#include "Services/System/NotificationService.h"
 #include "DesignFixture.h"
 #include "Platform/Testing/TestNotifications.h"
-#include "Services/Catalog.h"
+#include "Services/Catalog/Catalog.h"
 #include "TestDesktopTryOn.h"
 #include "TestEngineFacilities.h"
 

@@ -1,9 +1,11 @@
 #include "DesignFixture.h"
 
-#include "App/Defaults.h"
+#include "Foundation/Defaults.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -89,4 +91,21 @@ bool near(QColor a, QColor b, int tolerance)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
         && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+QString DesignFixture::writeSkyPicture(const QString &path)
+{
+    QImage image(1600, 900, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, 900);
+    sky.setColorAt(0, QColor(0x2B, 0x3A, 0x67));
+    sky.setColorAt(0.6, QColor(0xE0, 0x8E, 0x5A));
+    sky.setColorAt(1, QColor(0x3A, 0x2A, 0x22));
+    painter.fillRect(image.rect(), sky);
+    painter.setBrush(QColor(0xF5, 0xD7, 0x8E));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPoint(800, 560), 90, 90);
+    painter.end();
+    EXPECT_TRUE(image.save(path, "JPG", 90));
+    return path;
 }

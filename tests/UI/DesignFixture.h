@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Appearance.h"
+#include "Services/System/Appearance.h"
 #include "Platform/Testing/TestDesktopColorScheme.h"
 #include "Platform/Testing/ManualClock.h"
 #include "Platform/Testing/TestMotionPreference.h"
@@ -28,6 +28,9 @@ protected:
     QQuickItem *load(const QString &qml, QSize windowSize = {400, 300});
     // The first item under `root` with that object name.
     static QQuickItem *child(QQuickItem *root, const QString &objectName);
+    // Writes a 1600 × 900 evening sky with a low sun as a JPEG at `path`,
+    // which it returns: the picture the sheets draw scenes with.
+    static QString writeSkyPicture(const QString &path);
     // Evaluates a QML expression in the scope of `object`.
     static QVariant evaluate(QObject *object, const QString &expression);
     // The window's content as drawn now.

@@ -121,23 +121,6 @@ Rectangle {
 }
 )";
 
-QString writePicture(const QString &path)
-{
-    QImage image(1600, 900, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient sky(0, 0, 0, 900);
-    sky.setColorAt(0, QColor(0x2B, 0x3A, 0x67));
-    sky.setColorAt(0.6, QColor(0xE0, 0x8E, 0x5A));
-    sky.setColorAt(1, QColor(0x3A, 0x2A, 0x22));
-    painter.fillRect(image.rect(), sky);
-    painter.setBrush(QColor(0xF5, 0xD7, 0x8E));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QPoint(800, 560), 90, 90);
-    painter.end();
-    EXPECT_TRUE(image.save(path, "JPG", 90));
-    return path;
-}
-
 QColor over(QColor top, QColor bottom)
 {
     const double a = top.alphaF();
@@ -153,7 +136,7 @@ class DesignSheetOnScreenTest : public DesignFixture
 
 TEST_F(DesignSheetOnScreenTest, EveryComponentInBothSchemes)
 {
-    const auto picture = writePicture(TestEnvironment::path(QStringLiteral("sky.jpg")));
+    const auto picture = DesignFixture::writeSkyPicture(TestEnvironment::path(QStringLiteral("sky.jpg")));
     setAppearance(QStringLiteral("light"));
     auto *sheet = load(QString::fromUtf8(kSheet), {960, 1040});
     ASSERT_TRUE(sheet);

@@ -1,6 +1,6 @@
-#include "../Services/MixerFixtures.h"
+#include "MixerFixtures.h"
 
-#include "App/AppLanguage.h"
+#include "Foundation/AppLanguage.h"
 #include "UI/Audio/AudioWording.h"
 #include "UI/Audio/SleepTimerChoices.h"
 

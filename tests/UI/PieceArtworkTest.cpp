@@ -1,7 +1,7 @@
 #include "DesignFixture.h"
 
 #include "Await.h"
-#include "Services/WorkerPool.h"
+#include "Foundation/WorkerPool.h"
 #include "TestEnvironment.h"
 #include "UI/Audio/PieceArtwork.h"
 

@@ -2,9 +2,9 @@
 
 #include "Await.h"
 #include "LoopbackHttpServer.h"
-#include "App/Defaults.h"
-#include "Services/Catalog.h"
-#include "Services/ContentAddress.h"
+#include "Foundation/Defaults.h"
+#include "Services/Catalog/Catalog.h"
+#include "Services/Catalog/ContentAddress.h"
 #include "TestEnvironment.h"
 
 #include <QFile>

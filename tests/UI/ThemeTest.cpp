@@ -1,6 +1,6 @@
 #include "DesignFixture.h"
 
-#include "App/Defaults.h"
+#include "Foundation/Defaults.h"
 #include "UI/Design/Plural.h"
 
 #include <QGuiApplication>

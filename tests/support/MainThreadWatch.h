@@ -19,6 +19,13 @@
 class MainThreadWatch
 {
 public:
+    // The longest gap a main thread that keeps turning may show. Under a
+    // heavily loaded machine (a load of 40 on 8 cores) a turning loop still
+    // shows gaps near 100 ms that the kernel does not count as waiting for a
+    // processor (page faults, memory reclaim); the slow services of the tests
+    // make a blocking call last 300 ms or more, which stays above it.
+    static constexpr std::chrono::milliseconds kHeldUp{250};
+
     explicit MainThreadWatch(std::chrono::milliseconds interval = std::chrono::milliseconds(10))
     {
         m_timer.setTimerType(Qt::PreciseTimer);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/DesktopTryOn.h"
+#include "Services/Wallpaper/DesktopTryOn.h"
 
 #include <QStringList>
 

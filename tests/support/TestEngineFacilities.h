@@ -10,7 +10,7 @@
 #include "Platform/Testing/TestPowerSource.h"
 #include "Platform/Testing/TestSleepMonitor.h"
 #include "Platform/Testing/TestVideoLooper.h"
-#include "Services/WallpaperService.h"
+#include "Services/Wallpaper/WallpaperService.h"
 
 // The platform facilities a wallpaper engine is built on, as test doubles,
 // with the power source, the displays and the desktop pictures installed for

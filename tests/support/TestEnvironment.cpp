@@ -1,13 +1,11 @@
 #include "TestEnvironment.h"
 
-#include "App/AppLanguage.h"
-#include "App/Defaults.h"
-
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace TestEnvironment {
@@ -15,7 +13,8 @@ namespace TestEnvironment {
 namespace {
 std::unique_ptr<QTemporaryDir> g_processRoot;
 std::unique_ptr<QTemporaryDir> g_testRoot;
-std::unique_ptr<Defaults> g_defaults;
+std::function<void()> g_afterStart;
+std::function<void()> g_beforeEnd;
 
 void pointAt(const QString &root)
 {
@@ -34,6 +33,12 @@ void pointAt(const QString &root)
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 } // namespace
+
+void setHooks(std::function<void()> afterStart, std::function<void()> beforeEnd)
+{
+    g_afterStart = std::move(afterStart);
+    g_beforeEnd = std::move(beforeEnd);
+}
 
 void prepareProcess()
 {
@@ -61,17 +66,16 @@ void Listener::OnTestStart(const ::testing::TestInfo &)
 {
     g_testRoot = std::make_unique<QTemporaryDir>(g_processRoot->path() + QStringLiteral("/test-XXXXXX"));
     pointAt(g_testRoot->path());
-    g_defaults = std::make_unique<Defaults>(Defaults::standardPath());
-    Defaults::setStandard(g_defaults.get());
     // Tests speak French unless they ask otherwise.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    AppLanguage::updateTranslations();
+    if (g_afterStart)
+        g_afterStart();
 }
 
 void Listener::OnTestEnd(const ::testing::TestInfo &)
 {
-    Defaults::setStandard(nullptr);
-    g_defaults.reset();
+    if (g_beforeEnd)
+        g_beforeEnd();
     g_testRoot.reset();
     pointAt(g_processRoot->path());
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 // Points every place a test could touch at a fresh temporary folder: the
@@ -10,6 +12,9 @@ namespace TestEnvironment {
 
 // Called once by the test main before the Qt application exists.
 void prepareProcess();
+// What the program's own test main does at the start and the end of each
+// test, inside the test's folders (the application's settings store).
+void setHooks(std::function<void()> afterStart, std::function<void()> beforeEnd);
 // The current test's private folder.
 QString folder();
 // A path inside the current test's folder.

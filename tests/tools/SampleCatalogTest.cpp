@@ -1,12 +1,12 @@
 #include "TestEnvironment.h"
 
-#include "App/Defaults.h"
+#include "Foundation/Defaults.h"
 #include "Await.h"
 #include "LoopbackHttpServer.h"
 #include "Services/Audio/AudioLibrary.h"
-#include "Services/Catalog.h"
+#include "Services/Catalog/Catalog.h"
 #include "QtPrinters.h"
-#include "Services/ContentAddress.h"
+#include "Services/Catalog/ContentAddress.h"
 
 #include <QFile>
 #include <QJsonArray>

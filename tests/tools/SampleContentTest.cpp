@@ -1,10 +1,10 @@
 #include "TestEnvironment.h"
 
-#include "App/Defaults.h"
-#include "App/NotificationService.h"
-#include "App/UpdaterService.h"
+#include "Foundation/Defaults.h"
+#include "Services/System/NotificationService.h"
+#include "Services/System/UpdaterService.h"
 #include "Services/Audio/SoundVault.h"
-#include "Services/ContentAddress.h"
+#include "Services/Catalog/ContentAddress.h"
 #include "Platform/Testing/ManualClock.h"
 #include "Platform/Testing/TestNotifications.h"
 

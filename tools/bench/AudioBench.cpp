@@ -8,7 +8,8 @@
 //  - offline rendering of one minute of that mix on one core (target: at
 //    least 200 times real time), beside the CPU time of decoding the decks'
 //    two minutes of AAC alone, in this process and by the ffmpeg program on
-//    one thread;
+//    one thread (its decoding as `-benchmark` times it, without starting the
+//    program and opening the file);
 //  - playing it through the sound server for N seconds (default 60):
 //    the process's CPU time per second of sound (target: under 3 % of one
 //    core) and the holes in what the sink played, recorded from its monitor,
@@ -22,6 +23,7 @@
 #include "SoundFixtures.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -37,6 +39,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -161,6 +164,28 @@ private:
     int m_holes = 0;
 };
 
+// The CPU seconds (user and system) that `ffmpeg -benchmark` gives for its
+// decoding of `seconds` of `track` played twice over, on one thread: its
+// own figure starts once the input is open, so it leaves out the program's
+// start-up, which is most of a short decoding's CPU time.
+std::optional<double> ffmpegBenchmark(const QString &track, int seconds)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-nostats"),
+                  QStringLiteral("-loglevel"), QStringLiteral("info"), QStringLiteral("-benchmark"),
+                  QStringLiteral("-threads"), QStringLiteral("1"), QStringLiteral("-stream_loop"), QStringLiteral("1"),
+                  QStringLiteral("-i"), track, QStringLiteral("-t"), QString::number(seconds), QStringLiteral("-f"),
+                  QStringLiteral("null"), QStringLiteral("-")});
+    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
+        return std::nullopt;
+    static const QRegularExpression bench(QStringLiteral("bench: utime=([0-9.]+)s stime=([0-9.]+)s"));
+    const auto match = bench.match(QString::fromUtf8(ffmpeg.readAllStandardError()));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toDouble() + match.captured(2).toDouble();
+}
+
 // Turns the event loop for `ms` without spinning.
 void turn(int ms)
 {
@@ -239,18 +264,17 @@ int main(int argc, char **argv)
         }
         std::printf("  of which decoding the decks' 2 × 60 s: %.3f s CPU\n", cpuSeconds(RUSAGE_THREAD) - decode0);
 
+        double reference = 0;
         const double children0 = cpuSeconds(RUSAGE_CHILDREN);
         for (const QString &track : tracks) {
-            QProcess ffmpeg;
-            ffmpeg.start(QStringLiteral("ffmpeg"),
-                         {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
-                          QStringLiteral("-threads"), QStringLiteral("1"), QStringLiteral("-stream_loop"),
-                          QStringLiteral("1"), QStringLiteral("-i"), track, QStringLiteral("-t"), QStringLiteral("60"),
-                          QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
-            ffmpeg.waitForFinished(120000);
+            const auto decoding = ffmpegBenchmark(track, 60);
+            if (!decoding)
+                qFatal("ffmpeg -benchmark gave no figure for %s", qPrintable(track));
+            reference += *decoding;
         }
-        std::printf("  for reference, ffmpeg decoding the decks' 2 × 60 s alone: %.3f s CPU\n",
-                    cpuSeconds(RUSAGE_CHILDREN) - children0);
+        std::printf("  for reference, ffmpeg decoding the decks' 2 × 60 s alone: %.3f s CPU by its -benchmark "
+                    "(%.3f s with starting the program)\n",
+                    reference, cpuSeconds(RUSAGE_CHILDREN) - children0);
         cpu_set_t all;
         CPU_ZERO(&all);
         for (int c = 0; c < CPU_SETSIZE; ++c)

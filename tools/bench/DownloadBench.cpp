@@ -10,7 +10,7 @@
 //    peak memory while it runs (target: under 64 MiB).
 // Prints the figures and exits with 1 when a target is missed.
 
-#include "Services/Downloader.h"
+#include "Services/Catalog/Downloader.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -6,13 +6,16 @@
 // DynamicHEIC::build, awaited on the main thread, against `heif-enc` at the
 // same quality (target: at most 1.2 times its time), while the main
 // thread's longest pause is watched. The two sides are run in turns and
-// compared by their medians. The tools' times include starting the process.
+// compared by their medians. Ours run in this warm process; so that the
+// thumbnail comparison is of the work alone, vipsthumbnail's start-up (its
+// time on a 16 × 16 picture, timed in the same turns) is taken off its time.
+// heif-enc's start-up stays in its time: it is a few milliseconds of seconds.
 // Prints the figures and exits with 1 when a target is missed.
 
 #include "MainThreadWatch.h"
 #include "Platform/Linux/LibheifWriter.h"
-#include "Services/DynamicHEIC.h"
-#include "Services/Thumbnails.h"
+#include "Services/Catalog/DynamicHEIC.h"
+#include "Services/Catalog/Thumbnails.h"
 
 #include <QCommandLineParser>
 #include <QCoro/QCoroTask>
@@ -61,6 +64,8 @@ QImage scene(int seed)
 
 double median(std::vector<double> values)
 {
+    if (values.empty())
+        return 0;
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
@@ -90,8 +95,14 @@ int main(int argc, char **argv)
     QCommandLineOption seriesOption("series-rounds", "series rounds", "N", "1");
     parser.addOptions({roundsOption, seriesOption});
     parser.process(app);
-    const int rounds = parser.value(roundsOption).toInt();
-    const int seriesRounds = parser.value(seriesOption).toInt();
+    // a median of no rounds is no figure
+    bool roundsRead = false, seriesRead = false;
+    const int rounds = parser.value(roundsOption).toInt(&roundsRead);
+    const int seriesRounds = parser.value(seriesOption).toInt(&seriesRead);
+    if (!roundsRead || rounds < 1 || !seriesRead || seriesRounds < 1) {
+        std::fprintf(stderr, "--rounds and --series-rounds take a whole number of at least 1\n");
+        return 2;
+    }
 
     QTemporaryDir dir;
     std::vector<QString> frames;
@@ -101,7 +112,9 @@ int main(int argc, char **argv)
     }
 
     // Thumbnails
-    std::vector<double> ours, vips;
+    const QString tiny = dir.filePath(QStringLiteral("tiny.jpg"));
+    scene(7).scaled(16, 16).save(tiny, "jpeg", 92);
+    std::vector<double> ours, vips, vipsStart;
     for (int r = 0; r < rounds; ++r) {
         const QString mine = dir.filePath(QStringLiteral("ours%1.jpg").arg(r));
         QElapsedTimer timer;
@@ -112,10 +125,15 @@ int main(int argc, char **argv)
         vips.push_back(timeProcess(QStringLiteral("vipsthumbnail"),
                                    {frames[0], QStringLiteral("-s"), QStringLiteral("640"), QStringLiteral("-o"),
                                     dir.filePath(QStringLiteral("vips%1.jpg[Q=85]").arg(r))}));
+        vipsStart.push_back(timeProcess(QStringLiteral("vipsthumbnail"),
+                                        {tiny, QStringLiteral("-s"), QStringLiteral("8"), QStringLiteral("-o"),
+                                         dir.filePath(QStringLiteral("tiny%1.jpg[Q=85]").arg(r))}));
     }
-    const double thumbRatio = median(ours) / median(vips);
-    std::printf("thumbnail 640 px of 5120x2880 JPEG: ours %.1f ms, vipsthumbnail %.1f ms, ratio %.2f (target <= 1.5)\n",
-                median(ours), median(vips), thumbRatio);
+    const double vipsWork = std::max(median(vips) - median(vipsStart), 0.001);
+    const double thumbRatio = median(ours) / vipsWork;
+    std::printf("thumbnail 640 px of 5120x2880 JPEG: ours %.1f ms, vipsthumbnail %.1f ms without its start-up "
+                "(%.1f ms in all, %.1f ms to start), ratio %.2f (target <= 1.5)\n",
+                median(ours), vipsWork, median(vips), median(vipsStart), thumbRatio);
 
     // Series images
     const Platform::LibheifWriter writer;

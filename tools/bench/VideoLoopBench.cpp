@@ -4,12 +4,14 @@
 // rendering). Measures, in one run and on the same file (a 4K HEVC loop,
 // made with the ffmpeg program unless given):
 //  - the CPU time per second of playing the loop in one desktop window,
-//    against the CPU time of `ffmpeg -i <loop> -f null -` decoding the same
-//    seconds (target: at most 1.3 times);
+//    against the CPU time of `ffmpeg -threads 4 -i <loop> -f null -` decoding
+//    the same seconds with as many decoding threads as ours (target: at most
+//    1.3 times);
 //  - two windows showing the same loop against one (target: at most 1.2 times:
 //    one decoder, not two);
-//  - the resident memory after a minute of playing (target: under 400 MB)
-//    and its growth over the soak that follows (target: under 32 MB).
+//  - the resident memory from the first minute of playing to the end of
+//    the soak, looked at every second (target: always under 400 MB), and its
+//    growth after the first minute (target: under 32 MB).
 // Prints the figures and exits with 1 when a target is missed.
 
 #include "Platform/Clock.h"
@@ -147,11 +149,14 @@ bool ffmpeg(const QStringList &arguments)
     return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-// CPU seconds of `ffmpeg` decoding `seconds` of the loop played over and over.
+// CPU seconds of `ffmpeg` decoding `seconds` of the loop played over and
+// over, with as many decoding threads as our looper: left to itself, ffmpeg
+// takes one per core and more threads cost more CPU for the same frames.
 std::optional<double> ffmpegDecode(const QString &loop, int seconds)
 {
     const double before = cpuSeconds(RUSAGE_CHILDREN);
-    if (!ffmpeg({"-stream_loop", "-1", "-i", loop, "-t", QString::number(seconds), "-f", "null", "-"}))
+    if (!ffmpeg({"-threads", QString::number(Platform::FfmpegVideoLooper::kDecodeThreads), "-stream_loop", "-1", "-i",
+                 loop, "-t", QString::number(seconds), "-f", "null", "-"}))
         return std::nullopt;
     return cpuSeconds(RUSAGE_CHILDREN) - before;
 }
@@ -255,8 +260,9 @@ int main(int argc, char **argv)
     const double twoPerSecond = two.cpu / std::max(two.content, 0.001);
     const double ratio = onePerSecond / floorPerSecond;
     const double twoRatio = twoPerSecond / onePerSecond;
-    std::printf("ffmpeg -f null: %.2f s CPU per second of the loop (%.2f before the players, %.2f after)\n",
-                floorPerSecond, *before / seconds, after.value_or(0) / seconds);
+    std::printf("ffmpeg -threads %d -f null: %.2f s CPU per second of the loop (%.2f before the players, %.2f after)\n",
+                Platform::FfmpegVideoLooper::kDecodeThreads, floorPerSecond, *before / seconds,
+                after.value_or(0) / seconds);
     std::printf("ffmpeg's peak resident memory: %ld MB\n", children.ru_maxrss / 1024);
     std::printf("decoding alone (frames made for one window, shown nowhere): %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× ffmpeg, %.0f MB resident\n",
                 none.cpu / std::max(none.content, 0.001), none.content, seconds,
@@ -276,23 +282,30 @@ int main(int argc, char **argv)
                                      false);
         window->addVideoLayer(&looper, 1.0);
         looper.setPlaying(true);
+        // the limit holds at every moment, not at one: the resident memory is
+        // looked at every second from the first minute to the end
+        double peak = 0;
+        QTimer sample;
+        QObject::connect(&sample, &QTimer::timeout, &sample, [&] { peak = std::max(peak, residentMiB()); });
+        sample.start(1000);
         turn(60 * 1000);
         const double steady = residentMiB();
-        std::printf("soak, minute 1: %.0f MB resident; %s\n", steady, qPrintable(allocatorFigures()));
+        peak = std::max(peak, steady);
+        std::printf("soak, minute 1: %.0f MB resident, peak %.0f MB; %s\n", steady, peak,
+                    qPrintable(allocatorFigures()));
         std::fflush(stdout);
-        double peak = steady;
         for (int minute = 0; minute < soak; ++minute) {
             turn(60 * 1000);
-            peak = std::max(peak, residentMiB());
-            std::printf("soak, minute %d: %.0f MB resident; %s\n", minute + 2, residentMiB(),
-                        qPrintable(allocatorFigures()));
+            std::printf("soak, minute %d: %.0f MB resident, peak so far %.0f MB; %s\n", minute + 2, residentMiB(),
+                        peak, qPrintable(allocatorFigures()));
             std::fflush(stdout);
         }
         const double end = residentMiB();
-        std::printf("resident after 1 min: %.0f MB (target < 400); after %d more: %.0f MB, peak %.0f MB, growth %.0f MB "
-                    "(target < 32)\n",
-                    steady, soak, end, peak, end - steady);
-        ok = ok && steady < 400 && end - steady < 32;
+        peak = std::max(peak, end);
+        std::printf("resident peak over %d min, sampled every second: %.0f MB (target < 400); after 1 min: %.0f MB, "
+                    "at the end: %.0f MB, growth %.0f MB (target < 32)\n",
+                    soak + 1, peak, steady, end, end - steady);
+        ok = ok && peak < 400 && end - steady < 32;
     }
     std::printf("load averages at the end: %s\n", qPrintable(loadAverages()));
     std::printf(ok ? "all targets met\n" : "a target was missed\n");

@@ -1,9 +1,9 @@
 #include "Services/Audio/AudioGuards.h"
 
-#include "App/AppSettings.h"
-#include "App/Defaults.h"
-#include "App/Log.h"
-#include "App/PowerMonitor.h"
+#include "Foundation/AppSettings.h"
+#include "Foundation/Defaults.h"
+#include "Foundation/Log.h"
+#include "Services/System/PowerMonitor.h"
 #include "Platform/Clock.h"
 #include "Platform/MicrophoneMonitor.h"
 #include "Platform/PowerSource.h"

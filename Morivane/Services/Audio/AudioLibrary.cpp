@@ -1,11 +1,11 @@
 #include "Services/Audio/AudioLibrary.h"
 
-#include "App/AppLanguage.h"
+#include "Foundation/AppLanguage.h"
 #include "Model/ContentPath.h"
 #include "Model/Texts.h"
-#include "Services/Downloader.h"
-#include "Services/NetworkReplyWait.h"
-#include "Services/WorkerPool.h"
+#include "Services/Catalog/Downloader.h"
+#include "Services/Catalog/NetworkReplyWait.h"
+#include "Foundation/WorkerPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "Services/Audio/AudioLibrary.h"
 #include "Services/Audio/MixerTask.h"
 #include "Services/Audio/SoundVault.h"
-#include "Services/WorkerPool.h"
+#include "Foundation/WorkerPool.h"
 #include "Platform/AudioFile.h"
 
 #include <QtConcurrent/QtConcurrentRun>

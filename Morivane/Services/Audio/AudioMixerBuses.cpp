@@ -1,6 +1,6 @@
 #include "Services/Audio/AudioMixer.h"
 
-#include "App/Defaults.h"
+#include "Foundation/Defaults.h"
 #include "Services/Audio/MixerNode.h"
 #include "Services/Audio/MixerTask.h"
 #include "Services/Audio/PlayerNode.h"

@@ -3,7 +3,7 @@
 #include "Services/Audio/AudioLibrary.h"
 #include "Services/Audio/MixerTask.h"
 #include "Services/Audio/PlayerNode.h"
-#include "Services/Downloader.h"
+#include "Services/Catalog/Downloader.h"
 
 #include <QRandomGenerator>
 

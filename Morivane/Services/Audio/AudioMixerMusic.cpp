@@ -1,6 +1,6 @@
 #include "Services/Audio/AudioMixer.h"
 
-#include "App/Log.h"
+#include "Foundation/Log.h"
 #include "Model/SceneRules.h"
 #include "Platform/Clock.h"
 #include "Platform/AudioFile.h"
@@ -9,8 +9,8 @@
 #include "Services/Audio/MixerTask.h"
 #include "Services/Audio/PlayerNode.h"
 #include "Services/Audio/SoundVault.h"
-#include "Services/Downloader.h"
-#include "Services/WorkerPool.h"
+#include "Services/Catalog/Downloader.h"
+#include "Foundation/WorkerPool.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

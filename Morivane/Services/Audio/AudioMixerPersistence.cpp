@@ -1,9 +1,9 @@
 #include "Services/Audio/AudioMixer.h"
 
-#include "App/Defaults.h"
-#include "App/Log.h"
+#include "Foundation/Defaults.h"
+#include "Foundation/Log.h"
 #include "Platform/Clock.h"
-#include "Services/CacheManager.h"
+#include "Services/Catalog/CacheManager.h"
 
 #include <QDir>
 #include <QFile>

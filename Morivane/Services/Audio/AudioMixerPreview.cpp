@@ -1,6 +1,6 @@
 #include "Services/Audio/AudioMixer.h"
 
-#include "App/Log.h"
+#include "Foundation/Log.h"
 #include "Model/SceneRules.h"
 #include "Platform/Clock.h"
 #include "Services/Audio/AudioLibrary.h"

@@ -1,6 +1,6 @@
 #include "Services/Audio/AudioMixer.h"
 
-#include "App/Log.h"
+#include "Foundation/Log.h"
 #include "Model/SceneRules.h"
 #include "Platform/Clock.h"
 #include "Services/Audio/AudioLibrary.h"
@@ -21,6 +21,8 @@ void AudioMixer::updateScene(std::optional<Piece> piece, Weather weather, DayMom
                              bool startIfIdle)
 {
     const Ambiance before = m_sceneAmbiance;
+    // the first scene the mixer hears of is the one restored at launch, not news
+    const bool hadScene = m_scenePiece.has_value();
     const bool sameScene = (m_scenePiece ? std::optional(m_scenePiece->id) : std::nullopt)
                            == (piece ? std::optional(piece->id) : std::nullopt);
     const Weather weatherBefore = m_weather;
@@ -62,7 +64,9 @@ void AudioMixer::updateScene(std::optional<Piece> piece, Weather weather, DayMom
         return;
     }
 
-    if (!sameScene && piece) {
+    if (!hadScene) {
+        // what the launch restores, weather included, is how things were
+    } else if (!sameScene && piece) {
         say(tr("Nouveau fond : %1").arg(piece->title));
     } else if (weather != weatherBefore && weather == Weather::orage) {
         say(tr("Orage ici : tonnerre ajouté."));

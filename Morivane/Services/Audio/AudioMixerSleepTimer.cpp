@@ -5,7 +5,7 @@
 #include "Services/Audio/MixerNode.h"
 #include "Services/Audio/MixerTask.h"
 #include "Services/Audio/PlayerNode.h"
-#include "Services/Downloader.h"
+#include "Services/Catalog/Downloader.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "Services/Audio/AudioMixer.h"
 
-#include "App/Log.h"
+#include "Foundation/Log.h"
 #include "Platform/Clock.h"
 #include "Services/Audio/MixerNode.h"
 #include "Services/Audio/MixerTask.h"

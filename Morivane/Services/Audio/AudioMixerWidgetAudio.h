@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/WidgetAudio.h"
+#include "Services/Companion/WidgetAudio.h"
 
 class AudioMixer;
 

@@ -1,14 +1,14 @@
 #include "Services/Audio/AudioSceneLink.h"
 
-#include "App/Log.h"
+#include "Foundation/Log.h"
 #include "Model/DayMoment.h"
 #include "Services/Audio/AudioLibrary.h"
 #include "Services/Audio/AudioMixer.h"
-#include "Services/Catalog.h"
-#include "Services/Thumbnails.h"
-#include "Services/WallpaperService.h"
-#include "Services/WeatherService.h"
-#include "Services/WorkerPool.h"
+#include "Services/Catalog/Catalog.h"
+#include "Services/Catalog/Thumbnails.h"
+#include "Services/Wallpaper/WallpaperService.h"
+#include "Services/Sky/WeatherService.h"
+#include "Foundation/WorkerPool.h"
 
 #include <QImageReader>
 #include <QPointer>

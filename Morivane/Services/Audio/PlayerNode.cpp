@@ -81,9 +81,11 @@ void PlayerNode::deliverCompletions()
 void PlayerNode::renderAdd(float *out, int frames)
 {
     const quint64 generation = m_generation.load(std::memory_order_acquire);
-    // dropped segments go back even while paused, so that stop() completes
+    // dropped segments go back even while paused, so that stop() completes;
+    // only older ones: a segment scheduled right after a stop that came once
+    // this pass had begun belongs to a newer generation, and plays
     while (auto s = m_queued.front()) {
-        if ((*s)->generation == generation)
+        if ((*s)->generation >= generation)
             break;
         (*s)->ending = Ending::stopped;
         m_queued.pop();

@@ -1,10 +1,10 @@
 #include "Services/Audio/SoundVault.h"
 
-#include "App/Defaults.h"
-#include "App/Log.h"
+#include "Foundation/Defaults.h"
+#include "Foundation/Log.h"
 #include "Model/Texts.h"
 #include "Services/Audio/SoundProtection.h"
-#include "Services/WorkerPool.h"
+#include "Foundation/WorkerPool.h"
 #include "Shared/SharedPaths.h"
 
 #include "Platform/AudioFile.h"

@@ -1,6 +1,6 @@
 #include "UI/Ambiance/AmbianceModel.h"
 
-#include "App/AppLanguage.h"
+#include "Foundation/AppLanguage.h"
 #include "Model/AudioWords.h"
 #include "Services/Audio/AudioMixerStateView.h"
 
@@ -49,6 +49,14 @@ void AmbianceModel::setCatalog(Catalog *catalog)
         return;
     m_catalog = catalog;
     relink();
+}
+
+void AmbianceModel::setNavigation(PageNavigation *navigation)
+{
+    if (m_navigation == navigation)
+        return;
+    m_navigation = navigation;
+    Q_EMIT navigationChanged();
 }
 
 void AmbianceModel::relink()
@@ -181,14 +189,16 @@ bool AmbianceModel::endTextEditing(QQuickWindow *window)
     auto *focused = window ? window->activeFocusItem() : nullptr;
     if (!focused || !(focused->inherits("QQuickTextInput") || focused->inherits("QQuickTextEdit")))
         return false;
-    window->contentItem()->forceActiveFocus(Qt::MouseFocusReason);
+    // Giving the focus to the window's root would hand it straight back to
+    // the field, the focused child of the root's scope: the field lets go.
+    focused->setFocus(false, Qt::MouseFocusReason);
     return true;
 }
 
 void AmbianceModel::openScene()
 {
-    if (!m_texts.scenePieceID.isEmpty())
-        Q_EMIT navigate(QStringLiteral("piece:") + m_texts.scenePieceID);
+    if (!m_texts.scenePieceID.isEmpty() && m_navigation)
+        m_navigation->go(QStringLiteral("piece:") + m_texts.scenePieceID);
 }
 
 void AmbianceModel::retry()

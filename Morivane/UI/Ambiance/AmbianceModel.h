@@ -4,8 +4,9 @@
 #include "Model/MusicStyle.h"
 #include "Services/Audio/AudioLibrary.h"
 #include "Services/Audio/AudioMixer.h"
-#include "Services/Catalog.h"
-#include "Services/WallpaperService.h"
+#include "Services/Catalog/Catalog.h"
+#include "Services/System/PageNavigation.h"
+#include "Services/Wallpaper/WallpaperService.h"
 #include "UI/Ambiance/SoundFamily.h"
 
 #include <QObject>
@@ -31,6 +32,8 @@ class AmbianceModel : public QObject
     Q_PROPERTY(AudioLibrary *library READ library WRITE setLibrary NOTIFY servicesChanged)
     Q_PROPERTY(WallpaperService *wallpaper READ wallpaper WRITE setWallpaper NOTIFY servicesChanged)
     Q_PROPERTY(Catalog *catalog READ catalog WRITE setCatalog NOTIFY servicesChanged)
+    // where the scene line opens the scene's page
+    Q_PROPERTY(PageNavigation *navigation READ navigation WRITE setNavigation NOTIFY navigationChanged)
 
     // page state
     Q_PROPERTY(QString saveName READ saveName WRITE setSaveName NOTIFY saveNameChanged)
@@ -70,6 +73,8 @@ public:
     void setWallpaper(WallpaperService *wallpaper);
     Catalog *catalog() const { return m_catalog; }
     void setCatalog(Catalog *catalog);
+    PageNavigation *navigation() const { return m_navigation; }
+    void setNavigation(PageNavigation *navigation);
 
     QString saveName() const { return m_saveName; }
     void setSaveName(const QString &name);
@@ -120,8 +125,7 @@ Q_SIGNALS:
     void selectedFamilyChanged();
     void expandedStyleChanged();
     void textsChanged();
-    // Asks the gallery to show the page of that name ("piece:<id>").
-    void navigate(const QString &page);
+    void navigationChanged();
 
 private:
     struct Texts
@@ -144,6 +148,7 @@ private:
     QPointer<AudioLibrary> m_library;
     QPointer<WallpaperService> m_wallpaper;
     QPointer<Catalog> m_catalog;
+    QPointer<PageNavigation> m_navigation;
     QList<QMetaObject::Connection> m_links;
 
     QString m_saveName;

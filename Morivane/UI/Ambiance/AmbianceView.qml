@@ -15,8 +15,8 @@ Item {
     property QtObject library
     property QtObject wallpaper
     property QtObject catalog
-    // opens pages by name (its `go`); the model's requests go to it
-    property QtObject navigator
+    // opens pages by name: the scene line's "piece:<id>"
+    property QtObject navigation
     readonly property AmbianceModel model: page
     readonly property bool fullFrame: Environment.contemplation
 
@@ -34,7 +34,7 @@ Item {
         library: root.library
         wallpaper: root.wallpaper
         catalog: root.catalog
-        onNavigate: name => { if (root.navigator) root.navigator.go(name) }
+        navigation: root.navigation
     }
 
     // the back layer: any part of the page no control covers
@@ -81,6 +81,9 @@ Item {
                 Layout.leftMargin: 20
                 Layout.rightMargin: 20
                 spacing: 4
+                // the wide halo under the three lines; the title and the
+                // summary carry the close one as well
+                TextShadow { shadow: Theme.overImageShadowWide }
 
                 // the scene line: the posted scene opens its page
                 PressStyle {
@@ -96,14 +99,10 @@ Item {
                     onClicked: page.openScene()
                     contentItem: Row {
                         spacing: 5
-                        ShadowedText {
+                        KickerText {
                             anchors.verticalCenter: parent.verticalCenter
-                            close: false
                             text: page.sceneLine
-                            font.family: Theme.fonts.kicker.family
-                            font.pixelSize: 11
-                            font.weight: Font.DemiBold
-                            font.letterSpacing: 0.6
+                            maximumLineCount: 1
                             color: Theme.colors.overImageMuted
                         }
                         Icon {
@@ -120,12 +119,16 @@ Item {
                 Row {
                     spacing: 10
                     width: parent.width
-                    ShadowedText {
+                    Text {
                         id: title
                         objectName: "titleLine"
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.min(implicitWidth, parent.width - 20)
                         text: page.titleLine
+                        textFormat: Text.PlainText
+                        maximumLineCount: 1
+                        elide: Text.ElideRight
+                        TextShadow { shadow: Theme.overImageShadow }
                         font: Qt.font({ family: Theme.fonts.pageTitle.family, pixelSize: Theme.fonts.pageTitle.pixelSize,
                                         weight: Theme.fonts.pageTitle.weight, letterSpacing: -0.6 })
                         color: Theme.colors.overImage
@@ -140,10 +143,14 @@ Item {
                 }
 
                 // heroSoundsSummary
-                ShadowedText {
+                Text {
                     objectName: "summaryLine"
                     width: parent.width
                     text: page.summary
+                    textFormat: Text.PlainText
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                    TextShadow { shadow: Theme.overImageShadow }
                     font: Theme.fonts.body
                     color: Theme.colors.overImageMuted
                 }

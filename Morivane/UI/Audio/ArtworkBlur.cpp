@@ -1,6 +1,6 @@
 #include "UI/Audio/ArtworkBlur.h"
 
-#include "Services/WorkerPool.h"
+#include "Foundation/WorkerPool.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

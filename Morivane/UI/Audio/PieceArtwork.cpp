@@ -1,7 +1,7 @@
 #include "UI/Audio/PieceArtwork.h"
 
-#include "Services/Thumbnails.h"
-#include "Services/WorkerPool.h"
+#include "Services/Catalog/Thumbnails.h"
+#include "Foundation/WorkerPool.h"
 #include "UI/Audio/ArtworkBlur.h"
 
 #include <QCoro/QCoroFuture>

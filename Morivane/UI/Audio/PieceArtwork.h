@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Model/Piece.h"
-#include "Services/Catalog.h"
+#include "Services/Catalog/Catalog.h"
 
 #include <QImage>
 #include <QPointer>

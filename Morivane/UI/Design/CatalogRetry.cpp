@@ -1,6 +1,6 @@
 #include "UI/Design/CatalogRetry.h"
 
-#include "Services/Catalog.h"
+#include "Services/Catalog/Catalog.h"
 
 QObject *CatalogRetry::catalogObject() const
 {

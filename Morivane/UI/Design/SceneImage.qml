@@ -12,6 +12,9 @@ Item {
     property url source
     property bool shimmer: true
     property real imageScale: 1
+    // Keep the decoded picture in the image cache (by file and size), so
+    // that a view scrolled back shows it again without decoding
+    property bool cache: false
     readonly property bool hasImage: picture.status === Image.Ready
     readonly property size decodedSize: Qt.size(picture.implicitWidth, picture.implicitHeight)
     readonly property real pixelRatio: Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
@@ -30,7 +33,7 @@ Item {
                             Math.ceil(root.height * Math.max(1, root.imageScale) * root.pixelRatio))
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
-        cache: false
+        cache: root.cache
         smooth: true
         visible: root.hasImage
         scale: root.imageScale

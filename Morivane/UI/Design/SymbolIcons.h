@@ -4,8 +4,9 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// The symbol and icon names the design system's components draw, mapped to
-// the ligatures of the Material Icons font.
+// The interface's view of the one symbol table (the system-symbol names and
+// the application's own "ic-…" names), mapped to the ligatures of the
+// Material Icons font.
 class SymbolIcons : public QObject
 {
     Q_OBJECT
@@ -17,5 +18,4 @@ public:
 
     // The ligature, or the empty text for a name the table lacks.
     Q_INVOKABLE static QString ligature(const QString &name);
-    static inline const QString fontFamily = QStringLiteral("Material Icons");
 };

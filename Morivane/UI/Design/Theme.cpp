@@ -1,6 +1,6 @@
 #include "UI/Design/Theme.h"
 
-#include "App/Appearance.h"
+#include "Services/System/Appearance.h"
 
 #include <QQmlEngine>
 
@@ -74,4 +74,9 @@ bool Theme::isLight() const
 bool Theme::reduceMotion() const
 {
     return m_appearance.reduceMotion();
+}
+
+QObject *Theme::appearanceObject() const
+{
+    return &m_appearance;
 }

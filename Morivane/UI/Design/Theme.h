@@ -30,6 +30,8 @@ class Theme : public QObject
     Q_PROPERTY(bool light READ isLight NOTIFY lightChanged)
     // Animations end at once.
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
+    // The appearance setting, for the one control that writes it.
+    Q_PROPERTY(QObject *appearance READ appearanceObject CONSTANT)
 
 public:
     Theme(Appearance &appearance, QFont interfaceFont, QObject *parent = nullptr);
@@ -55,6 +57,7 @@ public:
     static ThemeShadow hoverShadow();
     bool isLight() const;
     bool reduceMotion() const;
+    QObject *appearanceObject() const;
 
 Q_SIGNALS:
     void lightChanged();

@@ -1,6 +1,6 @@
 #include "UI/Design/ThemeColors.h"
 
-#include "App/Appearance.h"
+#include "Services/System/Appearance.h"
 #include "UI/Design/Theme.h"
 
 #include <QFile>
@@ -63,4 +63,19 @@ QColor ThemeColors::withOpacity(QColor color, double opacity)
 {
     color.setAlphaF(float(color.alphaF() * opacity));
     return color;
+}
+
+QColor ThemeColors::dark(const QString &token) const
+{
+    auto darkNamed = [this](const QString &name) {
+        const auto it = m_named.constFind(name);
+        return it == m_named.constEnd() ? QColor(255, 0, 255) : it->dark;
+    };
+    if (token == QLatin1String("gray"))
+        return withOpacity(darkNamed(QStringLiteral("ink")), 0.85);
+    if (token == QLatin1String("live"))
+        return darkNamed(QStringLiteral("liveInk"));
+    if (token == QLatin1String("danger"))
+        return darkNamed(QStringLiteral("dangerInk"));
+    return darkNamed(token);
 }

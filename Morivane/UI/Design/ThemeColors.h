@@ -74,6 +74,9 @@ public:
     QColor overImageMuted() const { return withOpacity(overImage(), 0.78); }
     QColor primary() const { return named(QStringLiteral("primary")); }
     QVariantList veil() const;
+    // A colour token ("ink", "gray", "accent", "live", "danger") as the dark
+    // scheme has it, for the few views that are always dark.
+    Q_INVOKABLE QColor dark(const QString &token) const;
 
     // The colour with its alpha multiplied by `opacity`.
     static QColor withOpacity(QColor color, double opacity);

@@ -1,0 +1,84 @@
+#include "Services/Catalog/RemoteCatalogFetch.h"
+
+#include "Foundation/AppLanguage.h"
+#include "Foundation/Defaults.h"
+#include "Foundation/Log.h"
+#include "Model/ContentPath.h"
+#include "Model/Texts.h"
+#include "Services/Catalog/Downloader.h"
+#include "Services/Catalog/NetworkReplyWait.h"
+#include "Foundation/WorkerPool.h"
+
+#include <QCoro/QCoroFuture>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSaveFile>
+#include <QtConcurrent>
+
+namespace RemoteCatalog {
+
+namespace {
+
+// Parses, then keeps the bytes as the cached copy: a file that does not
+// parse never replaces the copy, and the copy is replaced in one step.
+Decoded<Parsed> parseAndKeep(const QByteArray &bytes, const QString &base, const QString &language)
+{
+    const auto folder = Downloader::cacheDirectory();
+    if (!folder)
+        return Decoded<Parsed>::failure(Texts::tr("dossier du cache inaccessible."));
+    auto parsed = parse(bytes, base, *folder, language);
+    if (!parsed)
+        return parsed;
+    QSaveFile copy(*folder + QLatin1Char('/') + fileName());
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit()) {
+        qCWarning(lcCatalog, "copie du catalogue impossible : %s", qUtf8Printable(copy.errorString()));
+        return Decoded<Parsed>::failure(Texts::tr("impossible d'enregistrer le catalogue dans le cache."));
+    }
+    return parsed;
+}
+
+} // namespace
+
+QString cachedBaseKey()
+{
+    return QStringLiteral("catalogBaseURLCached");
+}
+
+QCoro::Task<Decoded<Parsed>> load(QNetworkAccessManager &network, Defaults &defaults, QString base,
+                                  std::chrono::milliseconds timeout)
+{
+    const QUrl address = ContentPath::appending(QUrl(base), fileName());
+    if (!address.isValid())
+        co_return Decoded<Parsed>::failure(Texts::tr("adresse du catalogue invalide."));
+
+    QNetworkRequest request(address);
+    request.setTransferTimeout(int(timeout.count()));
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    QPointer<QNetworkReply> reply = network.get(request);
+    co_await NetworkReplyWait::untilEnded(reply); // the reply may be gone with its manager
+    if (!reply)
+        co_return Decoded<Parsed>::failure(Texts::tr("erreur réseau."));
+    reply->deleteLater();
+
+    if (const auto failure = NetworkReplyWait::failureText(*reply)) {
+        const auto status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        qCWarning(lcCatalog, "catalogue : HTTP %d, %s", status, qUtf8Printable(reply->errorString()));
+        co_return Decoded<Parsed>::failure(*failure);
+    }
+    const QByteArray body = reply->readAll();
+
+    // g++ 12 destroys the temporaries of a co_await expression twice: the
+    // future is made in a statement of its own.
+    auto parsing = QtConcurrent::run(&WorkerPool::files(), parseAndKeep, body, base, AppLanguage::code());
+    auto parsed = co_await parsing;
+    if (parsed)
+        defaults.set(cachedBaseKey(), base);
+    else
+        qCWarning(lcCatalog, "catalogue refusé : %s", qUtf8Printable(parsed.error()));
+    co_return parsed;
+}
+
+} // namespace RemoteCatalog

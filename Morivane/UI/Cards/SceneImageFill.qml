@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Window
+import Morivane.UI
+
+// One scene drawn for the sky in force, filling the view and cropped to
+// cover it, over black. A picture for another still fades in over 0.6 s
+// once it has arrived (at once when the desktop asks for less motion); a
+// new picture of the same still replaces the old one in place.
+Item {
+    id: root
+    property var piece
+    property QtObject catalog
+    property QtObject engine
+    property bool followBackdrop: false
+    property bool active: visible
+    readonly property SceneImageLoader loader: loader
+    readonly property bool fading: fade.running
+    readonly property bool hasImage: front.status === Image.Ready && String(front.source) !== ""
+    readonly property real pixelRatio: Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
+    clip: true
+
+    SceneImageLoader {
+        id: loader
+        piece: root.followBackdrop ? undefined : root.piece
+        followBackdrop: root.followBackdrop
+        catalog: root.catalog
+        engine: root.engine
+        clock: InterfaceClock
+        active: root.active && root.width > 0 && root.height > 0
+        onPictureChanged: root.take()
+    }
+
+    // the picture shown and the one arriving over it
+    property Image front: first
+    property Image back: second
+    property string shownIdentity
+    property bool waiting: false
+    property bool fadeWanted: false
+
+    function take() {
+        fade.stop()
+        back.opacity = 0
+        if (String(loader.source) === "") {
+            waiting = false
+            first.source = ""
+            second.source = ""
+            shownIdentity = ""
+            return
+        }
+        // another still's picture fades in; the first picture, or a new
+        // picture of the same still, takes the old one's place at once
+        fadeWanted = shownIdentity !== "" && loader.identity !== shownIdentity
+        shownIdentity = loader.identity
+        waiting = true
+        back.source = loader.source
+        if (back.status === Image.Ready)
+            arrived()
+    }
+    function arrived() {
+        if (!waiting)
+            return
+        waiting = false
+        if (!fadeWanted || Theme.reduceMotion) {
+            swap()
+            return
+        }
+        fade.target = back
+        fade.start()
+    }
+    function swap() {
+        back.opacity = 1
+        const old = front
+        front = back
+        back = old
+        back.opacity = 0
+        back.source = ""
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+    Image {
+        id: first
+        objectName: "firstPicture"
+        anchors.fill: parent
+        sourceSize: Qt.size(Math.ceil(root.width * root.pixelRatio), Math.ceil(root.height * root.pixelRatio))
+        fillMode: Image.PreserveAspectCrop
+        asynchronous: true
+        cache: false
+        smooth: true
+        mipmap: true
+        z: root.front === first ? 1 : 2
+        onStatusChanged: if (status === Image.Ready && root.back === first) root.arrived()
+    }
+    Image {
+        id: second
+        objectName: "secondPicture"
+        anchors.fill: parent
+        sourceSize: Qt.size(Math.ceil(root.width * root.pixelRatio), Math.ceil(root.height * root.pixelRatio))
+        fillMode: Image.PreserveAspectCrop
+        asynchronous: true
+        cache: false
+        smooth: true
+        mipmap: true
+        opacity: 0
+        z: root.front === second ? 1 : 2
+        onStatusChanged: if (status === Image.Ready && root.back === second) root.arrived()
+    }
+    NumberAnimation {
+        id: fade
+        property: "opacity"
+        from: 0
+        to: 1
+        duration: 600
+        easing.type: Easing.BezierSpline
+        easing.bezierCurve: Theme.motion.easeInOut(0.6).curve
+        onFinished: root.swap()
+    }
+}

@@ -1,0 +1,83 @@
+#include "UI/Cards/SceneImageProvider.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QQmlEngine>
+
+namespace {
+
+struct Store
+{
+    QMutex mutex;
+    QHash<QString, QImage> images;
+    quint64 next = 0;
+};
+
+Store &store()
+{
+    static Store s;
+    return s;
+}
+
+QString keyOf(const QUrl &address)
+{
+    if (address.scheme() != QLatin1String("image") || address.host() != SceneImageProvider::providerId)
+        return {};
+    return address.path().mid(1);
+}
+
+} // namespace
+
+SceneImageProvider::SceneImageProvider()
+    : QQuickImageProvider(QQuickImageProvider::Image)
+{
+}
+
+void SceneImageProvider::install(QQmlEngine &engine)
+{
+    if (!engine.imageProvider(providerId))
+        engine.addImageProvider(providerId, new SceneImageProvider);
+}
+
+QUrl SceneImageProvider::store(const QImage &image)
+{
+    auto &s = ::store();
+    QMutexLocker lock(&s.mutex);
+    const auto key = QString::number(++s.next);
+    s.images.insert(key, image);
+    return QUrl(QStringLiteral("image://%1/%2").arg(providerId, key));
+}
+
+void SceneImageProvider::release(const QUrl &address)
+{
+    auto &s = ::store();
+    QMutexLocker lock(&s.mutex);
+    s.images.remove(keyOf(address));
+}
+
+int SceneImageProvider::count()
+{
+    auto &s = ::store();
+    QMutexLocker lock(&s.mutex);
+    return int(s.images.size());
+}
+
+QImage SceneImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
+{
+    QImage image;
+    {
+        auto &s = ::store();
+        QMutexLocker lock(&s.mutex);
+        image = s.images.value(id);
+    }
+    if (!image.isNull() && requestedSize.isValid() && !requestedSize.isEmpty()) {
+        // cover the size asked for, never enlarge
+        const auto target = image.size().scaled(requestedSize, Qt::KeepAspectRatioByExpanding);
+        if (target.width() < image.width())
+            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (size)
+        *size = image.size();
+    return image;
+}

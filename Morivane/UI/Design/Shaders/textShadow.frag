@@ -1,0 +1,31 @@
+#version 440
+// Draws the source over its own soft shadow, spread over `spread` pixels.
+layout(location = 0) in vec2 qt_TexCoord0;
+layout(location = 0) out vec4 fragColor;
+layout(std140, binding = 0) uniform buf {
+    mat4 qt_Matrix;
+    float qt_Opacity;
+    vec2 texel;
+    float spread;
+    vec4 shadowColor;
+};
+layout(binding = 1) uniform sampler2D source;
+
+void main()
+{
+    vec4 c = texture(source, qt_TexCoord0);
+    float sum = 0.0;
+    float weight = 0.0;
+    for (int ring = 1; ring <= 2; ++ring) {
+        float r = spread * float(ring) / 2.0;
+        float w = 3.0 - float(ring);
+        for (int i = 0; i < 8; ++i) {
+            float a = 6.2831853 * float(i) / 8.0;
+            sum += texture(source, qt_TexCoord0 + texel * r * vec2(cos(a), sin(a))).a * w;
+            weight += w;
+        }
+    }
+    sum = (sum + c.a * 2.0) / (weight + 2.0);
+    vec4 shadow = shadowColor * min(1.0, sum * 1.6);
+    fragColor = (c + shadow * (1.0 - c.a)) * qt_Opacity;
+}

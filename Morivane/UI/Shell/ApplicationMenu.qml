@@ -1,0 +1,172 @@
+import QtQuick
+import QtQml.Models
+import QtQuick.Controls.Basic
+import Morivane.UI
+
+// The application menu, built from MenuModel each time it opens, so that
+// every title and enabled state is current.
+Menu {
+    id: menu
+    required property MenuModel model
+    objectName: "applicationMenu"
+
+    function popupUnder(anchorItem) {
+        build()
+        const p = anchorItem.mapToItem(parent, anchorItem.width - implicitWidth, anchorItem.height + 6)
+        popup(Math.max(8, p.x), p.y)
+    }
+
+    function build() {
+        for (const entry of model.menus) {
+            if (entry.items === undefined) {
+                addItem(itemComponent.createObject(null, { entry: entry }))
+                continue
+            }
+            const sub = subMenuComponent.createObject(null, { title: entry.title })
+            for (const item of entry.items) {
+                const made = makeItem(sub, item)
+                if (made)
+                    sub.addItem(made)
+            }
+            addMenu(sub)
+        }
+    }
+    function makeItem(sub, item) {
+        if (item.kind === "separator")
+            return separatorComponent.createObject(null)
+        if (item.kind === "submenu") {
+            const timer = subMenuComponent.createObject(null, { title: item.title })
+            fillTimer(timer)
+            sub.addMenu(timer)
+            return null
+        }
+        return itemComponent.createObject(null, { entry: item })
+    }
+    function fillTimer(timer) {
+        for (let row = 0; row < timerRows.count; ++row) {
+            const choice = timerRows.objectAt(row)
+            if (choice.kind === "divider") {
+                timer.addItem(separatorComponent.createObject(null))
+            } else {
+                timer.addItem(timerItemComponent.createObject(null, {
+                    row: row,
+                    text: choice.title,
+                    checked: choice.checked,
+                    enabled: choice.kind === "item"
+                }))
+            }
+        }
+    }
+
+    SleepTimerChoices {
+        id: timerChoices
+        mixer: AppServices.mixer
+    }
+    Instantiator {
+        id: timerRows
+        model: timerChoices
+        delegate: QtObject {
+            required property string kind
+            required property string title
+            required property bool checked
+        }
+    }
+
+    background: Rectangle {
+        implicitWidth: 260
+        color: Theme.colors.bg2
+        radius: 10
+        border.color: Theme.colors.line
+    }
+
+    Component {
+        id: subMenuComponent
+        Menu {
+            background: Rectangle {
+                implicitWidth: 300
+                color: Theme.colors.bg2
+                radius: 10
+                border.color: Theme.colors.line
+            }
+            delegate: MenuRow {}
+        }
+    }
+    delegate: MenuRow {}
+
+    component MenuRow: MenuItem {
+        id: row
+        property var entry: ({})
+        implicitHeight: 28
+        contentItem: Item {
+            implicitWidth: label.implicitWidth + shortcut.implicitWidth + 48
+            Text {
+                id: label
+                x: row.checkable ? 18 : 4
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.text
+                textFormat: Text.PlainText
+                font.family: Theme.fonts.body.family
+                font.pixelSize: Theme.fonts.body.pixelSize
+                color: row.enabled ? Theme.colors.ink : Theme.alpha(Theme.colors.ink, 0.4)
+            }
+            Text {
+                id: shortcut
+                anchors.right: parent.right
+                anchors.rightMargin: row.subMenu ? 14 : 4
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.entry && row.entry.shortcut ? row.entry.shortcut : ""
+                textFormat: Text.PlainText
+                font.family: Theme.fonts.meta.family
+                font.pixelSize: Theme.fonts.meta.pixelSize
+                color: Theme.colors.gray
+            }
+        }
+        indicator: Icon {
+            x: 6
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.checkable && row.checked
+            name: "checkmark"
+            side: 12
+        }
+        arrow: Icon {
+            x: row.width - width - 6
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.subMenu !== null
+            name: "chevron.right"
+            side: 12
+        }
+        background: Rectangle {
+            radius: 6
+            color: row.highlighted ? Theme.alpha(Theme.colors.accent, 0.35) : "transparent"
+        }
+    }
+
+    Component {
+        id: itemComponent
+        MenuRow {
+            objectName: "menu." + entry.id
+            text: entry.title
+            enabled: entry.enabled
+            checkable: entry.checkable === true
+            checked: entry.checked === true
+            onTriggered: menu.model.trigger(entry.id)
+        }
+    }
+    Component {
+        id: timerItemComponent
+        MenuRow {
+            property int row
+            checkable: true
+            onTriggered: timerChoices.trigger(row)
+        }
+    }
+    Component {
+        id: separatorComponent
+        MenuSeparator {
+            contentItem: Rectangle {
+                implicitHeight: 1
+                color: Theme.colors.line
+            }
+        }
+    }
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import Morivane.UI
+
+// Where each page of the gallery and each layer of its chrome plugs into the
+// root: one component per destination, the scene page, and the chrome's
+// slots. A page built in its own folder (Morivane/UI/<Page>/) replaces its
+// placeholder line here, e.g. `readonly property Component home: Component { HomeView { gallery: pages.gallery } }`,
+// and adds itself to the page tour (tests/UI/PageTourOnScreenTest.cpp).
+// A page reads its services from `AppServices` and its navigation from `gallery`.
+QtObject {
+    id: pages
+    required property GalleryState gallery
+
+    // The pages, in the order of GalleryState.Destination.
+    readonly property Component home: Component { PagePlaceholder { title: qsTr("Accueil") } }
+    readonly property Component browse: Component { PagePlaceholder { title: qsTr("Toutes les scènes") } }
+    readonly property Component ambiance: Component {
+        AmbianceView {
+            mixer: AppServices.mixer
+            library: AppServices.audioLibrary
+            wallpaper: AppServices.wallpaper
+            catalog: AppServices.catalog
+            navigation: AppServices.navigator
+        }
+    }
+    readonly property Component mine: Component { PagePlaceholder { title: qsTr("Mes fonds") } }
+    readonly property Component settings: Component { PagePlaceholder { title: qsTr("Réglages") } }
+    readonly property Component screens: Component { PagePlaceholder { title: qsTr("Mes écrans") } }
+    readonly property Component schedule: Component { PagePlaceholder { title: qsTr("Ta journée") } }
+
+    // The scene page shown over the page while `gallery.hasSelectedPiece`:
+    // it reads `gallery.selectedPieceId` and `gallery.initialPieceMoment`,
+    // calls `gallery.close()` and `gallery.selectFromScenePage(id)`.
+    readonly property Component scenePage: Component { PagePlaceholder { title: pages.gallery.selectedPieceId } }
+
+    // The chrome's layers; null leaves the layer empty.
+    readonly property Component backdrop: Component {
+        SceneBackdrop {
+            catalog: AppServices.catalog
+            engine: AppServices.wallpaper
+        }
+    }
+    readonly property Component brandBadge: Component {
+        BrandBadge {
+            wallpaper: AppServices.wallpaper
+            mixer: AppServices.mixer
+            pressAction: function() { pages.gallery.brandAction() }
+        }
+    }
+    readonly property Component appearanceToggle: Component { CrepusculeToggle {} }
+    readonly property Component notices: Component {
+        NoticeToast {
+            wallpaper: AppServices.wallpaper
+            catalog: AppServices.catalog
+            connectivity: AppServices.connectivity
+        }
+    }
+    // The first-run onboarding's sheet; it closes itself by setting
+    // `AppServices.host.showOnboarding` to false.
+    readonly property Component onboarding: null
+
+    function page(kind) {
+        return [home, browse, ambiance, mine, settings, screens, schedule][kind]
+    }
+}

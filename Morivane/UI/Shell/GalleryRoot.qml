@@ -1,0 +1,239 @@
+import QtQuick
+import QtQuick.Window
+import QtQml.Models
+import Morivane.UI
+
+// The gallery window's content: its navigation state, the page (full
+// window or in the glass card), the scene page over it, the chrome laid over
+// everything, the sheets, and the window-wide keys.
+Item {
+    id: root
+    required property Window window
+    readonly property GalleryState gallery: galleryState
+    readonly property bool reduceMotion: Theme.reduceMotion
+
+    Environment.interfaceClaire: Theme.light
+    Environment.contemplation: galleryState.contemplation
+    Environment.onContemplationWanted: (on) => { galleryState.contemplation = on }
+
+    GalleryState {
+        id: galleryState
+        catalog: AppServices.catalog
+        myWallpapers: AppServices.myWallpapers
+        wallpaper: AppServices.wallpaper
+        mixer: AppServices.mixer
+        navigation: AppServices.navigator
+    }
+    GalleryPages {
+        id: pages
+        gallery: galleryState
+    }
+    ChromeLayout {
+        id: chromeLayout
+        width: root.width
+    }
+
+    Connections {
+        target: AppServices.host
+        function onLinkArrived(link) { galleryState.open(link) }
+    }
+
+    Component.onCompleted: {
+        galleryState.appear()
+        const link = AppServices.host.takePendingLink()
+        if (link !== "")
+            galleryState.open(link)
+        unfocus.start()
+    }
+    // no control holds the keyboard when the window opens
+    Timer {
+        id: unfocus
+        interval: 200
+        onTriggered: root.forceActiveFocus()
+    }
+
+    // 1. the background, under everything
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.colors.bg
+    }
+    // 3. the scene behind the pages
+    Loader {
+        anchors.fill: parent
+        sourceComponent: pages.backdrop
+    }
+    // 4. the page region
+    Item {
+        id: pageRegion
+        anchors.fill: parent
+        readonly property bool full: galleryState.pageIsFullBleed
+
+        LiquidPanel {
+            objectName: "pageCard"
+            visible: !pageRegion.full
+            x: 8
+            y: 52
+            width: parent.width - 16
+            height: parent.height - 60
+            radius: 19
+        }
+        Loader {
+            id: pageLoader
+            objectName: "page"
+            x: pageRegion.full ? 0 : 8
+            y: pageRegion.full ? 0 : 52
+            width: pageRegion.full ? parent.width : parent.width - 16
+            height: pageRegion.full ? parent.height : parent.height - 60
+            clip: !pageRegion.full
+            // the page is not built while the scene page covers it
+            active: !galleryState.hasSelectedPiece
+            sourceComponent: pages.page(galleryState.pageKind)
+            onLoaded: fadeIn(pageLoader)
+        }
+        Loader {
+            id: sceneLoader
+            objectName: "scenePage"
+            anchors.fill: parent
+            active: galleryState.hasSelectedPiece
+            sourceComponent: pages.scenePage
+            onLoaded: fadeIn(sceneLoader)
+        }
+    }
+    function fadeIn(target) {
+        if (root.reduceMotion)
+            return
+        fade.target = target.item
+        fade.duration = Theme.motion.page.duration
+        fade.restart()
+    }
+    NumberAnimation {
+        id: fade
+        property: "opacity"
+        from: 0
+        to: 1
+        easing.type: Easing.BezierSpline
+        easing.bezierCurve: Theme.motion.page.curve
+    }
+
+    // the strip that moves the window, and double-click maximises
+    Item {
+        objectName: "dragStrip"
+        x: 0
+        y: 0
+        width: parent.width
+        height: chromeLayout.stripHeight
+        DragHandler {
+            target: null
+            onActiveChanged: if (active) root.window.startSystemMove()
+        }
+        TapHandler {
+            onDoubleTapped: root.toggleMaximized()
+        }
+    }
+    function toggleMaximized() {
+        if (root.window.visibility === Window.Maximized)
+            root.window.showNormal()
+        else
+            root.window.showMaximized()
+    }
+
+    // 2. the window buttons
+    WindowButtons {
+        chrome: chromeLayout
+        window: root.window
+        onMaximizeRequested: root.toggleMaximized()
+    }
+
+    // 5. the brand badge
+    Loader {
+        x: chromeLayout.badgeX
+        y: chromeLayout.badgeY
+        sourceComponent: pages.brandBadge
+    }
+    // 6. the top menu, centred in its band; it steps aside in full-frame mode
+    Item {
+        id: band
+        x: chromeLayout.bandLeft
+        y: chromeLayout.bandY - (galleryState.contemplation && !root.reduceMotion ? 10 : 0)
+        width: root.width - chromeLayout.bandLeft - chromeLayout.bandRight
+        height: topMenu.height
+        opacity: galleryState.contemplation ? 0 : 1
+        enabled: !galleryState.contemplation
+        Behavior on y {
+            enabled: !root.reduceMotion
+            SpringAnimation { spring: 5; damping: 0.88 }
+        }
+        Behavior on opacity { NumberAnimation { duration: root.reduceMotion ? 0 : 280 } }
+
+        TopMenu {
+            id: topMenu
+            anchors.horizontalCenter: parent.horizontalCenter
+            gallery: galleryState
+            onMenuRequested: root.openMenu(topMenu.menuAnchor)
+        }
+    }
+    // 7. the light/dark toggle
+    Loader {
+        anchors.right: parent.right
+        anchors.rightMargin: chromeLayout.toggleRight
+        y: chromeLayout.toggleY
+        opacity: galleryState.contemplation ? 0 : 1
+        enabled: !galleryState.contemplation
+        sourceComponent: pages.appearanceToggle
+    }
+    // 8. the notices, centred at the top
+    Loader {
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 60
+        sourceComponent: pages.notices
+    }
+
+    // the edges that resize the window
+    ResizeEdges {
+        anchors.fill: parent
+        window: root.window
+        edge: chromeLayout.resizeEdge
+    }
+
+    // the modal sheets
+    SheetHost {
+        anchors.fill: parent
+        name: "onboarding"
+        sheet: pages.onboarding
+        shown: AppServices.host.showOnboarding
+    }
+
+    // the application menu and its keys, window-wide
+    function openMenu(anchorItem) {
+        const menu = menuComponent.createObject(root)
+        menu.popupUnder(anchorItem)
+    }
+    Component {
+        id: menuComponent
+        ApplicationMenu {
+            model: AppServices.menu
+            onClosed: destroy()
+        }
+    }
+    Instantiator {
+        model: AppServices.menu ? AppServices.menu.shortcuts : []
+        delegate: Shortcut {
+            required property var modelData
+            sequence: modelData.shortcut
+            enabled: modelData.enabled
+            context: Qt.WindowShortcut
+            onActivated: AppServices.menu.trigger(modelData.id)
+        }
+    }
+    Shortcut {
+        sequence: "F10"
+        context: Qt.WindowShortcut
+        onActivated: root.openMenu(topMenu.menuAnchor)
+    }
+    Shortcut {
+        sequence: "Escape"
+        context: Qt.WindowShortcut
+        enabled: galleryState.contemplation
+        onActivated: galleryState.exitCommand()
+    }
+}

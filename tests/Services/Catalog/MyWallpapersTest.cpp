@@ -1,0 +1,222 @@
+#include "Services/Catalog/MyWallpapers.h"
+
+#include "Foundation/Defaults.h"
+#include "Await.h"
+#include "Platform/Linux/FfmpegVideoFrames.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString writePicture(const QString &name, QSize size = QSize(64, 48))
+{
+    const QString path = TestEnvironment::path(QStringLiteral("incoming/") + name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    EXPECT_TRUE(image.save(path, "jpeg"));
+    return path;
+}
+
+bool ffmpeg(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("ffmpeg"), QStringList{"-loglevel", "error", "-y"} + arguments);
+    return process.waitForFinished(60000) && process.exitCode() == 0;
+}
+
+// One second of 64 × 32 video at 10 frames a second: red until 0.5 s, blue
+// from then on, left half brighter than the right so that turns show.
+QString writeVideo(const QString &name, int rotation = 0)
+{
+    const QString path = TestEnvironment::path(QStringLiteral("incoming/") + name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString plain = TestEnvironment::path("plain-" + name);
+    const QString filter = "nullsrc=s=64x32:r=10:d=1,geq=r='if(gte(T,0.5),0,if(lt(X,32),255,100))'"
+                           ":g=0:b='if(gte(T,0.5),if(lt(X,32),255,100),0)'";
+    EXPECT_TRUE(ffmpeg({"-f", "lavfi", "-i", filter, "-c:v", "mpeg4", "-q:v", "2", plain}));
+    EXPECT_TRUE(ffmpeg({"-i", plain, "-c", "copy", "-metadata:s:v:0", "rotate=" + QString::number(rotation), path}));
+    return path;
+}
+
+QUrl url(const QString &path)
+{
+    return QUrl::fromLocalFile(path);
+}
+
+QStringList importFolders()
+{
+    return QDir(*MyWallpapers::directory()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+QStringList titles(const MyWallpapers &store)
+{
+    QStringList out;
+    for (const auto &piece : store.pieces())
+        out << piece.title;
+    return out;
+}
+
+class MyWallpapersTest : public ::testing::Test
+{
+protected:
+    Defaults defaults{TestEnvironment::path("settings.json")};
+    Platform::FfmpegVideoFrames frames;
+    MyWallpapers store{defaults, frames};
+
+    int import(const QStringList &paths)
+    {
+        QList<QUrl> urls;
+        for (const auto &path : paths)
+            urls << url(path);
+        return await(store.importFiles(urls));
+    }
+};
+
+} // namespace
+
+TEST_F(MyWallpapersTest, ImportsAPictureOnceAsAScene)
+{
+    const QString beach = writePicture("Beach.JPG");
+    QSignalSpy piecesChanged(&store, &MyWallpapers::piecesChanged);
+    EXPECT_EQ(import({beach, beach}), 1);
+    EXPECT_EQ(store.lastSkipped(), 1) << "the same file twice in one call";
+    EXPECT_FALSE(store.lastError().has_value());
+    EXPECT_EQ(piecesChanged.size(), 1);
+
+    ASSERT_EQ(store.pieces().size(), 1);
+    const Piece piece = store.pieces().first();
+    const QString folder = importFolders().value(0);
+    EXPECT_FALSE(QUuid::fromString(folder).isNull()) << folder.toStdString();
+    EXPECT_EQ(piece.id, "mes-fonds/" + folder);
+    EXPECT_EQ(piece.key, folder);
+    EXPECT_EQ(piece.category.id, "mes-fonds");
+    EXPECT_EQ(piece.title, "Beach");
+    EXPECT_FALSE(piece.loop.has_value());
+    EXPECT_EQ(piece.still, url(*MyWallpapers::directory() + "/" + folder + "/source.jpg"));
+    QFile name(*MyWallpapers::directory() + "/" + folder + "/nom.txt");
+    ASSERT_TRUE(name.open(QIODevice::ReadOnly));
+    EXPECT_EQ(name.readAll(), "Beach");
+    EXPECT_EQ(store.info().value(piece.id), (MyWallpapers::Info{QSize(64, 48), false}));
+
+    EXPECT_EQ(import({beach}), 0);
+    EXPECT_EQ(store.lastSkipped(), 1);
+
+    store.rename(piece, "Plage");
+    EXPECT_EQ(import({beach}), 1) << "a renamed import is not recognised any more";
+    EXPECT_EQ(store.lastSkipped(), 0);
+}
+
+TEST_F(MyWallpapersTest, ImportsAVideoWithAStillTakenAtTheSetTimeAndTurnedAsTheStreamSays)
+{
+    EXPECT_EQ(import({writeVideo("clip.mov")}), 1);
+    ASSERT_EQ(store.pieces().size(), 1);
+    const Piece piece = store.pieces().first();
+    ASSERT_TRUE(piece.loop.has_value());
+    EXPECT_TRUE(piece.loop->toLocalFile().endsWith("/source.mov"));
+    EXPECT_TRUE(piece.still.toLocalFile().endsWith("/image.png"));
+    EXPECT_EQ(store.info().value(piece.id), (MyWallpapers::Info{QSize(64, 32), true}));
+    const QImage atHalf(piece.still.toLocalFile());
+    EXPECT_GT(qBlue(atHalf.pixel(10, 10)), 200) << "0.5 s by default: the first blue frame";
+    EXPECT_LT(qRed(atHalf.pixel(10, 10)), 60);
+
+    await(store.regenerateVideoThumbnails(0.2));
+    const QImage early(piece.still.toLocalFile());
+    EXPECT_GT(qRed(early.pixel(10, 10)), 200);
+
+    defaults.set("thumbSecond", 0.7);
+    EXPECT_EQ(import({writeVideo("turned.mp4", 90)}), 1);
+    const auto turned = std::find_if(store.pieces().cbegin(), store.pieces().cend(),
+                                     [](const Piece &p) { return p.title == "turned"; });
+    ASSERT_NE(turned, store.pieces().cend());
+    const QImage upright(turned->still.toLocalFile());
+    ASSERT_EQ(upright.size(), QSize(32, 64));
+    // turned a quarter counter-clockwise, as ffmpeg shows it: the right
+    // (darker) half on top
+    EXPECT_LT(qBlue(upright.pixel(16, 5)), qBlue(upright.pixel(16, 58)));
+}
+
+TEST_F(MyWallpapersTest, FailuresAreToldPerFileAndLeaveNoFolder)
+{
+    const QString broken = TestEnvironment::path("incoming/clip.mov");
+    QDir().mkpath(QFileInfo(broken).absolutePath());
+    QFile bad(broken);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray(4096, 'z'));
+    bad.close();
+    const QString notes = TestEnvironment::path("incoming/notes.txt");
+    QFile text(notes);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("bonjour");
+    text.close();
+
+    EXPECT_EQ(import({broken, notes, writePicture("ok.jpg")}), 1);
+    EXPECT_EQ(store.lastError(), "clip.mov : vidéo illisible ; notes.txt : type de fichier non pris en charge");
+    EXPECT_EQ(importFolders().size(), 1);
+    EXPECT_EQ(titles(store), QStringList{"ok"});
+}
+
+TEST_F(MyWallpapersTest, SortsLikeTheFileManagerAndRenamesTrimmed)
+{
+    EXPECT_EQ(import({writePicture("Photo 10.jpg"), writePicture("photo 2.jpg"), writePicture("Photo 1.jpg")}), 3);
+    EXPECT_EQ(titles(store), (QStringList{"Photo 1", "photo 2", "Photo 10"}));
+
+    const Piece first = store.pieces().first();
+    store.rename(first, "   ");
+    EXPECT_EQ(titles(store), (QStringList{"Photo 1", "photo 2", "Photo 10"}));
+    store.rename(first, " Lac \n");
+    EXPECT_EQ(titles(store), (QStringList{"Lac", "photo 2", "Photo 10"}));
+}
+
+TEST_F(MyWallpapersTest, RemovesOnlyImportedPiecesAndNeverFollowsALink)
+{
+    EXPECT_EQ(import({writePicture("keep.jpg"), writePicture("gone.jpg")}), 2);
+    const QString root = *MyWallpapers::directory();
+    const QString outside = TestEnvironment::path("outside");
+    QDir().mkpath(outside);
+    QFile precious(outside + "/precious.txt");
+    ASSERT_TRUE(precious.open(QIODevice::WriteOnly));
+    precious.close();
+    ASSERT_TRUE(QFile::link(outside, root + "/linked"));
+
+    const Piece keep = store.pieces().value(1);
+    ASSERT_EQ(keep.title, "keep");
+    auto forged = [&](QString id, QString key, QString category = "mes-fonds") {
+        Piece p = keep;
+        p.id = id;
+        p.key = key;
+        p.category.id = category;
+        return p;
+    };
+    const QList<Piece> refused = {
+        forged("mes-fonds/", ""),
+        forged("mes-fonds/..", ".."),
+        forged("mes-fonds/.", "."),
+        forged("mes-fonds/linked", "linked"),
+        forged("mes-fonds/" + keep.key + "/x", keep.key + "/x"),
+        forged("japon/" + keep.key, keep.key),
+        forged("mes-fonds/" + keep.key, keep.key, "japon"),
+    };
+    for (const auto &p : refused) {
+        store.remove(p);
+        store.rename(p, "piégé");
+    }
+    EXPECT_EQ(titles(store), (QStringList{"gone", "keep"}));
+    EXPECT_TRUE(QFileInfo(*MyWallpapers::directory()).isDir());
+    EXPECT_TRUE(precious.exists());
+
+    // a link planted inside an import is removed, not what it points to
+    const Piece gone = store.pieces().value(0);
+    ASSERT_TRUE(QFile::link(outside, root + "/" + gone.key + "/link"));
+    store.remove(gone);
+    EXPECT_EQ(titles(store), QStringList{"keep"});
+    EXPECT_TRUE(precious.exists());
+}

@@ -1,0 +1,297 @@
+#include "Await.h"
+#include "LoopbackHttpServer.h"
+#include "PrivateBus.h"
+#include "TestEnvironment.h"
+#include "TestFiles.h"
+#include "../../Platform/RandrMonitors.h"
+#include "../../Platform/SampleContent.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The tour: one line per page, its name in "morivane://page/<name>" and the
+// top menu item that is chosen there (its place from the left among the
+// items that can be chosen: the six tabs, then the settings icon; -1 when
+// none is). A new page adds its line.
+struct Stop
+{
+    const char *page;
+    int chosenItem;
+};
+const Stop kTour[] = {
+    {"home", 0},
+    {"browse", 1},
+    {"ambiance", 2},
+    {"mine", 3},
+    {"schedule", 4},
+    {"screens", 5},
+    {"settings", 6},
+    // the browse page without a search: "Scènes"
+    {"favorites", 1},
+    {"search", 1},
+};
+
+QString program()
+{
+    return qEnvironmentVariable("MORIVANE_BUILD_DIR") + QStringLiteral("/Morivane/morivane");
+}
+
+// The top-level window of that title on the test display, read back whole.
+class XWindows
+{
+public:
+    XWindows()
+        : m_c(xcb_connect(nullptr, nullptr))
+    {
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+    }
+    ~XWindows() { xcb_disconnect(m_c); }
+
+    // The mapped top-level window named `title` that is at least `minimum` wide.
+    xcb_window_t find(const QByteArray &title, int minimum) const
+    {
+        xcb_window_t found = XCB_NONE;
+        auto *tree = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr);
+        if (!tree)
+            return found;
+        const auto *children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree) && found == XCB_NONE; ++i) {
+            const xcb_window_t w = children[i];
+            auto *attributes = xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, w), nullptr);
+            const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(attributes);
+            if (!viewable)
+                continue;
+            auto *name = xcb_get_property_reply(
+                m_c, xcb_get_property(m_c, false, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 256), nullptr);
+            const QByteArray text = name ? QByteArray(static_cast<const char *>(xcb_get_property_value(name)),
+                                                      xcb_get_property_value_length(name))
+                                         : QByteArray();
+            std::free(name);
+            if (text == title && geometry(w).width() >= minimum)
+                found = w;
+        }
+        std::free(tree);
+        return found;
+    }
+
+    QRect geometry(xcb_window_t w) const
+    {
+        auto *g = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, w), nullptr);
+        if (!g)
+            return {};
+        const QRect r(g->x, g->y, g->width, g->height);
+        std::free(g);
+        return r;
+    }
+
+    QImage grab(xcb_window_t w) const
+    {
+        const QRect r = geometry(w);
+        auto *reply = xcb_get_image_reply(
+            m_c, xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, uint16_t(r.width()), uint16_t(r.height()), ~0u),
+            nullptr);
+        if (!reply)
+            return {};
+        QImage image(r.size(), QImage::Format_RGB32);
+        std::memcpy(image.bits(), xcb_get_image_data(reply),
+                    std::min<size_t>(size_t(image.sizeInBytes()), size_t(xcb_get_image_data_length(reply))));
+        std::free(reply);
+        return image;
+    }
+
+    // What the window manager's close button does.
+    void askToClose(xcb_window_t w) const
+    {
+        const auto atom = [&](const char *name) {
+            auto *reply = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, false, uint16_t(strlen(name)), name), nullptr);
+            const xcb_atom_t a = reply ? reply->atom : XCB_NONE;
+            std::free(reply);
+            return a;
+        };
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = w;
+        event.type = atom("WM_PROTOCOLS");
+        event.data.data32[0] = atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_c, false, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+        xcb_flush(m_c);
+    }
+
+private:
+    xcb_connection_t *m_c;
+    xcb_window_t m_root;
+};
+
+// The runs of the accent colour along the row `y`, each as its middle x.
+QList<int> accentRuns(const QImage &image, int y, QColor accent)
+{
+    QList<int> runs;
+    int start = -1;
+    for (int x = 0; x <= image.width(); ++x) {
+        const QColor c = x < image.width() ? image.pixelColor(x, y) : QColor();
+        const bool near = x < image.width() && std::abs(c.red() - accent.red()) < 14
+                          && std::abs(c.green() - accent.green()) < 14 && std::abs(c.blue() - accent.blue()) < 14;
+        if (near && start < 0)
+            start = x;
+        if (!near && start >= 0) {
+            if (x - start >= 12)
+                runs.append((start + x) / 2);
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+QColor accent(bool light)
+{
+    QFile file(qEnvironmentVariable("MORIVANE_SOURCE_DIR") + QStringLiteral("/Morivane/UI/Design/colors.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const auto colors = QJsonDocument::fromJson(file.readAll()).object();
+    return QColor(colors.value(QStringLiteral("accent")).toObject().value(light ? QStringLiteral("light") : QStringLiteral("dark")).toString());
+}
+
+class PageTour : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus.isRunning());
+        // two displays side by side, so that "Mes écrans" is offered
+        ASSERT_TRUE(randr.setMonitor(QStringLiteral("LEFT"), {0, 0, 1920, 1080}, QStringLiteral("screen"), true));
+        ASSERT_TRUE(randr.setMonitor(QStringLiteral("RIGHT"), {1920, 0, 1920, 1080}, {}));
+        const auto content = TestEnvironment::path(QStringLiteral("content"));
+        const auto failure = writeSampleContent(content);
+        ASSERT_EQ(failure, std::nullopt) << failure->toStdString();
+        server.serveFolder(content);
+        ASSERT_TRUE(server.start());
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("fr"));
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+        QDir().mkpath(output);
+    }
+
+    void configure(bool light)
+    {
+        const QJsonObject settings{
+            {QStringLiteral("catalogBaseURL"), server.baseUrl().toString() + QStringLiteral("/v2")},
+            {QStringLiteral("hasOnboarded"), true},
+            {QStringLiteral("splash"), false},
+            {QStringLiteral("appearance"), light ? QStringLiteral("light") : QStringLiteral("dark")},
+        };
+        writeFile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Morivane/Morivane.json"),
+                  QJsonDocument(settings).toJson());
+    }
+
+    QString log()
+    {
+        m_log += QString::fromUtf8(first->readAll());
+        return m_log;
+    }
+
+    // A later start of the program; its exit status.
+    int later(const QStringList &arguments)
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program(), arguments);
+        if (!process.waitForFinished(20000))
+            return -1;
+        return process.exitCode();
+    }
+
+    xcb_window_t gallery() const { return windows.find("Morivane", 1000); }
+
+    PrivateBus bus;
+    RandrMonitors randr;
+    LoopbackHttpServer server;
+    XWindows windows;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    std::unique_ptr<QProcess> first;
+    QString m_log;
+    const QString output = qEnvironmentVariable("MORIVANE_BUILD_DIR") + QStringLiteral("/test-output/pages");
+};
+
+} // namespace
+
+TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
+{
+    for (const bool light : {true, false}) {
+        const QString scheme = light ? QStringLiteral("light") : QStringLiteral("dark");
+        SCOPED_TRACE(scheme.toStdString());
+        configure(light);
+        m_log.clear();
+        first = std::make_unique<QProcess>();
+        first->setProcessEnvironment(environment);
+        first->setProcessChannelMode(QProcess::MergedChannels);
+        first->start(program(), {});
+        ASSERT_TRUE(first->waitForStarted());
+        // the window opens by itself shortly after start
+        ASSERT_TRUE(waitUntil([&] { return gallery() != XCB_NONE; }, 60s)) << log().toStdString();
+
+        QList<int> chosenAt(7, -1);
+        for (const Stop &stop : kTour) {
+            const QString page = QString::fromLatin1(stop.page);
+            SCOPED_TRACE(stop.page);
+            const auto routed = log().count(QStringLiteral("page routée : ") + page + QLatin1Char('\n'));
+            ASSERT_EQ(later({QStringLiteral("morivane://page/") + page}), 0);
+            ASSERT_TRUE(waitUntil([&] {
+                return log().count(QStringLiteral("page routée : ") + page + QLatin1Char('\n')) == routed + 1;
+            })) << log().toStdString();
+            spin(700ms);
+            const xcb_window_t window = gallery();
+            ASSERT_NE(window, xcb_window_t(XCB_NONE));
+            const QImage image = windows.grab(window);
+            ASSERT_FALSE(image.isNull());
+            EXPECT_TRUE(image.save(output + QLatin1Char('/') + page + QLatin1Char('-') + scheme + QStringLiteral(".png")));
+
+            // the chosen item wears the accent, and only it
+            const auto runs = accentRuns(image, 17, accent(light));
+            if (stop.chosenItem < 0) {
+                EXPECT_TRUE(runs.isEmpty()) << runs.size();
+                continue;
+            }
+            ASSERT_EQ(runs.size(), 1);
+            if (chosenAt[stop.chosenItem] < 0)
+                chosenAt[stop.chosenItem] = runs.first();
+        }
+        // left to right in the menu's order
+        for (int i = 1; i < chosenAt.size(); ++i)
+            EXPECT_GT(chosenAt[i], chosenAt[i - 1]) << i;
+
+        if (light) {
+            // closed, the window comes back with a plain second start
+            windows.askToClose(gallery());
+            ASSERT_TRUE(waitUntil([&] { return log().contains(QStringLiteral("fenêtre de la galerie fermée")); }))
+                << log().toStdString();
+            EXPECT_EQ(gallery(), xcb_window_t(XCB_NONE));
+            EXPECT_EQ(first->state(), QProcess::Running);
+            ASSERT_EQ(later({}), 0);
+            EXPECT_TRUE(waitUntil([&] { return gallery() != XCB_NONE; })) << log().toStdString();
+        }
+
+        ::kill(pid_t(first->processId()), SIGTERM);
+        ASSERT_TRUE(first->waitForFinished(15000));
+        EXPECT_EQ(first->exitCode(), 0) << log().toStdString();
+        EXPECT_TRUE(log().contains(QStringLiteral("au revoir")));
+    }
+}
