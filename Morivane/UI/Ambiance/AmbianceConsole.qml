@@ -77,7 +77,7 @@ Row {
         leftPadding: 10
         rightPadding: 10
         implicitHeight: 24
-        Accessible.name: timerLabel.counting ? (timerLabel.focus ? "Focus " : "") + timerLabel.countdown : timerLabel.label
+        Accessible.name: timerLabel.counting ? (timerLabel.focus ? focusWord.text + " " : "") + timerLabel.countdown : timerLabel.label
         ToolTip.visible: hovered
         ToolTip.delay: 600
         ToolTip.text: timerLabel.tooltip
@@ -95,10 +95,11 @@ Row {
                 color: timerButton.ink
             }
             Text {
+                id: focusWord
                 objectName: "timerFocusWord"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: timerLabel.counting && timerLabel.focus
-                text: "Focus"
+                text: qsTr("Focus")
                 textFormat: Text.PlainText
                 font.family: Theme.fonts.caption.family
                 font.pixelSize: Theme.fonts.caption.pixelSize

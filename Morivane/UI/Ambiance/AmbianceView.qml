@@ -81,9 +81,6 @@ Item {
                 Layout.leftMargin: 20
                 Layout.rightMargin: 20
                 spacing: 4
-                // the wide halo under the three lines; the title and the
-                // summary carry the close one as well
-                TextShadow { shadow: Theme.overImageShadowWide }
 
                 // the scene line: the posted scene opens its page
                 PressStyle {
@@ -99,6 +96,7 @@ Item {
                     onClicked: page.openScene()
                     contentItem: Row {
                         spacing: 5
+                        TextShadow { shadow: Theme.overImageShadow }
                         KickerText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: page.sceneLine
@@ -150,9 +148,9 @@ Item {
                     textFormat: Text.PlainText
                     maximumLineCount: 1
                     elide: Text.ElideRight
-                    TextShadow { shadow: Theme.overImageShadow }
                     font: Theme.fonts.body
                     color: Theme.colors.overImageMuted
+                    TextShadow { shadow: Theme.overImageShadow }
                 }
             }
 

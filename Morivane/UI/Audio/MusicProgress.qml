@@ -17,8 +17,16 @@ FocusScope {
 
     implicitWidth: 220
     implicitHeight: 16
-    activeFocusOnTab: progress.interactive
     focus: false
+    // the bar takes the keyboard only while it can seek: it lets go of the
+    // focus before it leaves the tab chain, which Qt refuses the other way
+    readonly property bool interactive: progress.interactive
+    onInteractiveChanged: {
+        if (!interactive)
+            focus = false
+        activeFocusOnTab = interactive
+    }
+    Component.onCompleted: activeFocusOnTab = interactive
 
     MusicProgressModel {
         id: progress

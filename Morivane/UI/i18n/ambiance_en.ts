@@ -80,6 +80,13 @@
     </message>
 </context>
 <context>
+    <name>AmbianceConsole</name>
+    <message>
+        <source>Focus</source>
+        <translation>Focus</translation>
+    </message>
+</context>
+<context>
     <name>AmbianceView</name>
     <message>
         <source>Pas de sons pour l'instant</source>
