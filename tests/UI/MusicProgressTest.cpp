@@ -79,6 +79,23 @@ TEST_F(MusicProgressTest, AnUpcomingTrackShowsItsLengthWithoutSeeking)
     EXPECT_FALSE(p.refreshing());
 }
 
+TEST_F(MusicProgressTest, ACatalogueReloadThatTakesTheTrackAwayOrBringsItBackShowsAtOnce)
+{
+    h.mixer->setSceneAmbiance(Ambiance::make(QStringLiteral("Essai"), MusicStyle::piano, {}, start()));
+    p.setMixer(h.mixer.get());
+    ASSERT_TRUE(p.hasUpcoming());
+
+    writeFile(h.file(QStringLiteral("audio.json")), catalogue({}, {}));
+    await(h.library.load(QUrl::fromLocalFile(h.folder())));
+    EXPECT_FALSE(p.hasUpcoming());
+    EXPECT_EQ(p.lengthLabel(), QStringLiteral("–"));
+
+    writeFile(h.file(QStringLiteral("audio.json")), catalogue({}, {track(QStringLiteral("up"), QStringLiteral("piano"), 200)}));
+    await(h.library.load(QUrl::fromLocalFile(h.folder())));
+    EXPECT_TRUE(p.hasUpcoming());
+    EXPECT_EQ(p.lengthLabel(), QStringLiteral("3:20"));
+}
+
 TEST_F(MusicProgressTest, FollowsThePlayingTrackTwiceASecondAndRestsWhilePaused)
 {
     playTo(29.5);

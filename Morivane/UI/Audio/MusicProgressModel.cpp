@@ -1,6 +1,7 @@
 #include "UI/Audio/MusicProgressModel.h"
 
 #include "Platform/Clock.h"
+#include "Services/Audio/AudioLibrary.h"
 #include "UI/Audio/AudioControlSizes.h"
 #include "UI/Audio/MusicSeek.h"
 #include "UI/Audio/SoundStyle.h"
@@ -50,6 +51,8 @@ void MusicProgressModel::setMixer(AudioMixer *mixer)
     m_mixer = mixer;
     if (mixer) {
         m_links.append(connect(mixer, &AudioMixer::changed, this, &MusicProgressModel::refresh));
+        // the lined-up track and its length come from the catalogue too
+        m_links.append(connect(&mixer->library(), &AudioLibrary::musicChanged, this, &MusicProgressModel::refresh));
         m_links.append(connect(mixer, &AudioMixer::isPlayingChanged, this, &MusicProgressModel::follow));
         m_links.append(connect(mixer, &QObject::destroyed, this, [this] { setMixer(nullptr); }));
     }

@@ -90,6 +90,7 @@ TEST_F(AmbianceViewOnScreenTest, ThePageWithContentInBothSchemesAndInFullFrame)
               QStringLiteral("Son pluie (40 %) · Son vent (25 %) — Calé sur ta scène et ton ciel réel"));
     EXPECT_EQ(child(page, QStringLiteral("timerText"))->property("text").toString(), QStringLiteral("24:48"));
     EXPECT_TRUE(child(page, QStringLiteral("timerFocusWord"))->isVisible());
+    EXPECT_DOUBLE_EQ(child(page, QStringLiteral("consoleProgress"))->opacity(), 1);
 
     QImage shots[2];
     for (int i = 0; i < 2; ++i) {
@@ -150,9 +151,14 @@ TEST_F(AmbianceViewOnScreenTest, LoadingThenEmptyWithItsErrorThenTheStudioAfterA
     auto &waiting = *new AudioLibrary(downloader);
     waiting.load(QUrl(server.baseUrl().toString() + QStringLiteral("/sons")));
     ASSERT_TRUE(waitUntil([&] { return waiting.isLoading(); }));
-    loadSounds();
+    // sounds without music: no track playing nor lined up, the console's
+    // progress is dimmed
+    h.load({MixerFixtures::sound(QStringLiteral("pluie"))}, {});
     auto *root = gallery();
     ASSERT_TRUE(root);
+    EXPECT_DOUBLE_EQ(child(page, QStringLiteral("consoleProgress"))->opacity(), 0.35);
+    loadSounds();
+    setObject(page, "mixer", h.mixer.get());
     setObject(page, "library", &waiting);
     spin(300ms);
     EXPECT_EQ(model->panel(), AmbianceModel::Panel::loading);
