@@ -19,6 +19,9 @@ Item {
     property QtObject navigation
     readonly property AmbianceModel model: page
     readonly property bool fullFrame: Environment.contemplation
+    // the whole window over the scene; otherwise the gallery's glass card,
+    // which keeps the header's and the edges' room already
+    property bool fullBleed: true
 
     // Where the rest of the studio goes: the source pills (the middle of the
     // console bar), the music and sounds columns (a block 268 high across the
@@ -56,10 +59,10 @@ Item {
         id: front
         objectName: "front"
         anchors.fill: parent
-        anchors.topMargin: 52
-        anchors.leftMargin: 8
-        anchors.rightMargin: 8
-        anchors.bottomMargin: 8
+        anchors.topMargin: root.fullBleed ? 52 : 0
+        anchors.leftMargin: root.fullBleed ? 8 : 0
+        anchors.rightMargin: root.fullBleed ? 8 : 0
+        anchors.bottomMargin: root.fullBleed ? 8 : 0
         visible: opacity > 0
         opacity: root.fullFrame ? 0 : 1
         property real drop: root.fullFrame && !Theme.reduceMotion ? height : 0

@@ -21,6 +21,7 @@ QtObject {
             wallpaper: AppServices.wallpaper
             catalog: AppServices.catalog
             navigation: AppServices.navigator
+            fullBleed: pages.gallery.pageIsFullBleed
         }
     }
     readonly property Component mine: Component { PagePlaceholder { title: qsTr("Mes fonds") } }
