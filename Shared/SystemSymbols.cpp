@@ -122,6 +122,8 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("ic-favoris-plein"), QStringLiteral("favorite")},
         {QStringLiteral("ic-chevron-gauche"), QStringLiteral("chevron_left")},
         {QStringLiteral("ic-chevron-droit"), QStringLiteral("chevron_right")},
+        {QStringLiteral("ic-minuteur"), QStringLiteral("timer")},
+        {QStringLiteral("ic-son"), QStringLiteral("graphic_eq")},
         // the desktop widget
         {QStringLiteral("backward.fill"), QStringLiteral("fast_rewind")},
         {QStringLiteral("chevron.left"), QStringLiteral("arrow_back_ios_new")},

@@ -14,7 +14,16 @@ QtObject {
     // The pages, in the order of GalleryState.Destination.
     readonly property Component home: Component { PagePlaceholder { title: qsTr("Accueil") } }
     readonly property Component browse: Component { PagePlaceholder { title: qsTr("Toutes les scènes") } }
-    readonly property Component ambiance: Component { PagePlaceholder { title: qsTr("Ambiance") } }
+    readonly property Component ambiance: Component {
+        AmbianceView {
+            mixer: AppServices.mixer
+            library: AppServices.audioLibrary
+            wallpaper: AppServices.wallpaper
+            catalog: AppServices.catalog
+            navigation: AppServices.navigator
+            fullBleed: pages.gallery.pageIsFullBleed
+        }
+    }
     readonly property Component mine: Component { PagePlaceholder { title: qsTr("Mes fonds") } }
     readonly property Component settings: Component { PagePlaceholder { title: qsTr("Réglages") } }
     readonly property Component screens: Component { PagePlaceholder { title: qsTr("Mes écrans") } }

@@ -20,4 +20,37 @@
         <translation>Japanese bell at the end of the session</translation>
     </message>
 </context>
+<context>
+    <name>PlayButton</name>
+    <message>
+        <source>Mettre en pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Écouter</source>
+        <translation>Play</translation>
+    </message>
+</context>
+<context>
+    <name>TransportControls</name>
+    <message>
+        <source>Morceau précédent</source>
+        <translation>Previous track</translation>
+    </message>
+    <message>
+        <source>Morceau suivant</source>
+        <translation>Next track</translation>
+    </message>
+</context>
+<context>
+    <name>MusicProgress</name>
+    <message>
+        <source>Position dans le morceau</source>
+        <translation>Position in the track</translation>
+    </message>
+    <message>
+        <source>%1 sur %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+</context>
 </TS>
