@@ -2,6 +2,7 @@
 
 #include "Services/Catalog/Downloader.h"
 #include "Services/Wallpaper/WallpaperService.h"
+#include "UI/Cards/PieceCardModel.h"
 #include "UI/Home/DayStripModel.h"
 #include "UI/Home/HomeModel.h"
 #include "UI/Shell/GalleryState.h"
@@ -223,11 +224,25 @@ TEST_F(HomeOnScreen, CtrlReturnPosesTheSceneSteppedTo)
     key(Qt::Key_Right);
     const auto target = home->activePieceId();
     ASSERT_NE(target, QStringLiteral("lac"));
+    const auto calls = platform.pictures.calls().size();
     key(Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return app->wallpaper().currentPieceID() == target; }, 20s));
-    // the posting drops the focus: the page shows the posted scene
+    // the desktop got the scene's picture
+    ASSERT_GT(platform.pictures.calls().size(), calls);
+    EXPECT_TRUE(platform.pictures.calls().last().file.toLocalFile().contains(QStringLiteral("/") + target + QStringLiteral("/"))
+                || platform.pictures.calls().last().file.toLocalFile().contains(QStringLiteral("dynamic")))
+        << platform.pictures.calls().last().file.toString().toStdString();
+    // the posting drops the focus: the page shows the posted scene, its card reads "Posée"
     EXPECT_FALSE(home->focusedPieceId().has_value());
     EXPECT_EQ(home->activePieceId(), target);
+    auto *card = item(QStringLiteral("shelfCard-") + target);
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto *child : card->findChildren<PieceCardModel *>())
+            if (child->badgeTitle() == QStringLiteral("Posée"))
+                return true;
+        return false;
+    }));
     spin(900ms);
     save(QStringLiteral("home-posed"));
 }
