@@ -10,7 +10,6 @@ Row {
     property var piece
     signal pageRequested(string page)
     spacing: 6
-    clip: true
 
     KickerRowModel {
         id: kicker

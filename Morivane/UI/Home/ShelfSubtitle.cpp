@@ -20,6 +20,14 @@ QString seasonAnd(const Piece &piece, const SkyContext &sky, const QString &titl
 
 std::optional<QString> ShelfSubtitle::subtitle(const Piece &piece, const SkyContext &sky, const QDateTime &now)
 {
+    // the line starts with a capital, whatever title comes first
+    if (auto line = subtitleLine(piece, sky, now))
+        return capitalizedFirst(*line);
+    return std::nullopt;
+}
+
+std::optional<QString> ShelfSubtitle::subtitleLine(const Piece &piece, const SkyContext &sky, const QDateTime &now)
+{
     if (piece.isLiving()) {
         const auto weather = sky.effective().weather;
         const auto position = capitalizedFirst(MomentNames::title(sky.positionName()));

@@ -52,6 +52,7 @@ Q_SIGNALS:
     void revisionChanged();
 
 private:
+    static std::optional<QString> subtitleLine(const Piece &piece, const SkyContext &sky, const QDateTime &now);
     void bump();
 
     QPointer<WallpaperService> m_wallpaper;

@@ -209,7 +209,7 @@ TEST(ShelfSubtitleTable, WhatEachCardSays)
         {"snow it does not show, no seasons: the position alone", showsRain, Weather::neige, position(QStringLiteral("apresmidi"))},
         {"clear, no seasons: the position alone", showsRain, Weather::clair, position(QStringLiteral("apresmidi"))},
         {"clear with seasons: the season shown, then the position", seasonal, Weather::clair,
-         title(Season::ete) + QStringLiteral(" · ") + position(QStringLiteral("apresmidi"))},
+         capitalizedFirst(title(Season::ete)) + QStringLiteral(" · ") + position(QStringLiteral("apresmidi"))},
         {"a series: its moment in force", series, Weather::clair, position(QStringLiteral("aube"))},
         {"a loop with one moment", seriesOneMomentLoop, Weather::clair, QStringLiteral("Animée")},
         {"a still: no subtitle", piece(QStringLiteral("p")), Weather::clair, std::nullopt},
