@@ -108,6 +108,8 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("speaker.slash.fill"), QStringLiteral("volume_off")},
         // the application's own icons
         {QStringLiteral("ic-alerte"), QStringLiteral("error_outline")},
+        {QStringLiteral("ic-accueil"), QStringLiteral("home")},
+        {QStringLiteral("ic-lecture"), QStringLiteral("play_arrow")},
         {QStringLiteral("ic-importer"), QStringLiteral("file_download")},
         {QStringLiteral("ic-vivante"), QStringLiteral("motion_photos_on")},
         {QStringLiteral("ic-coeur"), QStringLiteral("favorite")},

@@ -5,7 +5,9 @@ import Morivane.UI
 // One scene drawn for the sky in force, filling the view and cropped to
 // cover it, over black. A picture for another still fades in over 0.6 s
 // once it has arrived (at once when the desktop asks for less motion); a
-// new picture of the same still replaces the old one in place.
+// new picture of the same still replaces the old one in place. A page
+// that loads its pictures itself hands its loader in as `pictures` (any
+// object with `source`, `identity` and `pictureChanged`).
 Item {
     id: root
     property var piece
@@ -14,6 +16,9 @@ Item {
     property bool followBackdrop: false
     property bool active: visible
     readonly property SceneImageLoader loader: loader
+    property QtObject pictures: loader
+    property int fadeDuration: 600
+    property var fadeCurve: Theme.motion.easeInOut(0.6).curve
     readonly property bool fading: fade.running
     readonly property bool hasImage: front.status === Image.Ready && String(front.source) !== ""
     readonly property real pixelRatio: Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
@@ -26,9 +31,14 @@ Item {
         catalog: root.catalog
         engine: root.engine
         clock: InterfaceClock
-        active: root.active && root.width > 0 && root.height > 0
-        onPictureChanged: root.take()
+        active: root.pictures === loader && root.active && root.width > 0 && root.height > 0
     }
+    Connections {
+        target: root.pictures
+        function onPictureChanged() { root.take() }
+    }
+    // a page's loader may hold its picture already
+    Component.onCompleted: if (pictures !== loader && String(pictures.source) !== "") take()
 
     // the picture shown and the one arriving over it
     property Image front: first
@@ -40,7 +50,7 @@ Item {
     function take() {
         fade.stop()
         back.opacity = 0
-        if (String(loader.source) === "") {
+        if (String(pictures.source) === "") {
             waiting = false
             first.source = ""
             second.source = ""
@@ -49,10 +59,10 @@ Item {
         }
         // another still's picture fades in; the first picture, or a new
         // picture of the same still, takes the old one's place at once
-        fadeWanted = shownIdentity !== "" && loader.identity !== shownIdentity
-        shownIdentity = loader.identity
+        fadeWanted = shownIdentity !== "" && pictures.identity !== shownIdentity
+        shownIdentity = pictures.identity
         waiting = true
-        back.source = loader.source
+        back.source = pictures.source
         if (back.status === Image.Ready)
             arrived()
     }
@@ -112,9 +122,9 @@ Item {
         property: "opacity"
         from: 0
         to: 1
-        duration: 600
+        duration: root.fadeDuration
         easing.type: Easing.BezierSpline
-        easing.bezierCurve: Theme.motion.easeInOut(0.6).curve
+        easing.bezierCurve: root.fadeCurve
         onFinished: root.swap()
     }
 }

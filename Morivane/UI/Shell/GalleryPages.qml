@@ -12,7 +12,7 @@ QtObject {
     required property GalleryState gallery
 
     // The pages, in the order of GalleryState.Destination.
-    readonly property Component home: Component { PagePlaceholder { title: qsTr("Accueil") } }
+    readonly property Component home: Component { HomeView { gallery: pages.gallery } }
     readonly property Component browse: Component { PagePlaceholder { title: qsTr("Toutes les scènes") } }
     readonly property Component ambiance: Component {
         AmbianceView {
