@@ -13,7 +13,7 @@ QtObject {
 
     // The pages, in the order of GalleryState.Destination.
     readonly property Component home: Component { PagePlaceholder { title: qsTr("Accueil") } }
-    readonly property Component browse: Component { PagePlaceholder { title: qsTr("Toutes les scènes") } }
+    readonly property Component browse: Component { BrowseView { gallery: pages.gallery } }
     readonly property Component ambiance: Component { PagePlaceholder { title: qsTr("Ambiance") } }
     readonly property Component mine: Component { PagePlaceholder { title: qsTr("Mes fonds") } }
     readonly property Component settings: Component { PagePlaceholder { title: qsTr("Réglages") } }
