@@ -45,6 +45,8 @@ const Stop kTour[] = {
     // the browse page without a search: "Scènes"
     {"favorites", 1},
     {"search", 1},
+    // the browse page on the animated shelf
+    {"animated", 1},
 };
 
 QString program()
