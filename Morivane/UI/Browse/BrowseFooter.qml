@@ -109,6 +109,7 @@ Column {
             contentItem: Text {
                 text: root.browse.emptyButton
                 textFormat: Text.PlainText
+                verticalAlignment: Text.AlignVCenter
             }
             onClicked: root.browse.emptyAction()
         }

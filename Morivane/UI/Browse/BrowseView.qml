@@ -61,6 +61,7 @@ FocusScope {
         const i = browse.visible.indexOf(id)
         if (i >= 0) {
             grid.positionViewAtIndex(i, GridView.Contain)
+            grid.pinnedTop = grid.atYBeginning
             const cell = grid.itemAtIndex(i)
             if (cell && !cell.card.activeFocus)
                 cell.card.forceActiveFocus(Qt.OtherFocusReason)
@@ -88,8 +89,6 @@ FocusScope {
         // last column's gap included (and half a point to spare)
         leftMargin: padding + centring
         rightMargin: padding + centring - 16.5
-        topMargin: padding
-        bottomMargin: padding
         cellWidth: cardWidth + 16
         cellHeight: cardHeight + 16
 
@@ -119,11 +118,21 @@ FocusScope {
         }
 
         // both span the page's width, whatever the cards leave either side
+        // a header that grows or shrinks (the count note, chips wrapping,
+        // the search header) leaves the page at its top when the user had
+        // not scrolled away from it
+        property bool pinnedTop: true
+        onMovementStarted: pinnedTop = false
+        onMovementEnded: pinnedTop = atYBeginning
+        onOriginYChanged: if (pinnedTop) Qt.callLater(grid.positionViewAtBeginning)
         header: Item {
             width: grid.contentSpan - 2 * grid.centring
-            height: pageHeader.implicitHeight
+            // the page's top padding rides with the header, so that the
+            // view's beginning is the page's top
+            height: pageHeader.implicitHeight + grid.padding
             BrowseHeader {
                 id: pageHeader
+                y: grid.padding
                 x: -grid.centring
                 width: grid.contentSpan
                 browse: root.model
@@ -131,7 +140,7 @@ FocusScope {
         }
         footer: Item {
             width: grid.contentSpan - 2 * grid.centring
-            height: pageFooter.implicitHeight
+            height: pageFooter.implicitHeight + grid.padding
             BrowseFooter {
                 id: pageFooter
                 x: -grid.centring

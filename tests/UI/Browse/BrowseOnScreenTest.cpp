@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -281,25 +282,37 @@ TEST_F(BrowseOnScreen, ANewOrderReplaysTheCascade)
 {
     auto *m = model();
     ASSERT_NE(m, nullptr);
+    // every card of the first grid
+    QList<QPointer<QQuickItem>> before;
+    for (const auto &piece : m->visible()) {
+        if (auto *c = card(piece.id))
+            before.append(c);
+    }
+    ASSERT_FALSE(before.isEmpty());
+    // scrolled into view later: there at once
+    spin(600ms);
+    scrollToEnd();
+    auto *late = card(m->visible().last().id);
+    ASSERT_NE(late, nullptr);
+    EXPECT_FALSE(late->parentItem()->parentItem()->property("play").toBool());
+    EXPECT_EQ(late->parentItem()->parentItem()->property("revealed").toDouble(), 1.0);
+    scrollToTop();
+
     click(QStringLiteral("sortMenu"));
     ASSERT_TRUE(waitUntil([&] { return shown(item(QStringLiteral("sortMenu.entry1"))); }));
     save(QStringLiteral("sort-menu"), 300ms);
     click(QStringLiteral("sortMenu.entry1"));
     EXPECT_EQ(m->sort(), BrowseModel::Sort::name);
-    // the first card of the new grid comes in again
+    EXPECT_EQ(m->sortTitle(), QStringLiteral("Par nom"));
+    // the grid is built anew and its cards come in one after the other again
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(before.begin(), before.end(), [](const QPointer<QQuickItem> &c) { return c.isNull(); });
+    }));
     auto *first = card(m->visible().first().id);
     ASSERT_NE(first, nullptr);
-    QQuickItem *cascade = first->parentItem() ? first->parentItem()->parentItem() : nullptr;
-    ASSERT_NE(cascade, nullptr);
-    EXPECT_LT(cascade->property("revealed").toDouble(), 1.0);
+    QQuickItem *cascade = first->parentItem()->parentItem();
+    EXPECT_TRUE(cascade->property("play").toBool());
     EXPECT_TRUE(waitUntil([&] { return cascade->property("revealed").toDouble() == 1.0; }));
-    // a card scrolled into view later is there at once
-    spin(600ms);
-    scrollToEnd();
-    spin(50ms);
-    auto *last = card(m->visible().last().id);
-    ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->parentItem()->parentItem()->property("revealed").toDouble(), 1.0);
 }
 
 TEST_F(BrowseOnScreen, ChipsWrapInANarrowWindowAndSitInOneRowInAWideOne)
