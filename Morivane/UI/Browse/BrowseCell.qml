@@ -56,6 +56,15 @@ Item {
         }
     }
 
+    // the page moved the focus here
+    Connections {
+        target: cell.browse
+        function onFocusedIdChanged() {
+            if (cell.browse.focusedId === cell.pieceId && !card.activeFocus)
+                card.forceActiveFocus(Qt.OtherFocusReason)
+        }
+    }
+
     // the focus left this card and went to no other
     function forgetFocus() {
         if (!card.activeFocus && cell.browse.focusedId === cell.pieceId)

@@ -2,6 +2,7 @@
 #include "UI/Shell/GalleryState.h"
 
 #include "CatalogFixtures.h"
+#include "TestEnvironment.h"
 #include "WindowFixture.h"
 
 #include <QBuffer>
@@ -364,4 +365,47 @@ TEST_F(BrowseOnScreen, EmptyFavouritesAndTheCatalogueStates)
     state->setSearching(true);
     ASSERT_TRUE(waitUntil([&] { return shown(item(QStringLiteral("catalogError"))); }));
     save(QStringLiteral("error"), 400ms);
+}
+
+TEST_F(BrowseOnScreen, ASearchShowsTheUsersMatchingImportsUnderTheGridOrAlone)
+{
+    // two pictures of the user's, named as they will be searched
+    QDir().mkpath(TestEnvironment::path(QStringLiteral("imports")));
+    QList<QUrl> files;
+    for (const auto &[name, rgb] : {std::pair{QStringLiteral("Verger secret"), QRgb(0x7FA35B)},
+                                    std::pair{QStringLiteral("Lac du matin"), QRgb(0x5E8FC4)}}) {
+        QImage image(800, 500, QImage::Format_RGB32);
+        image.fill(QColor::fromRgb(rgb));
+        const QString path = TestEnvironment::path(QStringLiteral("imports/") + name + QStringLiteral(".jpg"));
+        ASSERT_TRUE(image.save(path, "JPG", 85));
+        files.append(QUrl::fromLocalFile(path));
+    }
+    ASSERT_EQ(await(app->myWallpapers().importFiles(files)), 2);
+
+    click(QStringLiteral("topMenu.search"));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("searchInput")) != nullptr; }));
+    item(QStringLiteral("searchInput"))->forceActiveFocus();
+    type("secret");
+    ASSERT_TRUE(waitUntil([&] { return model() && model()->isSearching(); }));
+    // only an import matches: its section alone, no empty state
+    EXPECT_EQ(model()->content(), BrowseModel::Content::MineOnly);
+    EXPECT_TRUE(shown(item(QStringLiteral("mineResults"))));
+    EXPECT_FALSE(shown(item(QStringLiteral("emptyState"))));
+    ASSERT_EQ(model()->mineVisible().size(), 1);
+    EXPECT_TRUE(shown(card(model()->mineVisible().first().id)));
+    save(QStringLiteral("search-mine-only"));
+
+    // the right arrow on an import goes to the first card of the grid
+    for (int i = 0; i < 6; ++i)
+        key(Qt::Key_Backspace);
+    type("lac");
+    ASSERT_TRUE(waitUntil([&] { return model()->content() == BrowseModel::Content::Grid; }));
+    EXPECT_TRUE(model()->showsMine());
+    EXPECT_TRUE(shown(item(QStringLiteral("mineResults"))));
+    const QString import = model()->mineVisible().first().id;
+    model()->setFocusedId(import);
+    ASSERT_TRUE(waitUntil([&] { return card(import)->hasActiveFocus(); }));
+    save(QStringLiteral("search-mine"));
+    key(Qt::Key_Right);
+    EXPECT_EQ(model()->focusedId(), model()->visible().first().id);
 }
