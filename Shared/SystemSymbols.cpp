@@ -45,6 +45,7 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("ferry.fill"), QStringLiteral("directions_ferry")},
         {QStringLiteral("figure.walk"), QStringLiteral("directions_walk")},
         {QStringLiteral("fireplace.fill"), QStringLiteral("fireplace")},
+        {QStringLiteral("flame"), QStringLiteral("local_fire_department")},
         {QStringLiteral("flame.fill"), QStringLiteral("local_fire_department")},
         {QStringLiteral("humidity"), QStringLiteral("water")},
         {QStringLiteral("humidity.fill"), QStringLiteral("water")},
@@ -126,6 +127,10 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("ic-chevron-droit"), QStringLiteral("chevron_right")},
         {QStringLiteral("ic-minuteur"), QStringLiteral("timer")},
         {QStringLiteral("ic-son"), QStringLiteral("graphic_eq")},
+        {QStringLiteral("ic-chevron"), QStringLiteral("expand_more")},
+        {QStringLiteral("ic-tri"), QStringLiteral("sort")},
+        {QStringLiteral("ic-loupe"), QStringLiteral("search")},
+        {QStringLiteral("ic-grille"), QStringLiteral("grid_view")},
         // the desktop widget
         {QStringLiteral("backward.fill"), QStringLiteral("fast_rewind")},
         {QStringLiteral("chevron.left"), QStringLiteral("arrow_back_ios_new")},

@@ -1,4 +1,5 @@
 #include "Model/Piece.h"
+#include "Model/DiscoveryLook.h"
 
 #include "Model/Texts.h"
 
@@ -210,6 +211,18 @@ QString title(Piece::Mood mood)
     return {};
 }
 
+QString symbol(Piece::Mood mood)
+{
+    switch (mood) {
+    case Piece::Mood::rain: return QStringLiteral("cloud.rain");
+    case Piece::Mood::calmNight: return QStringLiteral("moon.stars");
+    case Piece::Mood::cosy: return QStringLiteral("flame");
+    case Piece::Mood::snow: return QStringLiteral("snowflake");
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
 QString toRaw(Piece::DominantColor color)
 {
     switch (color) {
@@ -245,4 +258,17 @@ QString title(Piece::DominantColor color)
     }
     Q_UNREACHABLE();
     return {};
+}
+
+quint32 hex(Piece::DominantColor color)
+{
+    switch (color) {
+    case Piece::DominantColor::amber: return 0xE89B42;
+    case Piece::DominantColor::midnight: return 0x355C8C;
+    case Piece::DominantColor::emerald: return 0x4E9E6F;
+    case Piece::DominantColor::twilight: return 0xC66882;
+    case Piece::DominantColor::frost: return 0x9BB7CC;
+    }
+    Q_UNREACHABLE();
+    return 0;
 }

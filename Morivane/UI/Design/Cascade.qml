@@ -9,6 +9,8 @@ Item {
     property int index: 0
     property real distance: 8
     property var animation: Theme.motion.cascade
+    // false: shown at once, as when an item comes back into a list
+    property bool play: true
     // a negative index starts with the first
     readonly property int delay: Math.min(Math.max(index, 0), 8) * 40
     // set once, when the delay has passed; never set back
@@ -40,7 +42,7 @@ Item {
         }
     }
     Component.onCompleted: {
-        if (Theme.reduceMotion) {
+        if (Theme.reduceMotion || !play) {
             shown = true
             revealed = 1
         } else {

@@ -13,7 +13,7 @@ QtObject {
 
     // The pages, in the order of GalleryState.Destination.
     readonly property Component home: Component { HomeView { gallery: pages.gallery } }
-    readonly property Component browse: Component { PagePlaceholder { title: qsTr("Toutes les scènes") } }
+    readonly property Component browse: Component { BrowseView { gallery: pages.gallery } }
     readonly property Component ambiance: Component {
         AmbianceView {
             mixer: AppServices.mixer

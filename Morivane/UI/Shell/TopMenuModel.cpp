@@ -79,6 +79,11 @@ void TopMenuModel::setGallery(GalleryState *gallery)
         connect(gallery, &GalleryState::destinationChanged, this, &TopMenuModel::bump);
         connect(gallery, &GalleryState::searchingChanged, this, &TopMenuModel::bump);
         connect(gallery, &GalleryState::focusSearchChanged, this, &TopMenuModel::focusRequestChanged);
+        // a page emptied the text the open field shows: the search is over
+        connect(gallery, &GalleryState::queryChanged, this, [this] {
+            if (m_searchOpen && m_gallery && blank(m_gallery->query()))
+                m_gallery->setSearching(false);
+        });
     }
     Q_EMIT galleryChanged();
     bump();

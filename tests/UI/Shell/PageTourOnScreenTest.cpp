@@ -47,6 +47,8 @@ const Stop kTour[] = {
     // the browse page without a search: "Scènes"
     {"favorites", 1},
     {"search", 1},
+    // the browse page on the animated shelf
+    {"animated", 1},
     // the scene page over the last page: a still, a series at one moment, a loop
     {"piece:lac-alpin", kAnyItem},
     {"piece:clairiere#soir", kAnyItem},

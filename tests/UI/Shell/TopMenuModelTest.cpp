@@ -149,3 +149,18 @@ TEST_F(TopMenuModelTest, TheRoutersFocusRequestOpensTheFieldAndIsConsumed)
     EXPECT_EQ(focus.count(), 2);
     EXPECT_FALSE(gallery.focusSearch());
 }
+
+TEST_F(TopMenuModelTest, APageThatEmptiesTheTextEndsTheSearchButLeavesTheFieldOpen)
+{
+    menu.openSearch();
+    menu.edit(QStringLiteral("lac"));
+    ASSERT_TRUE(gallery.searching());
+    gallery.setQuery(QStringLiteral(" "));
+    EXPECT_FALSE(gallery.searching());
+    EXPECT_TRUE(menu.searchOpen());
+    // with the field closed, the text alone does not decide
+    menu.clearSearch();
+    gallery.setSearching(true);
+    gallery.setQuery(QString());
+    EXPECT_TRUE(gallery.searching());
+}
