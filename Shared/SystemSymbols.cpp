@@ -122,6 +122,8 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("ic-favoris-plein"), QStringLiteral("favorite")},
         {QStringLiteral("ic-chevron-gauche"), QStringLiteral("chevron_left")},
         {QStringLiteral("ic-chevron-droit"), QStringLiteral("chevron_right")},
+        {QStringLiteral("ic-pause"), QStringLiteral("pause_circle_outline")},
+        {QStringLiteral("ellipsis"), QStringLiteral("more_horiz")},
         // the desktop widget
         {QStringLiteral("backward.fill"), QStringLiteral("fast_rewind")},
         {QStringLiteral("chevron.left"), QStringLiteral("arrow_back_ios_new")},

@@ -15,7 +15,7 @@ QtObject {
     readonly property Component home: Component { PagePlaceholder { title: qsTr("Accueil") } }
     readonly property Component browse: Component { PagePlaceholder { title: qsTr("Toutes les scènes") } }
     readonly property Component ambiance: Component { PagePlaceholder { title: qsTr("Ambiance") } }
-    readonly property Component mine: Component { PagePlaceholder { title: qsTr("Mes fonds") } }
+    readonly property Component mine: Component { MyWallpapersView { gallery: pages.gallery } }
     readonly property Component settings: Component { PagePlaceholder { title: qsTr("Réglages") } }
     readonly property Component screens: Component { PagePlaceholder { title: qsTr("Mes écrans") } }
     readonly property Component schedule: Component { PagePlaceholder { title: qsTr("Ta journée") } }
