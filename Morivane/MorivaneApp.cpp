@@ -46,6 +46,7 @@
 #include "Platform/Linux/LinuxDesktopFacilities.h"
 #include "Platform/Linux/LinuxDisplaySleep.h"
 #include "Platform/Linux/LinuxFileManager.h"
+#include "Platform/Linux/LinuxPictureCheck.h"
 #include "Platform/Linux/LinuxLocationProvider.h"
 #include "Platform/Linux/LinuxMotionPreference.h"
 #include "Platform/Linux/LinuxNetworkStatus.h"
@@ -219,7 +220,7 @@ struct Running
 {
     explicit Running(IntentBridge &intents)
         : state(AppState::Facilities{desktop.displays(), desktop.pictures(), windows, sharedLoopers, motion, power,
-                                     displaySleep, sleepMonitor, &location, heic, frames, notifications, loginItem,
+                                     displaySleep, sleepMonitor, &location, heic, frames, pictureCheck, notifications, loginItem,
                                      hotKeys, fileManager, network, microphones, nowPlaying, widgetCenter, &audioOutput},
                 AppState::Folders{SoundVault::defaultScratch(), {}, SaverHandOff::Folders::standard()},
                 Defaults::standard(), Platform::Clock::system(), networkAccess, intents)
@@ -246,6 +247,7 @@ struct Running
                                              std::make_unique<Platform::X11MonitorPower>(qgetenv("DISPLAY"))};
     Platform::LibheifWriter heic;
     Platform::FfmpegVideoFrames frames;
+    Platform::LinuxPictureCheck pictureCheck;
     Platform::XdgAutostartLoginItem loginItem{loginEntry()};
     Platform::X11HotKeys hotKeys;
     Platform::LinuxNetworkStatus network;

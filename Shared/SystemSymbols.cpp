@@ -131,6 +131,8 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("ic-tri"), QStringLiteral("sort")},
         {QStringLiteral("ic-loupe"), QStringLiteral("search")},
         {QStringLiteral("ic-grille"), QStringLiteral("grid_view")},
+        {QStringLiteral("ic-pause"), QStringLiteral("pause_circle_outline")},
+        {QStringLiteral("ellipsis"), QStringLiteral("more_horiz")},
         // the desktop widget
         {QStringLiteral("backward.fill"), QStringLiteral("fast_rewind")},
         {QStringLiteral("chevron.left"), QStringLiteral("arrow_back_ios_new")},

@@ -59,7 +59,7 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
                                      facilities.loopers, facilities.motion, facilities.power,
                                      facilities.displaySleep, facilities.sleep, facilities.location, facilities.heic},
         defaults, clock, *m_catalog, m_notifications.get(), nullptr, m_saverHandOff.get());
-    m_myWallpapers = std::make_unique<MyWallpapers>(defaults, facilities.frames);
+    m_myWallpapers = std::make_unique<MyWallpapers>(defaults, facilities.frames, facilities.pictureCheck);
     m_myWallpapers->reload();
     m_rotation = std::make_unique<RotationService>(*m_catalog, *m_wallpaper, defaults, clock, facilities.displays,
                                                    facilities.sleep, m_notifications.get(), nullptr);

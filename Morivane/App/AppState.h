@@ -46,6 +46,7 @@ class DesktopWindows;
 class DisplaySleep;
 class Displays;
 class FileManager;
+class PictureCheck;
 class HeicWriter;
 class HotKeys;
 class LocationProvider;
@@ -87,6 +88,7 @@ public:
         Platform::LocationProvider *location; // none: the sky follows no place
         const Platform::HeicWriter &heic;
         Platform::VideoFrames &frames;
+        const Platform::PictureCheck &pictureCheck;
         Platform::Notifications &notifications;
         Platform::LoginItem &loginItem;
         Platform::HotKeys &hotKeys;

@@ -20,9 +20,11 @@ class FileManagerOnTheBus : public QObject
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
 public:
     QStringList shown;
+    QStringList folders;
 
 public Q_SLOTS:
     void ShowItems(const QStringList &uris, const QString &) { shown << uris; }
+    void ShowFolders(const QStringList &uris, const QString &) { folders << uris; }
 };
 
 // A fake xdg-open alone on the PATH, writing its arguments to a file.
@@ -78,6 +80,10 @@ TEST(LinuxFileManager, AsksTheFileManagerOnTheBus)
     EXPECT_TRUE(await(files.reveal(folder)));
     EXPECT_EQ(fileManager.shown, QStringList{QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)});
     EXPECT_FALSE(QFile::exists(FakeOpener::record())) << "no fallback when the file manager answered";
+
+    EXPECT_TRUE(await(files.openFolder(folder)));
+    EXPECT_EQ(fileManager.folders, QStringList{QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)});
+    EXPECT_FALSE(QFile::exists(FakeOpener::record()));
 }
 
 TEST(LinuxFileManager, FallsBackToXdgOpenWithThePathAsItsOnlyArgument)
@@ -93,6 +99,12 @@ TEST(LinuxFileManager, FallsBackToXdgOpenWithThePathAsItsOnlyArgument)
     EXPECT_FALSE(QFile::exists(TestEnvironment::path(QStringLiteral("x"))));
 
     EXPECT_FALSE(await(files.reveal(TestEnvironment::path(QStringLiteral("absent")))));
+
+    QFile::remove(FakeOpener::record());
+    EXPECT_TRUE(await(files.openFolder(folder)));
+    ASSERT_TRUE(waitUntil([] { return QFile::exists(FakeOpener::record()); }));
+    EXPECT_EQ(FakeOpener::opened(), QFile::encodeName(folder) + '\n');
+    EXPECT_FALSE(await(files.openFolder(TestEnvironment::path(QStringLiteral("absent")))));
 }
 
 #include "LinuxFileManagerTest.moc"

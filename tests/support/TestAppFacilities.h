@@ -2,6 +2,7 @@
 
 #include "App/AppState.h"
 #include "Linux/FfmpegVideoFrames.h"
+#include "Linux/LinuxPictureCheck.h"
 #include "Platform/Testing/TestAudioOutput.h"
 #include "Platform/Testing/TestFileManager.h"
 #include "Platform/Testing/TestHotKeys.h"
@@ -24,7 +25,7 @@ struct TestAppFacilities : TestEngineFacilities
                                     Platform::AudioOutput *heardOn)
     {
         return {shownOn,     setOn,     windows, loopers,     motion,     power,      displaySleep,
-                sleep,       nullptr,   heic,    frames,      notifications, loginItem, hotKeys,
+                sleep,       nullptr,   heic,    frames,      pictureCheck, notifications, loginItem, hotKeys,
                 fileManager, network,   microphones, nowPlaying, widgetCenter, heardOn};
     }
     AppState::Facilities facilities() { return facilities(displays, pictures, &output); }
@@ -41,6 +42,7 @@ struct TestAppFacilities : TestEngineFacilities
 
     Platform::Testing::TestAudioOutput output;
     Platform::FfmpegVideoFrames frames;
+    Platform::LinuxPictureCheck pictureCheck;
     Platform::Testing::TestNotifications notifications;
     Platform::Testing::TestLoginItem loginItem;
     Platform::Testing::TestHotKeys hotKeys;

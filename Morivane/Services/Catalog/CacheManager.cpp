@@ -247,3 +247,11 @@ QCoro::Task<> CacheManager::revealInFileManager()
         co_return;
     co_await m_fileManager->reveal(*folder);
 }
+
+QCoro::Task<bool> CacheManager::openFolder(QString name)
+{
+    const auto path = folder(name);
+    if (!path)
+        co_return false;
+    co_return co_await m_fileManager->openFolder(*path);
+}

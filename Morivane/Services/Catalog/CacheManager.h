@@ -57,6 +57,9 @@ public:
     QCoro::Task<> purge(QList<QUrl> keep);
     // Opens the file manager on the data folder.
     QCoro::Task<> revealInFileManager();
+    // Opens the file manager on the named folder of the data folder (made
+    // when missing); answers whether it could be opened.
+    QCoro::Task<bool> openFolder(QString name);
 
 Q_SIGNALS:
     void usageChanged();

@@ -4,6 +4,7 @@
 #include "Foundation/Log.h"
 #include "Model/Category.h"
 #include "Model/Texts.h"
+#include "Platform/PictureCheck.h"
 #include "Platform/VideoFrames.h"
 #include "Services/Catalog/CacheManager.h"
 #include "Foundation/WorkerPool.h"
@@ -117,8 +118,9 @@ struct Outcome
 };
 
 // Imports one file into a new folder of `root`; whatever fails leaves no
-// folder behind.
-Outcome importOne(const QString &root, const QString &path, double seconds, const Platform::VideoFrames &frames)
+// folder behind, and a still that does not decode is not copied at all.
+Outcome importOne(const QString &root, const QString &path, double seconds, const Platform::VideoFrames &frames,
+                  const Platform::PictureCheck &pictures)
 {
     const QFileInfo file(path);
     const QString extension = file.suffix().toLower();
@@ -129,6 +131,10 @@ Outcome importOne(const QString &root, const QString &path, double seconds, cons
         return {Outcome::Kind::failed, Texts::tr("fichier introuvable")};
     if (alreadyImported(root, file))
         return {Outcome::Kind::skipped, {}};
+    if (!isVideo) {
+        if (const auto problem = pictures.problem(path))
+            return {Outcome::Kind::failed, Texts::tr("image illisible (%1)").arg(*problem)};
+    }
 
     const QString folder = QDir(root).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
     if (!QDir().mkpath(folder))
@@ -152,11 +158,29 @@ Outcome importOne(const QString &root, const QString &path, double seconds, cons
 
 } // namespace
 
-MyWallpapers::MyWallpapers(Defaults &defaults, Platform::VideoFrames &frames, QObject *parent)
+MyWallpapers::MyWallpapers(Defaults &defaults, Platform::VideoFrames &frames, const Platform::PictureCheck &pictures,
+                           QObject *parent)
     : QObject(parent)
     , m_defaults(&defaults)
     , m_frames(&frames)
+    , m_pictures(&pictures)
 {
+    connect(m_defaults, &Defaults::changed, this, [this](const QString &key) {
+        if (key == QLatin1String("thumbSecond"))
+            Q_EMIT thumbSecondChanged();
+    });
+}
+
+double MyWallpapers::thumbSecond() const
+{
+    const double seconds = m_defaults->number(QStringLiteral("thumbSecond")).value_or(0.5);
+    return std::isfinite(seconds) ? seconds : 0.5;
+}
+
+void MyWallpapers::setThumbSecond(double seconds)
+{
+    if (std::isfinite(seconds) && m_defaults->number(QStringLiteral("thumbSecond")) != seconds)
+        m_defaults->set(QStringLiteral("thumbSecond"), seconds);
 }
 
 std::optional<QString> MyWallpapers::directory()
@@ -196,38 +220,54 @@ void MyWallpapers::reload()
     }
 }
 
-QCoro::Task<int> MyWallpapers::importFiles(QList<QUrl> files)
+QCoro::Task<MyWallpapers::ImportResult> MyWallpapers::importFiles(QList<QUrl> files)
 {
     QPointer<MyWallpapers> self(this);
-    setLastError(std::nullopt);
-    setLastSkipped(0);
-    const double seconds = m_defaults->number(QStringLiteral("thumbSecond")).value_or(0.5);
+    ImportResult result;
+    auto queued = m_imports.enqueue([this, self, files = std::move(files), &result]() -> QCoro::Task<> {
+        if (!self)
+            co_return;
+        auto running = importNow(files);
+        result = co_await std::move(running);
+    });
+    co_await std::move(queued);
+    co_return result;
+}
+
+QCoro::Task<MyWallpapers::ImportResult> MyWallpapers::importNow(QList<QUrl> files)
+{
+    QPointer<MyWallpapers> self(this);
+    const double seconds = thumbSecond();
     const auto root = directory();
-    int added = 0;
-    int skipped = 0;
+    ImportResult result;
     QStringList failures;
     for (const auto &url : files) {
-        const QString name = QFileInfo(url.path()).fileName();
-        if (!root || !url.isLocalFile()) {
+        const QString name = url.isLocalFile() ? QFileInfo(url.toLocalFile()).fileName() : url.toDisplayString();
+        if (!url.isLocalFile()) {
+            failures << name + QStringLiteral(" : ") + Texts::tr("seuls les fichiers de l'ordinateur peuvent être importés");
+            continue;
+        }
+        if (!root) {
             failures << name + QStringLiteral(" : ") + Texts::tr("dossier des imports indisponible");
             continue;
         }
         auto job = QtConcurrent::run(&WorkerPool::files(), importOne, *root, url.toLocalFile(),
-                                     std::isfinite(seconds) ? seconds : 0.5, std::cref(*m_frames));
+                                     seconds, std::cref(*m_frames), std::cref(*m_pictures));
         const Outcome outcome = co_await job;
         if (!self)
-            co_return added;
+            co_return result;
         switch (outcome.kind) {
-        case Outcome::Kind::added: ++added; break;
-        case Outcome::Kind::skipped: ++skipped; break;
+        case Outcome::Kind::added: ++result.added; break;
+        case Outcome::Kind::skipped: ++result.skipped; break;
         case Outcome::Kind::failed: failures << name + QStringLiteral(" : ") + outcome.error; break;
         }
     }
-    setLastSkipped(skipped);
     if (!failures.isEmpty())
-        setLastError(failures.join(QStringLiteral(" ; ")));
+        result.error = failures.join(QStringLiteral(" ; "));
+    setLastSkipped(result.skipped);
+    setLastError(result.error);
     reload();
-    co_return added;
+    co_return result;
 }
 
 std::optional<QString> MyWallpapers::folderOf(const Piece &piece) const
@@ -246,45 +286,74 @@ std::optional<QString> MyWallpapers::folderOf(const Piece &piece) const
     return folder.filePath();
 }
 
-void MyWallpapers::remove(const Piece &piece)
+bool MyWallpapers::remove(const Piece &piece)
 {
+    bool removed = false;
     // removeRecursively deletes links inside the folder, never what they point to
-    if (const auto folder = folderOf(piece))
+    if (const auto folder = folderOf(piece)) {
         QDir(*folder).removeRecursively();
+        removed = !QFileInfo::exists(*folder);
+        if (!removed)
+            qCWarning(lcCatalog, "fond non retiré : %s", qUtf8Printable(*folder));
+    }
     reload();
+    return removed;
 }
 
-void MyWallpapers::rename(const Piece &piece, const QString &name)
+bool MyWallpapers::rename(const Piece &piece, const QString &name)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
-        return;
-    if (const auto folder = folderOf(piece); folder && !writeName(*folder, trimmed))
-        qCWarning(lcCatalog, "nom non enregistré : %s", qUtf8Printable(*folder));
+        return false;
+    bool written = false;
+    if (const auto folder = folderOf(piece)) {
+        written = writeName(*folder, trimmed);
+        if (!written)
+            qCWarning(lcCatalog, "nom non enregistré : %s", qUtf8Printable(*folder));
+    }
     reload();
+    return written;
 }
 
 QCoro::Task<> MyWallpapers::regenerateVideoThumbnails(double seconds)
 {
-    QPointer<MyWallpapers> self(this);
-    const auto root = directory();
-    if (!root)
+    m_wantedSecond = seconds;
+    if (m_regenerating) {
+        // the pass under way takes the newest value up when it ends
+        auto done = m_regenerated->future();
+        co_await done;
         co_return;
-    auto job = QtConcurrent::run(&WorkerPool::files(), [root = *root, seconds, frames = m_frames] {
-        const auto folders = QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
-        for (const auto &folder : folders) {
-            for (const auto &entry : entries(folder.filePath())) {
-                if (videoExtensions.contains(entry.suffix().toLower())) {
-                    if (const auto error = writeStill(*frames, entry.filePath(), seconds))
-                        qCWarning(lcCatalog, "image de la vidéo non refaite : %s", qUtf8Printable(*error));
-                    break;
+    }
+    QPointer<MyWallpapers> self(this);
+    m_regenerating = true;
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    m_regenerated = promise;
+    const auto root = directory();
+    while (root && self && m_wantedSecond) {
+        const double instant = *m_wantedSecond;
+        m_wantedSecond.reset();
+        auto job = QtConcurrent::run(&WorkerPool::files(), [root = *root, instant, frames = m_frames] {
+            const auto folders = QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+            for (const auto &folder : folders) {
+                for (const auto &entry : entries(folder.filePath())) {
+                    if (videoExtensions.contains(entry.suffix().toLower())) {
+                        if (const auto error = writeStill(*frames, entry.filePath(), instant))
+                            qCWarning(lcCatalog, "image de la vidéo non refaite : %s", qUtf8Printable(*error));
+                        break;
+                    }
                 }
             }
-        }
-    });
-    co_await job;
-    if (self)
+        });
+        co_await job;
+    }
+    if (self) {
+        m_regenerating = false;
+        m_wantedSecond.reset();
+        m_regenerated.reset();
         reload();
+    }
+    promise->finish();
 }
 
 void MyWallpapers::setLastError(std::optional<QString> error)

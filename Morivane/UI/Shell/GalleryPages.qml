@@ -24,9 +24,9 @@ QtObject {
             fullBleed: pages.gallery.pageIsFullBleed
         }
     }
-    readonly property Component mine: Component { PagePlaceholder { title: qsTr("Mes fonds") } }
+    readonly property Component mine: Component { MyWallpapersView { gallery: pages.gallery } }
     readonly property Component settings: Component { PagePlaceholder { title: qsTr("Réglages") } }
-    readonly property Component screens: Component { PagePlaceholder { title: qsTr("Mes écrans") } }
+    readonly property Component screens: Component { ScreensView { gallery: pages.gallery } }
     readonly property Component schedule: Component { PagePlaceholder { title: qsTr("Ta journée") } }
 
     // The scene page shown over the page while `gallery.hasSelectedPiece`:

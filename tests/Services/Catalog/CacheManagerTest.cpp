@@ -210,3 +210,12 @@ TEST(CacheManagerReveal, ShowsTheDataFolderInItsFileManager)
     EXPECT_EQ(files.revealed(), QStringList{*CacheManager::root()});
     EXPECT_TRUE(QFileInfo(*CacheManager::root()).isDir());
 }
+
+TEST(CacheManagerReveal, OpensANamedFolderMadeOnDemand)
+{
+    Platform::Testing::TestFileManager files;
+    CacheManager cache(files);
+    EXPECT_TRUE(await(cache.openFolder(QStringLiteral("mes-fonds"))));
+    EXPECT_EQ(files.opened(), QStringList{*CacheManager::root() + QStringLiteral("/mes-fonds")});
+    EXPECT_TRUE(QFileInfo(files.opened().value(0)).isDir());
+}

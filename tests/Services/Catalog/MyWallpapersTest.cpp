@@ -3,6 +3,8 @@
 #include "Foundation/Defaults.h"
 #include "Await.h"
 #include "Platform/Linux/FfmpegVideoFrames.h"
+#include "Platform/Linux/LinuxPictureCheck.h"
+#include "ReadOnlyFolder.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -70,14 +72,19 @@ class MyWallpapersTest : public ::testing::Test
 protected:
     Defaults defaults{TestEnvironment::path("settings.json")};
     Platform::FfmpegVideoFrames frames;
-    MyWallpapers store{defaults, frames};
+    Platform::LinuxPictureCheck pictures;
+    MyWallpapers store{defaults, frames, pictures};
 
+    static QList<QUrl> urls(const QStringList &paths)
+    {
+        QList<QUrl> out;
+        for (const auto &path : paths)
+            out << url(path);
+        return out;
+    }
     int import(const QStringList &paths)
     {
-        QList<QUrl> urls;
-        for (const auto &path : paths)
-            urls << url(path);
-        return await(store.importFiles(urls));
+        return await(store.importFiles(urls(paths))).added;
     }
 };
 
@@ -170,9 +177,9 @@ TEST_F(MyWallpapersTest, SortsLikeTheFileManagerAndRenamesTrimmed)
     EXPECT_EQ(titles(store), (QStringList{"Photo 1", "photo 2", "Photo 10"}));
 
     const Piece first = store.pieces().first();
-    store.rename(first, "   ");
+    EXPECT_FALSE(store.rename(first, "   "));
     EXPECT_EQ(titles(store), (QStringList{"Photo 1", "photo 2", "Photo 10"}));
-    store.rename(first, " Lac \n");
+    EXPECT_TRUE(store.rename(first, " Lac \n"));
     EXPECT_EQ(titles(store), (QStringList{"Lac", "photo 2", "Photo 10"}));
 }
 
@@ -206,8 +213,8 @@ TEST_F(MyWallpapersTest, RemovesOnlyImportedPiecesAndNeverFollowsALink)
         forged("mes-fonds/" + keep.key, keep.key, "japon"),
     };
     for (const auto &p : refused) {
-        store.remove(p);
-        store.rename(p, "piégé");
+        EXPECT_FALSE(store.remove(p));
+        EXPECT_FALSE(store.rename(p, "piégé"));
     }
     EXPECT_EQ(titles(store), (QStringList{"gone", "keep"}));
     EXPECT_TRUE(QFileInfo(*MyWallpapers::directory()).isDir());
@@ -216,7 +223,70 @@ TEST_F(MyWallpapersTest, RemovesOnlyImportedPiecesAndNeverFollowsALink)
     // a link planted inside an import is removed, not what it points to
     const Piece gone = store.pieces().value(0);
     ASSERT_TRUE(QFile::link(outside, root + "/" + gone.key + "/link"));
-    store.remove(gone);
+    EXPECT_TRUE(store.remove(gone));
     EXPECT_EQ(titles(store), QStringList{"keep"});
     EXPECT_TRUE(precious.exists());
+}
+
+TEST_F(MyWallpapersTest, TwoImportsAtOnceEachTellTheirOwnOutcomeAndNeverImportAFileTwice)
+{
+    const QString a = writePicture("a.jpg");
+    const QString b = writePicture("b.jpg");
+    const QString c = writePicture("c.jpg");
+    auto first = store.importFiles(urls({a, b}));
+    auto second = store.importFiles(urls({b, c, TestEnvironment::path("incoming/absent.png")}));
+    const auto one = await(std::move(first));
+    const auto two = await(std::move(second));
+    EXPECT_EQ(one, (MyWallpapers::ImportResult{2, 0, std::nullopt}));
+    EXPECT_EQ(two, (MyWallpapers::ImportResult{1, 1, QString("absent.png : fichier introuvable")}));
+    EXPECT_EQ(titles(store), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(importFolders().size(), 3);
+}
+
+TEST_F(MyWallpapersTest, RefusesWebAddressesAndPicturesThatDoNotDecodeWithAClearReason)
+{
+    const QString fake = TestEnvironment::path("incoming/faux.png");
+    QDir().mkpath(QFileInfo(fake).absolutePath());
+    QFile bad(fake);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("<html>pas une image</html>");
+    bad.close();
+
+    const auto result = await(store.importFiles({QUrl("https://exemple.fr/photo.jpg"), url(fake)}));
+    EXPECT_EQ(result.added, 0);
+    ASSERT_TRUE(result.error.has_value());
+    const QStringList parts = result.error->split(" ; ");
+    ASSERT_EQ(parts.size(), 2) << qPrintable(*result.error);
+    EXPECT_EQ(parts[0], "https://exemple.fr/photo.jpg : seuls les fichiers de l'ordinateur peuvent être importés");
+    EXPECT_TRUE(parts[1].startsWith("faux.png : image illisible")) << qPrintable(parts[1]);
+    EXPECT_EQ(store.lastError(), result.error);
+    EXPECT_TRUE(importFolders().isEmpty()) << "nothing copied";
+}
+
+TEST_F(MyWallpapersTest, ARenameOrRemovalThatCannotWriteAnswersFalseAndKeepsThePiece)
+{
+    EXPECT_EQ(import({writePicture("garde.jpg")}), 1);
+    const Piece piece = store.pieces().first();
+    const QString root = *MyWallpapers::directory();
+    ReadOnlyFolder locked(root + "/" + piece.key);
+    if (!locked.held())
+        GTEST_SKIP() << "this file system cannot lock a folder";
+
+    EXPECT_FALSE(store.rename(piece, "Autre"));
+    EXPECT_FALSE(store.remove(piece));
+    EXPECT_EQ(titles(store), QStringList{"garde"});
+}
+
+TEST_F(MyWallpapersTest, ABurstOfStillInstantsEndsWithTheStillsOfTheLast)
+{
+    EXPECT_EQ(import({writeVideo("clip.mov")}), 1);
+    const Piece piece = store.pieces().first();
+    std::vector<QCoro::Task<>> runs;
+    for (double s : {0.9, 0.7, 0.8, 0.6, 0.1})
+        runs.push_back(store.regenerateVideoThumbnails(s));
+    for (auto &run : runs)
+        await(std::move(run));
+    const QImage still(piece.still.toLocalFile());
+    EXPECT_GT(qRed(still.pixel(10, 10)), 200) << "0.1 s, the last asked for: a red frame";
+    EXPECT_LT(qBlue(still.pixel(10, 10)), 60);
 }

@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Controls
+import Morivane.UI
+
+// One scene of the displays page's deck: a click poses it on the deck's
+// display, a drag carries its identifier to a monitor, the context menu
+// opens its page or poses it everywhere.
+Column {
+    id: root
+    objectName: "deckCard"
+    required property var modelData
+    property ScreensModel screens
+    property GalleryState gallery
+    spacing: 5
+
+    Item {
+        id: holder
+        width: 148
+        height: 92
+        PieceCard {
+            id: card
+            anchors.fill: parent
+            piece: root.modelData.piece
+            compact: true
+            catalog: AppServices.catalog
+            engine: AppServices.wallpaper
+
+            Drag.active: dragHandler.active
+            Drag.dragType: Drag.Automatic
+            Drag.supportedActions: Qt.CopyAction
+            Drag.mimeData: { "text/plain": root.modelData.id }
+        }
+        SelectionRing {
+            on: root.modelData.posted
+            radius: 12
+        }
+        DragHandler {
+            id: dragHandler
+            target: null
+        }
+        TapHandler {
+            acceptedButtons: Qt.LeftButton
+            onTapped: root.screens.applyToChosen(root.modelData.id)
+        }
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: (point) => menu.popup(holder, point.position.x, point.position.y)
+        }
+        HoverHandler { id: hover }
+        ToolTip.visible: hover.hovered && !dragHandler.active
+        ToolTip.delay: 800
+        ToolTip.text: root.modelData.tooltip
+        Menu {
+            id: menu
+            objectName: "deckCardMenu"
+            MenuItem {
+                objectName: "openItem"
+                text: qsTr("Ouvrir la fiche")
+                onTriggered: if (root.gallery) root.gallery.selectPiece(root.modelData.id)
+            }
+            MenuItem {
+                objectName: "everywhereItem"
+                visible: root.screens.showsPoseEverywhere
+                height: visible ? implicitHeight : 0
+                enabled: !root.screens.isApplying
+                text: qsTr("Poser sur tous les écrans")
+                onTriggered: root.screens.applyEverywhere(root.modelData.id)
+            }
+        }
+    }
+    Text {
+        width: 148
+        height: 15
+        text: root.modelData.title
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font: Theme.fonts.tileTitle
+        color: Theme.colors.ink
+    }
+}

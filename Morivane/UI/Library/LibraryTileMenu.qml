@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+import Morivane.UI
+
+// The actions of one imported scene, the same in its context menu and its
+// "…" menu: pose it everywhere, rename it, remove it from the library.
+Menu {
+    id: menu
+    property var tile
+    property LibraryModel library
+    signal renameAsked()
+    signal removeAsked()
+
+    MenuItem {
+        objectName: "poseItem"
+        text: menu.tile ? menu.tile.poseTitle : ""
+        enabled: menu.tile ? menu.tile.poseEnabled : false
+        onTriggered: menu.library.pose(menu.tile.id)
+    }
+    MenuItem {
+        objectName: "renameItem"
+        text: qsTr("Renommer…")
+        onTriggered: menu.renameAsked()
+    }
+    MenuSeparator {}
+    MenuItem {
+        objectName: "removeItem"
+        text: qsTr("Retirer de mes fonds…")
+        Accessible.description: qsTr("Action destructrice")
+        onTriggered: menu.removeAsked()
+    }
+}

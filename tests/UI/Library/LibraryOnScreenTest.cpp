@@ -1,0 +1,173 @@
+#include "UI/Library/LibraryModel.h"
+
+#include "WindowFixture.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QProcess>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString output()
+{
+    const QString folder = qEnvironmentVariable("MORIVANE_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/test-output/library");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString incoming(const QString &name)
+{
+    const QString path = TestEnvironment::path(QStringLiteral("incoming/") + name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
+}
+
+QString writePicture(const QString &name, QColor colour, QSize size, const char *format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = incoming(name);
+    EXPECT_TRUE(image.save(path, format));
+    return path;
+}
+
+QString writeVideo(const QString &name)
+{
+    const QString path = incoming(name);
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                            "testsrc=s=192x108:r=10:d=1", "-c:v", "mpeg4", "-q:v", "3", path});
+    EXPECT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    return path;
+}
+
+// The library page of the real gallery window on the test display.
+class LibraryOnScreen : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        build();
+        QObject::connect(&app->wallpaper(), &WallpaperService::noticeChanged, [this] {
+            if (const auto notice = app->wallpaper().notice())
+                notices << notice->text;
+        });
+        app->navigator().go(QStringLiteral("mine"));
+        window = openGallery();
+        ASSERT_NE(window, nullptr);
+        window->resize(1180, 760);
+        ASSERT_TRUE(waitUntil([&] { return page() != nullptr; }));
+        spin(600ms);
+    }
+
+    QQuickItem *page() const { return item(QStringLiteral("libraryPage")); }
+    LibraryModel *model() const { return page() ? page()->property("model").value<LibraryModel *>() : nullptr; }
+    void save(const QString &name)
+    {
+        spin(400ms);
+        const QImage image = window->grabWindow();
+        EXPECT_TRUE(image.save(output() + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+
+    // Drags files from outside over the window, as a file manager does.
+    void dragOver(const QList<QUrl> &urls, QPoint at)
+    {
+        mime.setUrls(urls);
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window, &enter);
+        QDragMoveEvent move(at + QPoint(4, 4), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window, &move);
+        spin(50ms);
+    }
+    void dropHere(QPoint at)
+    {
+        QDropEvent drop(at + QPoint(4, 4), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window, &drop);
+    }
+    void leave()
+    {
+        QDragLeaveEvent leaving;
+        QCoreApplication::sendEvent(window, &leaving);
+        spin(50ms);
+    }
+    bool ringShown(const QString &name) const
+    {
+        auto *ring = item(name);
+        return ring && ring->childItems().value(0) && ring->childItems().value(0)->isVisible();
+    }
+
+    QQuickWindow *window = nullptr;
+    QMimeData mime;
+    QStringList notices;
+};
+
+} // namespace
+
+TEST_F(LibraryOnScreen, FilesDroppedOnTheWindowBecomeTiles)
+{
+    ASSERT_NE(model(), nullptr);
+    EXPECT_TRUE(model()->isEmpty());
+    ASSERT_NE(item(QStringLiteral("libraryEmpty")), nullptr);
+    EXPECT_TRUE(item(QStringLiteral("libraryEmpty"))->isVisible());
+    save(QStringLiteral("mine-empty"));
+
+    const QList<QUrl> files = {QUrl::fromLocalFile(writePicture("aube.png", QColor(0xE0, 0x90, 0x60), {1600, 1000}, "png")),
+                               QUrl::fromLocalFile(writePicture("FALAISE.JPG", QColor(0x40, 0x70, 0xA0), {900, 1400}, "jpeg")),
+                               QUrl::fromLocalFile(writeVideo("vagues.mp4"))};
+    const QPoint centre(window->width() / 2, window->height() / 2);
+    dragOver(files, centre);
+    EXPECT_TRUE(ringShown(QStringLiteral("emptyDropRing")));
+    save(QStringLiteral("mine-empty-dragging"));
+    dropHere(centre);
+    ASSERT_TRUE(waitUntil([&] { return model()->count() == 3 && !model()->isImporting(); }, 30s));
+    EXPECT_TRUE(notices.contains(QStringLiteral("3 ajoutés à Mes fonds."))) << notices.join(" | ").toStdString();
+    EXPECT_FALSE(ringShown(QStringLiteral("emptyDropRing")));
+    save(QStringLiteral("mine-filled"));
+
+    // dragging again over the grid: the ring and the drop tile's accent
+    dragOver({QUrl::fromLocalFile(incoming("aube.png"))}, centre);
+    EXPECT_TRUE(ringShown(QStringLiteral("gridDropRing")));
+    save(QStringLiteral("mine-filled-dragging"));
+    leave();
+    EXPECT_FALSE(ringShown(QStringLiteral("gridDropRing")));
+
+    // plain text alone is not taken
+    QMimeData text;
+    text.setText(QStringLiteral("/etc/hostname"));
+    QDragEnterEvent enter(centre, Qt::CopyAction, &text, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window, &enter);
+    spin(50ms);
+    EXPECT_FALSE(ringShown(QStringLiteral("gridDropRing")));
+    QDragLeaveEvent leaving;
+    QCoreApplication::sendEvent(window, &leaving);
+}
+
+TEST_F(LibraryOnScreen, TheOpenDialogAsksForSeveralFilesAndACancelSaysNothing)
+{
+    auto *dialog = page()->property("fileDialog").value<QObject *>();
+    ASSERT_NE(dialog, nullptr);
+
+    // cancelled
+    QMetaObject::invokeMethod(page(), "importFiles");
+    spin(300ms);
+    QMetaObject::invokeMethod(dialog, "reject");
+    spin(300ms);
+    EXPECT_TRUE(notices.isEmpty());
+    EXPECT_TRUE(model()->isEmpty());
+
+    // opened again: the dialog comes up with the import types and the wording of the page
+    QMetaObject::invokeMethod(page(), "importFiles");
+    spin(300ms);
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Choisis des images ou des vidéos à ajouter à Mes fonds."));
+    EXPECT_EQ(dialog->property("acceptLabel").toString(), QStringLiteral("Importer"));
+    EXPECT_EQ(dialog->property("fileMode").toInt(), 1) << "several files";
+    QMetaObject::invokeMethod(dialog, "reject");
+    spin(300ms);
+    EXPECT_TRUE(notices.isEmpty());
+}
