@@ -122,6 +122,8 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("ic-favoris-plein"), QStringLiteral("favorite")},
         {QStringLiteral("ic-chevron-gauche"), QStringLiteral("chevron_left")},
         {QStringLiteral("ic-chevron-droit"), QStringLiteral("chevron_right")},
+        {QStringLiteral("ic-chevron"), QStringLiteral("expand_more")},
+        {QStringLiteral("ic-soleil"), QStringLiteral("wb_sunny")},
         // the desktop widget
         {QStringLiteral("backward.fill"), QStringLiteral("fast_rewind")},
         {QStringLiteral("chevron.left"), QStringLiteral("arrow_back_ios_new")},
