@@ -18,7 +18,15 @@ QtObject {
     readonly property Component mine: Component { PagePlaceholder { title: qsTr("Mes fonds") } }
     readonly property Component settings: Component { PagePlaceholder { title: qsTr("Réglages") } }
     readonly property Component screens: Component { PagePlaceholder { title: qsTr("Mes écrans") } }
-    readonly property Component schedule: Component { PagePlaceholder { title: qsTr("Ta journée") } }
+    readonly property Component schedule: Component {
+        ScheduleView {
+            gallery: pages.gallery
+            catalog: AppServices.catalog
+            wallpaper: AppServices.wallpaper
+            rotationService: AppServices.rotation
+            onNavigate: (name) => AppServices.navigator.go(name)
+        }
+    }
 
     // The scene page shown over the page while `gallery.hasSelectedPiece`:
     // it reads `gallery.selectedPieceId` and `gallery.initialPieceMoment`,
