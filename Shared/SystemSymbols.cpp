@@ -133,6 +133,8 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("ic-grille"), QStringLiteral("grid_view")},
         {QStringLiteral("ic-pause"), QStringLiteral("pause_circle_outline")},
         {QStringLiteral("ellipsis"), QStringLiteral("more_horiz")},
+        {QStringLiteral("ic-chevron"), QStringLiteral("expand_more")},
+        {QStringLiteral("ic-soleil"), QStringLiteral("wb_sunny")},
         // the desktop widget
         {QStringLiteral("backward.fill"), QStringLiteral("fast_rewind")},
         {QStringLiteral("chevron.left"), QStringLiteral("arrow_back_ios_new")},

@@ -27,7 +27,15 @@ QtObject {
     readonly property Component mine: Component { MyWallpapersView { gallery: pages.gallery } }
     readonly property Component settings: Component { PagePlaceholder { title: qsTr("Réglages") } }
     readonly property Component screens: Component { ScreensView { gallery: pages.gallery } }
-    readonly property Component schedule: Component { PagePlaceholder { title: qsTr("Ta journée") } }
+    readonly property Component schedule: Component {
+        ScheduleView {
+            gallery: pages.gallery
+            catalog: AppServices.catalog
+            wallpaper: AppServices.wallpaper
+            rotationService: AppServices.rotation
+            onNavigate: (name) => AppServices.navigator.go(name)
+        }
+    }
 
     // The scene page shown over the page while `gallery.hasSelectedPiece`:
     // it reads `gallery.selectedPieceId` and `gallery.initialPieceMoment`,
