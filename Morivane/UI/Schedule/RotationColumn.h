@@ -1,6 +1,10 @@
 #pragma once
 
 #include "Model/RotationPool.h"
+// the services are properties: their types must be complete where moc runs
+#include "Services/Catalog/Catalog.h"
+#include "Services/Sky/RotationService.h"
+#include "Services/Wallpaper/WallpaperService.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,9 +13,6 @@
 
 #include <QCoro/QCoroTask>
 
-class Catalog;
-class RotationService;
-class WallpaperService;
 
 // The schedule page's rotation column: the mode and interval pills, the
 // pool menu and its note, and the two immediate actions with the states that
