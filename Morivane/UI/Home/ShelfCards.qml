@@ -41,7 +41,7 @@ Item {
             snapMode: ListView.SnapToItem
             boundsBehavior: Flickable.StopAtBounds
             model: root.home ? root.home.shelfPieces : []
-            reuseItems: true
+            reuseItems: false
             cacheBuffer: root.cardWidth * 2
 
             delegate: Item {

@@ -22,7 +22,9 @@ Menu {
                 addItem(itemComponent.createObject(null, { entry: entry }))
                 continue
             }
-            const sub = subMenuComponent.createObject(null, { title: entry.title })
+            // owned by the menu: a sub-menu without a parent is the garbage
+            // collector's to take while the menu still shows it
+            const sub = subMenuComponent.createObject(menu, { title: entry.title })
             for (const item of entry.items) {
                 const made = makeItem(sub, item)
                 if (made)
@@ -35,7 +37,7 @@ Menu {
         if (item.kind === "separator")
             return separatorComponent.createObject(null)
         if (item.kind === "submenu") {
-            const timer = subMenuComponent.createObject(null, { title: item.title })
+            const timer = subMenuComponent.createObject(sub, { title: item.title })
             fillTimer(timer)
             sub.addMenu(timer)
             return null
