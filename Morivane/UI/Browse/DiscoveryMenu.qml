@@ -70,7 +70,7 @@ AbstractButton {
         }
     }
 
-    Menu {
+    BrowseMenu {
         id: menu
         objectName: root.objectName + ".menu"
         BrowseMenuItem {
@@ -79,7 +79,12 @@ AbstractButton {
             symbol: root.menuData.firstChecked ? "checkmark" : ""
             onTriggered: root.browse.chooseMenuEntry(root.which, -1)
         }
-        MenuSeparator {}
+        MenuSeparator {
+            contentItem: Rectangle {
+                implicitHeight: 1
+                color: Theme.colors.line
+            }
+        }
         Instantiator {
             model: [11, 4, 5][root.which]
             delegate: BrowseMenuItem {

@@ -20,7 +20,7 @@ PillStyle {
     Accessible.name: root.browse.sortAccessibleName
     onClicked: menu.popup(root, 0, root.height + 4)
 
-    Menu {
+    BrowseMenu {
         id: menu
         objectName: "sortMenu.menu"
         Instantiator {

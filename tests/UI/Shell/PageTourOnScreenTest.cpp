@@ -179,7 +179,15 @@ TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
             spin(700ms);
             const xcb_window_t window = gallery();
             ASSERT_NE(window, xcb_window_t(XCB_NONE));
-            const QImage image = windows.grab(window);
+            // a page that takes long to build holds the menu's highlight back
+            // on a busy machine: the picture is taken once it has settled
+            QImage image = windows.grab(window);
+            for (int settle = 0, still = 0; settle < 24 && still < 3 && !image.isNull(); ++settle) {
+                spin(250ms);
+                QImage again = windows.grab(window);
+                still = accentRuns(again, 17, accent(light)) == accentRuns(image, 17, accent(light)) ? still + 1 : 0;
+                image = std::move(again);
+            }
             ASSERT_FALSE(image.isNull());
             QString file = page;
             file.replace(QLatin1Char(':'), QLatin1Char('-')).replace(QLatin1Char('#'), QLatin1Char('-'));
