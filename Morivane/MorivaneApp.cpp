@@ -11,6 +11,8 @@
 #include "Services/System/UpdaterService.h"
 #include "Services/Audio/SoundVault.h"
 #include "Services/Catalog/ContentAddress.h"
+#include "Services/Wallpaper/SharedVideoLoopers.h"
+#include "UI/Scene/WindowSight.h"
 #include "Services/Sky/LanternClock.h"
 #include "Services/System/Appearance.h"
 #include "Services/System/HotKeyService.h"
@@ -60,6 +62,7 @@
 #include "Platform/Linux/X11MonitorPower.h"
 #include "Platform/Linux/X11StartupNotification.h"
 #include "Platform/Linux/X11TaskbarPresence.h"
+#include "Platform/Linux/X11WindowCoverage.h"
 #include "Platform/Linux/XdgAutostartLoginItem.h"
 #include "Platform/UnixSignals.h"
 #include "Version.h"
@@ -215,12 +218,14 @@ Platform::XdgAutostartLoginItem::Entry loginEntry()
 struct Running
 {
     explicit Running(IntentBridge &intents)
-        : state(AppState::Facilities{desktop.displays(), desktop.pictures(), windows, loopers, motion, power,
+        : state(AppState::Facilities{desktop.displays(), desktop.pictures(), windows, sharedLoopers, motion, power,
                                      displaySleep, sleepMonitor, &location, heic, frames, notifications, loginItem,
                                      hotKeys, fileManager, network, microphones, nowPlaying, widgetCenter, &audioOutput},
                 AppState::Folders{SoundVault::defaultScratch(), {}, SaverHandOff::Folders::standard()},
                 Defaults::standard(), Platform::Clock::system(), networkAccess, intents)
     {
+        SharedVideoLoopers::provide(&sharedLoopers);
+        WindowSight::provideCoverage(&windowCoverage);
     }
 
     Platform::LinuxPowerSource power;
@@ -232,6 +237,9 @@ struct Running
     Platform::LinuxDesktopFacilities desktop;
     Platform::X11DesktopWindows windows;
     Platform::FfmpegVideoLoopers loopers{Platform::Clock::system()};
+    // the desktop's loops and the interface's previews share one decoder per file
+    SharedVideoLoopers sharedLoopers{loopers};
+    Platform::X11WindowCoverage windowCoverage;
     Platform::SettingsPortal portal{QDBusConnection::sessionBus()};
     Platform::LinuxMotionPreference motion{portal, Platform::LinuxMotionPreference::defaultKdeGlobalsPath()};
     Platform::LinuxDisplaySleep displaySleep{QDBusConnection::sessionBus(),

@@ -1,6 +1,7 @@
 #include "X11DesktopWindows.h"
 
 #include "X11DesktopWindow.h"
+#include "X11Stacking.h"
 #include "XcbReply.h"
 
 #include <QGuiApplication>
@@ -10,6 +11,9 @@
 
 namespace Platform {
 
+using X11Stacking::stacking;
+using X11Stacking::topLevel;
+
 namespace {
 
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
@@ -17,51 +21,6 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
     XcbReply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : 0;
-}
-
-struct Placed
-{
-    xcb_window_t window;
-    QRect rect;
-    bool viewable;
-};
-
-// The root's children bottom to top, with their place and whether they show.
-QList<Placed> stacking(xcb_connection_t *c, xcb_window_t root)
-{
-    QList<Placed> list;
-    XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
-    if (!tree)
-        return list;
-    const auto *children = xcb_query_tree_children(tree.get());
-    const int count = xcb_query_tree_children_length(tree.get());
-    QList<xcb_get_window_attributes_cookie_t> attributes;
-    QList<xcb_get_geometry_cookie_t> geometries;
-    for (int i = 0; i < count; ++i) {
-        attributes.append(xcb_get_window_attributes(c, children[i]));
-        geometries.append(xcb_get_geometry(c, children[i]));
-    }
-    for (int i = 0; i < count; ++i) {
-        XcbReply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, attributes.at(i), nullptr));
-        XcbReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, geometries.at(i), nullptr));
-        if (!a || !g)
-            continue;
-        list.append({children[i], QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width),
-                     a->map_state == XCB_MAP_STATE_VIEWABLE && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT});
-    }
-    return list;
-}
-
-// The child of the root that holds `window` (itself, or a window manager's frame).
-xcb_window_t topLevel(xcb_connection_t *c, xcb_window_t root, xcb_window_t window)
-{
-    for (int depth = 0; depth < 8; ++depth) {
-        XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
-        if (!tree || tree->parent == root || tree->parent == XCB_NONE)
-            return window;
-        window = tree->parent;
-    }
-    return window;
 }
 
 } // namespace
@@ -157,20 +116,8 @@ void X11DesktopWindows::updateCovering()
         if (!window)
             continue;
         const xcb_window_t top = topLevel(m_c, m_root, window->windowId());
-        const QRect rect = window->geometry();
-        bool above = false;
-        bool covered = false;
-        for (const auto &placed : stack) {
-            if (placed.window == top) {
-                above = true;
-                continue;
-            }
-            // our own windows do not hide each other's video
-            if (above && placed.viewable && !ours.contains(placed.window) && placed.rect.contains(rect)) {
-                covered = true;
-                break;
-            }
-        }
+        // our own windows do not hide each other's video
+        const bool covered = X11Stacking::coveredWhole(stack, top, window->geometry(), ours);
         window->setCovered(covered);
     }
 }

@@ -1,60 +1,17 @@
 #include "Shared/SharedPaths.h"
 #include "Shared/WidgetSnapshot.h"
 
-#include "Await.h"
-#include "LoopbackHttpServer.h"
+#include "ProgramRun.h"
 #include "RootWindow.h"
-#include "SampleContent.h"
 #include "SinkRecording.h"
-#include "TestEnvironment.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-
-#include <gtest/gtest.h>
-
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <cmath>
-#include <csignal>
-#include <cstdlib>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-QString program(const QString &relative)
-{
-    return qEnvironmentVariable("MORIVANE_BUILD_DIR") + QLatin1Char('/') + relative;
-}
-
-void writeJson(const QString &path, const QJsonObject &object)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(object).toJson());
-}
-
-void click(QPoint at)
-{
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(at.x()), int16_t(at.y()), 0);
-    xcb_flush(c);
-    spin(80ms);
-    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(c);
-    spin(40ms);
-    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    xcb_disconnect(c);
-}
 
 // What the session's sink plays for a second, as a loudness.
 double heardLoudness()
@@ -68,46 +25,16 @@ double heardLoudness()
     return std::sqrt(sum / double(std::max<size_t>(heard.size(), 1)));
 }
 
-// A started program that is ended at the end of the test.
-struct Running
-{
-    QProcess process;
-    Running(const QString &path, const QStringList &arguments, bool asTestRunner = true)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        if (!asTestRunner)
-            environment.remove(QStringLiteral("MORIVANE_TEST_MODE"));
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(path, arguments);
-    }
-    ~Running()
-    {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        ::kill(pid_t(process.processId()), SIGTERM);
-        if (!process.waitForFinished(15000))
-            process.kill();
-    }
-};
-
 } // namespace
 
 // Morivane and a medium widget on the session's bus, display and sound server:
 // the widget's play button reaches the mixer, and the widget shows the answer.
 TEST(WidgetEndToEnd, ThePlayButtonTogglesTheMixerAndTheWidgetRedrawsWithinTwoSeconds)
 {
-    const auto content = TestEnvironment::path(QStringLiteral("content"));
-    const auto failure = writeSampleContent(content);
-    ASSERT_EQ(failure, std::nullopt) << failure->toStdString();
-    LoopbackHttpServer server;
-    server.serveFolder(content);
-    ASSERT_TRUE(server.start());
-
+    SampleSite site(QStringLiteral("content"));
+    ASSERT_TRUE(site.start());
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Morivane");
-    writeJson(config + QStringLiteral("/Morivane.json"),
-              {{QStringLiteral("catalogBaseURL"), server.baseUrl().toString() + QStringLiteral("/v2")}});
+    writeJson(settingsPath(), {{QStringLiteral("catalogBaseURL"), site.catalogBaseUrl()}});
     const QPoint place(1200, 300);
     writeJson(config + QStringLiteral("/MorivaneWidget.json"),
               {{QStringLiteral("medium"), QJsonObject{{QStringLiteral("x"), place.x()}, {QStringLiteral("y"), place.y()}}}});
@@ -163,14 +90,10 @@ TEST(WidgetEndToEnd, ThePlayButtonTogglesTheMixerAndTheWidgetRedrawsWithinTwoSec
 // that a slow machine cannot end it before the checks.
 TEST(SplashEndToEnd, TheAmbianceWaitsForTheSplashThatASecondStartEnds)
 {
-    const QString content = TestEnvironment::path(QStringLiteral("splash-content"));
-    const auto failure = writeSampleContent(content);
-    ASSERT_EQ(failure, std::nullopt) << failure->toStdString();
-    LoopbackHttpServer server;
-    server.serveFolder(content);
-    ASSERT_TRUE(server.start());
-    const QString settings = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Morivane/Morivane.json");
-    writeJson(settings, {{QStringLiteral("catalogBaseURL"), server.baseUrl().toString() + QStringLiteral("/v2")}});
+    SampleSite site(QStringLiteral("splash-content"));
+    ASSERT_TRUE(site.start());
+    const QString settings = settingsPath();
+    writeJson(settings, {{QStringLiteral("catalogBaseURL"), site.catalogBaseUrl()}});
     {
         // a first run poses a scene by itself
         Running first(program(QStringLiteral("Morivane/morivane")), {});

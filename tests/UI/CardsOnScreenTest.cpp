@@ -82,9 +82,16 @@ TEST_F(CardsOnScreenTest, TheHoverLoopWaitsForThePointerToRest)
     EXPECT_FALSE(model->showHoverLoop());
     clock.advance(1ms);
     EXPECT_TRUE(model->showHoverLoop()) << "after 0.35 s of rest";
+    auto *layer = child(c, QStringLiteral("hoverLoop"));
+    ASSERT_TRUE(layer);
+    auto *preview = qvariant_cast<QObject *>(layer->property("item"));
+    ASSERT_TRUE(preview) << "the loop's layer is built";
+    EXPECT_EQ(preview->property("source").toUrl(), *river.loop);
 
     leave();
     EXPECT_FALSE(model->showHoverLoop());
+    settle();
+    EXPECT_FALSE(layer->property("active").toBool()) << "the layer goes once faded out";
 
     // leaving early and coming back starts the wait again
     hover(c);

@@ -16,7 +16,7 @@
 
 Q_IMPORT_QML_PLUGIN(Morivane_UIPlugin)
 
-DesignFixture::DesignFixture()
+DesignSetup::DesignSetup()
 {
     appearance = std::make_unique<Appearance>(Defaults::standard(), desktop, motion);
     theme = std::make_unique<Theme>(*appearance, QGuiApplication::font());
@@ -28,7 +28,7 @@ DesignFixture::DesignFixture()
     window = std::make_unique<QQuickWindow>();
 }
 
-DesignFixture::~DesignFixture()
+DesignSetup::~DesignSetup()
 {
     window.reset();
     engine.reset();
@@ -36,7 +36,7 @@ DesignFixture::~DesignFixture()
     InterfaceClock::provide(nullptr);
 }
 
-QQuickItem *DesignFixture::load(const QString &qml, QSize windowSize)
+QQuickItem *DesignSetup::load(const QString &qml, QSize windowSize)
 {
     QQmlComponent component(engine.get());
     component.setData(QStringLiteral("import QtQuick\nimport QtQuick.Layouts\nimport Morivane.UI\n").toUtf8() + qml.toUtf8(),
@@ -59,7 +59,7 @@ QQuickItem *DesignFixture::load(const QString &qml, QSize windowSize)
     return item;
 }
 
-QQuickItem *DesignFixture::child(QQuickItem *root, const QString &objectName)
+QQuickItem *DesignSetup::child(QQuickItem *root, const QString &objectName)
 {
     if (root->objectName() == objectName)
         return root;
@@ -69,7 +69,7 @@ QQuickItem *DesignFixture::child(QQuickItem *root, const QString &objectName)
     return nullptr;
 }
 
-QVariant DesignFixture::evaluate(QObject *object, const QString &expression)
+QVariant DesignSetup::evaluate(QObject *object, const QString &expression)
 {
     QQmlExpression e(qmlContext(object), object, expression);
     const auto value = e.evaluate();
@@ -77,12 +77,12 @@ QVariant DesignFixture::evaluate(QObject *object, const QString &expression)
     return value;
 }
 
-QImage DesignFixture::grab()
+QImage DesignSetup::grab()
 {
     return window->grabWindow();
 }
 
-void DesignFixture::setAppearance(const QString &value)
+void DesignSetup::setAppearance(const QString &value)
 {
     Defaults::standard().set(Appearance::settingKey, value);
 }
@@ -93,7 +93,7 @@ bool near(QColor a, QColor b, int tolerance)
         && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
 }
 
-QString DesignFixture::writeSkyPicture(const QString &path)
+QString DesignSetup::writeSkyPicture(const QString &path)
 {
     QImage image(1600, 900, QImage::Format_RGB32);
     QPainter painter(&image);

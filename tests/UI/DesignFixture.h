@@ -17,11 +17,11 @@
 
 // A theme over test doubles of the desktop, a QML engine that imports the
 // module, and a window to put components in.
-class DesignFixture : public ::testing::Test
+class DesignSetup
 {
-protected:
-    DesignFixture();
-    ~DesignFixture() override;
+public:
+    DesignSetup();
+    virtual ~DesignSetup();
 
     // Builds `qml` (after "import QtQuick; import Morivane.UI") into the
     // window's content and returns its root item, shown and laid out.
@@ -47,6 +47,10 @@ protected:
     std::unique_ptr<InterfaceClock> interfaceClock;
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
+};
+
+class DesignFixture : public ::testing::Test, public DesignSetup
+{
 };
 
 // The colour with each channel within `tolerance` of the other's.

@@ -72,6 +72,24 @@ Item {
                 Behavior on imageScale { ThemeAnimation { token: Theme.motion.image } }
             }
 
+            // the scene's loop, once the pointer has rested on the card; it
+            // needs the file still on disk when it shows
+            Loader {
+                id: hoverLoop
+                objectName: "hoverLoop"
+                anchors.fill: parent
+                readonly property bool wanted: card.showHoverLoop && card.localLoop.toString() !== ""
+                active: wanted || opacity > 0
+                opacity: wanted ? 1 : 0
+                Behavior on opacity {
+                    NumberAnimation {
+                        duration: hoverLoop.wanted ? 250 : 180
+                        easing.type: hoverLoop.wanted ? Easing.InOutQuad : Easing.OutQuad
+                    }
+                }
+                sourceComponent: LoopPreview { source: card.localLoop }
+            }
+
             // the shade under the captions
             Veil {
                 anchors.fill: parent

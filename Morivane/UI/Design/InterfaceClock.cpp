@@ -30,3 +30,8 @@ InterfaceClock *InterfaceClock::create(QQmlEngine *, QJSEngine *)
     QJSEngine::setObjectOwnership(g_provided, QJSEngine::CppOwnership);
     return g_provided;
 }
+
+InterfaceClock *InterfaceClock::provided()
+{
+    return g_provided;
+}

@@ -25,6 +25,8 @@ public:
     // The instance the interface uses; the caller keeps ownership.
     static void provide(InterfaceClock *clock);
     static InterfaceClock *create(QQmlEngine *, QJSEngine *);
+    // The provided instance, if any.
+    static InterfaceClock *provided();
 
     Platform::Clock &clock() const { return m_clock; }
 

@@ -32,7 +32,21 @@ QtObject {
     // The scene page shown over the page while `gallery.hasSelectedPiece`:
     // it reads `gallery.selectedPieceId` and `gallery.initialPieceMoment`,
     // calls `gallery.close()` and `gallery.selectFromScenePage(id)`.
-    readonly property Component scenePage: Component { PagePlaceholder { title: pages.gallery.selectedPieceId } }
+    readonly property Component scenePage: Component {
+        PieceView {
+            wallpaper: AppServices.wallpaper
+            catalog: AppServices.catalog
+            mixer: AppServices.mixer
+            pieceID: pages.gallery.selectedPieceId
+            initialPosition: pages.gallery.initialPieceMoment
+            // the root owns full frame: its Escape leaves it, the page's closes
+            externalContemplation: true
+            contemplation: pages.gallery.contemplation
+            onContemplationRequested: (on) => { pages.gallery.contemplation = on }
+            sheetOpen: AppServices.host.gallerySheetOpen
+            onCloseRequested: pages.gallery.close()
+        }
+    }
 
     // The chrome's layers; null leaves the layer empty.
     readonly property Component backdrop: Component {

@@ -5,6 +5,8 @@
 #include "TestFiles.h"
 #include "../../Platform/RandrMonitors.h"
 #include "../../Platform/SampleContent.h"
+#include "../../Platform/XWindows.h"
+#include "../../Morivane/ProgramRun.h"
 
 #include <QDir>
 #include <QImage>
@@ -14,7 +16,6 @@
 #include <QRegularExpression>
 
 #include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,8 @@ namespace {
 // The tour: one line per page, its name in "morivane://page/<name>" and the
 // top menu item that is chosen there (its place from the left among the
 // items that can be chosen: the six tabs, then the settings icon; -1 when
-// none is). A new page adds its line.
+// none is, kAnyItem where the page covers the menu). A new page adds its line.
+constexpr int kAnyItem = -2;
 struct Stop
 {
     const char *page;
@@ -47,114 +49,16 @@ const Stop kTour[] = {
     // the browse page without a search: "Scènes"
     {"favorites", 1},
     {"search", 1},
+    // the scene page over the last page: a still, a series at one moment, a loop
+    {"piece:lac-alpin", kAnyItem},
+    {"piece:clairiere#soir", kAnyItem},
+    {"piece:baie-vagues", kAnyItem},
 };
 
 QString program()
 {
     return qEnvironmentVariable("MORIVANE_BUILD_DIR") + QStringLiteral("/Morivane/morivane");
 }
-
-// The top-level window of that title on the test display, read back whole.
-class XWindows
-{
-public:
-    XWindows()
-        : m_c(xcb_connect(nullptr, nullptr))
-    {
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
-    }
-    ~XWindows() { xcb_disconnect(m_c); }
-
-    // The mapped top-level window named `title` that is at least `minimum` wide.
-    xcb_window_t find(const QByteArray &title, int minimum) const
-    {
-        xcb_window_t found = XCB_NONE;
-        auto *tree = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr);
-        if (!tree)
-            return found;
-        const auto *children = xcb_query_tree_children(tree);
-        for (int i = 0; i < xcb_query_tree_children_length(tree) && found == XCB_NONE; ++i) {
-            const xcb_window_t w = children[i];
-            auto *attributes = xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, w), nullptr);
-            const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-            std::free(attributes);
-            if (!viewable)
-                continue;
-            auto *name = xcb_get_property_reply(
-                m_c, xcb_get_property(m_c, false, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 256), nullptr);
-            const QByteArray text = name ? QByteArray(static_cast<const char *>(xcb_get_property_value(name)),
-                                                      xcb_get_property_value_length(name))
-                                         : QByteArray();
-            std::free(name);
-            if (text == title && geometry(w).width() >= minimum)
-                found = w;
-        }
-        std::free(tree);
-        return found;
-    }
-
-    QRect geometry(xcb_window_t w) const
-    {
-        auto *g = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, w), nullptr);
-        if (!g)
-            return {};
-        const QRect r(g->x, g->y, g->width, g->height);
-        std::free(g);
-        return r;
-    }
-
-    QImage grab(xcb_window_t w) const
-    {
-        const QRect r = geometry(w);
-        auto *reply = xcb_get_image_reply(
-            m_c, xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, uint16_t(r.width()), uint16_t(r.height()), ~0u),
-            nullptr);
-        if (!reply)
-            return {};
-        QImage image(r.size(), QImage::Format_RGB32);
-        std::memcpy(image.bits(), xcb_get_image_data(reply),
-                    std::min<size_t>(size_t(image.sizeInBytes()), size_t(xcb_get_image_data_length(reply))));
-        std::free(reply);
-        return image;
-    }
-
-    // A left click of the pointer at `at` on the screen.
-    void click(QPoint at) const
-    {
-        xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, int16_t(at.x()), int16_t(at.y()), 0);
-        xcb_flush(m_c);
-        spin(80ms);
-        xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_flush(m_c);
-        spin(40ms);
-        xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
-    }
-
-    // What the window manager's close button does.
-    void askToClose(xcb_window_t w) const
-    {
-        const auto atom = [&](const char *name) {
-            auto *reply = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, false, uint16_t(strlen(name)), name), nullptr);
-            const xcb_atom_t a = reply ? reply->atom : XCB_NONE;
-            std::free(reply);
-            return a;
-        };
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = w;
-        event.type = atom("WM_PROTOCOLS");
-        event.data.data32[0] = atom("WM_DELETE_WINDOW");
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(m_c, false, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
-        xcb_flush(m_c);
-    }
-
-private:
-    xcb_connection_t *m_c;
-    xcb_window_t m_root;
-};
 
 // The runs of the accent colour along the row `y`, each as its middle x.
 QList<int> accentRuns(const QImage &image, int y, QColor accent)
@@ -277,9 +181,13 @@ TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
             ASSERT_NE(window, xcb_window_t(XCB_NONE));
             const QImage image = windows.grab(window);
             ASSERT_FALSE(image.isNull());
-            EXPECT_TRUE(image.save(output + QLatin1Char('/') + page + QLatin1Char('-') + scheme + QStringLiteral(".png")));
+            QString file = page;
+            file.replace(QLatin1Char(':'), QLatin1Char('-')).replace(QLatin1Char('#'), QLatin1Char('-'));
+            EXPECT_TRUE(image.save(output + QLatin1Char('/') + file + QLatin1Char('-') + scheme + QStringLiteral(".png")));
 
             // the chosen item wears the accent, and only it
+            if (stop.chosenItem == kAnyItem)
+                continue;
             const auto runs = accentRuns(image, 17, accent(light));
             if (stop.chosenItem < 0) {
                 EXPECT_TRUE(runs.isEmpty()) << runs.size();
@@ -347,7 +255,7 @@ TEST_F(PageTour, TheAmbiancePagesProgressBarSeeksThePlayingTrack)
         }
         return seconds.contains(second);
     };
-    windows.click(frame.topLeft() + QPoint(runs.first(), row));
+    click(frame.topLeft() + QPoint(runs.first(), row));
     ASSERT_TRUE(waitUntil([&] { return started(0); }, 20s)) << log().toStdString();
 
     // the bar's track runs from x 181 to 255 with the knob's 5 px at each
@@ -358,7 +266,7 @@ TEST_F(PageTour, TheAmbiancePagesProgressBarSeeksThePlayingTrack)
         [&] {
             if (started(7))
                 return true;
-            windows.click(frame.topLeft() + QPoint(181 + 5 + 48, row));
+            click(frame.topLeft() + QPoint(181 + 5 + 48, row));
             spin(1s);
             return started(7);
         },
