@@ -6,12 +6,14 @@
 #include "../../Platform/RandrMonitors.h"
 #include "../../Platform/SampleContent.h"
 #include "../../Platform/XWindows.h"
+#include "../../Morivane/ProgramRun.h"
 
 #include <QDir>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <xcb/xcb.h>
 
@@ -225,4 +227,63 @@ TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
         EXPECT_EQ(first->exitCode(), 0) << log().toStdString();
         EXPECT_TRUE(log().contains(QStringLiteral("au revoir")));
     }
+}
+
+// The ambiance page of the real program over the sample content: its play
+// button starts the music, and a click on the console's progress bar moves
+// the playing track there.
+TEST_F(PageTour, TheAmbiancePagesProgressBarSeeksThePlayingTrack)
+{
+    configure(true);
+    first = std::make_unique<QProcess>();
+    first->setProcessEnvironment(environment);
+    first->setProcessChannelMode(QProcess::MergedChannels);
+    first->start(program(), {});
+    ASSERT_TRUE(first->waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return gallery() != XCB_NONE; }, 60s)) << log().toStdString();
+    ASSERT_EQ(later({QStringLiteral("morivane://page/ambiance")}), 0);
+    ASSERT_TRUE(waitUntil([&] { return log().contains(QStringLiteral("page routée : ambiance")); })) << log().toStdString();
+
+    // the console's row sits 334 px above the window's bottom: 12 px
+    // lower, under its glyph, the play disc (34 px, in the accent) is the
+    // row's only wide run of the accent
+    const QRect frame = windows.geometry(gallery());
+    const int row = frame.height() - 334;
+    QList<int> runs;
+    EXPECT_TRUE(waitUntil([&] { return (runs = accentRuns(windows.grab(gallery()), row + 12, accent(true))).size() == 1; }, 20s));
+    windows.grab(gallery()).save(output + QStringLiteral("/ambiance-end-to-end.png"));
+    ASSERT_EQ(runs.size(), 1) << "the play disc is not on the console's row";
+    EXPECT_NEAR(runs.first(), 79, 2);
+
+    const auto started = [&](int second) {
+        static const QRegularExpression line(QStringLiteral("morceau : ([^ ]+) à (\\d+) s"));
+        QList<int> seconds;
+        for (auto it = line.globalMatch(log()); it.hasNext();) {
+            const auto match = it.next();
+            if (match.captured(1) != QStringLiteral("-"))
+                seconds.append(match.captured(2).toInt());
+        }
+        return seconds.contains(second);
+    };
+    click(frame.topLeft() + QPoint(runs.first(), row));
+    ASSERT_TRUE(waitUntil([&] { return started(0); }, 20s)) << log().toStdString();
+
+    // the bar's track runs from x 181 to 255 with the knob's 5 px at each
+    // end: three quarters along is 7.5 s of the sample's 10 s tracks. The
+    // bar seeks once the track is open, which takes a moment on a busy
+    // machine: until then a click does nothing, so the test clicks again.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            if (started(7))
+                return true;
+            click(frame.topLeft() + QPoint(181 + 5 + 48, row));
+            spin(1s);
+            return started(7);
+        },
+        20s))
+        << log().toStdString();
+
+    ::kill(pid_t(first->processId()), SIGTERM);
+    ASSERT_TRUE(first->waitForFinished(15000));
+    EXPECT_EQ(first->exitCode(), 0) << log().toStdString();
 }
