@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Model/RotationPool.h"
+#include "Services/Catalog/Catalog.h"
+#include "Services/Sky/RotationService.h"
+#include "Services/Wallpaper/WallpaperService.h"
 
 #include <QObject>
 #include <QPointer>
@@ -8,10 +11,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
-
-class Catalog;
-class RotationService;
-class WallpaperService;
 
 // The schedule page's rotation column: the mode and interval pills, the
 // pool menu and its note, and the two immediate actions with the states that
