@@ -72,6 +72,7 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("sun.horizon"), QStringLiteral("wb_twilight")},
         {QStringLiteral("sun.horizon.fill"), QStringLiteral("wb_twilight")},
         {QStringLiteral("sun.max"), QStringLiteral("wb_sunny")},
+        {QStringLiteral("sun.max.fill"), QStringLiteral("wb_sunny")},
         {QStringLiteral("sunrise"), QStringLiteral("wb_twilight")},
         {QStringLiteral("sunrise.fill"), QStringLiteral("wb_twilight")},
         {QStringLiteral("sunset.fill"), QStringLiteral("wb_twilight")},

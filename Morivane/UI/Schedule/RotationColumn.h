@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Model/RotationPool.h"
-// the services are properties: their types must be complete where moc runs
 #include "Services/Catalog/Catalog.h"
 #include "Services/Sky/RotationService.h"
 #include "Services/Wallpaper/WallpaperService.h"
@@ -12,7 +11,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
-
 
 // The schedule page's rotation column: the mode and interval pills, the
 // pool menu and its note, and the two immediate actions with the states that

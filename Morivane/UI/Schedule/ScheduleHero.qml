@@ -15,11 +15,12 @@ Item {
         width: root.width - (explore.visible ? explore.width + 8 : 0)
         anchors.bottom: parent.bottom
         spacing: 4
+        // a narrow shade keeps small text crisp over any scene
+        TextShadow { shadow: Theme.overImageShadow }
 
         Item {
             width: parent.width
             implicitHeight: 16
-            TextShadow { shadow: Theme.overImageShadowWide }
             KickerText {
                 objectName: "heroKicker"
                 visible: !root.model.hasPosted
@@ -64,7 +65,6 @@ Item {
             font.weight: Theme.fonts.pageTitle.weight
             font.letterSpacing: -0.6
             color: Theme.colors.overImage
-            TextShadow { shadow: Theme.overImageShadowWide }
         }
         Text {
             objectName: "heroSubtitle"
@@ -76,7 +76,6 @@ Item {
             font.family: Theme.fonts.body.family
             font.pixelSize: Theme.fonts.body.pixelSize
             color: Theme.colors.overImageMuted
-            TextShadow { shadow: Theme.overImageShadowWide }
         }
     }
 

@@ -4,6 +4,8 @@
 #include "Model/Piece.h"
 #include "Model/Season.h"
 #include "Model/Weather.h"
+#include "Services/Catalog/Catalog.h"
+#include "Services/Wallpaper/WallpaperService.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -14,8 +16,6 @@
 
 #include <optional>
 
-class Catalog;
-class WallpaperService;
 class WeatherService;
 
 namespace Platform {

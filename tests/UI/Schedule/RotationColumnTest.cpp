@@ -146,12 +146,19 @@ TEST_F(RotationColumnTest, BothActionsWaitForAPoseStartedElsewhere)
     ASSERT_TRUE(services.post(QStringLiteral("a")));
     EXPECT_TRUE(column.canRotate());
 
-    auto pose = services.engine->apply(*services.catalog.piece(QStringLiteral("b")), services.displays.displays(),
-                                       &services.catalog.downloader(), true);
-    EXPECT_TRUE(services.engine->isApplying());
-    EXPECT_FALSE(column.canRotate());
-    EXPECT_FALSE(column.canPoseRandom());
-    ASSERT_TRUE(await(std::move(pose)));
+    // what the column offers while the engine poses
+    QList<std::pair<bool, bool>> whilePosing;
+    QObject::connect(&column, &RotationColumn::changed, &column, [&] {
+        if (services.engine->isApplying())
+            whilePosing.append({column.canRotate(), column.canPoseRandom()});
+    });
+    ASSERT_TRUE(await(services.engine->apply(*services.catalog.piece(QStringLiteral("b")), services.displays.displays(),
+                                             &services.catalog.downloader(), true)));
+    ASSERT_FALSE(whilePosing.isEmpty()) << "the column heard of the pose";
+    for (const auto &[next, random] : whilePosing) {
+        EXPECT_FALSE(next);
+        EXPECT_FALSE(random);
+    }
     EXPECT_TRUE(column.canRotate());
     EXPECT_TRUE(column.canPoseRandom());
 

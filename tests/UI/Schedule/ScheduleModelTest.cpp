@@ -258,9 +258,9 @@ TEST_F(ScheduleModelTest, TheStopsFollowTheFiveMinuteTickAndTheNewDaysSun)
     EXPECT_EQ(stops.at(2).toMap().value("time").toString(), QStringLiteral("12:00"));
     EXPECT_EQ(currentOf(stops), QStringLiteral("nuit"));
     EXPECT_EQ(stops.at(4).toMap().value("accessibleName").toString(), QStringLiteral("Nuit, dès 21:36, en ce moment"));
-    EXPECT_EQ(stops.at(0).toMap().value("accessibleName").toString(), QStringLiteral("Aube, dès 06:00"));
+    EXPECT_EQ(stops.at(0).toMap().value("accessibleName").toString(), QStringLiteral("Aurore, dès 06:00"));
     EXPECT_EQ(stops.at(0).toMap().value("page").toString(), QStringLiteral("piece:baie#aube"));
-    EXPECT_EQ(stops.at(0).toMap().value("tip").toString(), QStringLiteral("Ouvrir « Aube » dès 06:00"));
+    EXPECT_EQ(stops.at(0).toMap().value("tip").toString(), QStringLiteral("Ouvrir « Aurore » dès 06:00"));
     EXPECT_FALSE(model.hasSunDots());
     EXPECT_EQ(model.markerTime(), QStringLiteral("03:00"));
 

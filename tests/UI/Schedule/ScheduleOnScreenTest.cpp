@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <iostream>
 
 using namespace std::chrono_literals;
@@ -43,6 +44,7 @@ protected:
                         "Item {\n"
                         "  anchors.fill: parent\n"
                         "  property alias page: page\n"
+                        "  Environment.interfaceClaire: Theme.light\n"
                         "  Rectangle { anchors.fill: parent; color: Theme.colors.bg }\n"
                         "  SceneBackdrop { anchors.fill: parent; catalog: testCatalog; engine: testEngine }\n"
                         "  ScheduleView { id: page; anchors.fill: parent; gallery: testGallery; catalog: testCatalog;\n"
@@ -57,16 +59,37 @@ protected:
         spin(500ms); // the panel's entrance and the thumbnails
         return page;
     }
+    // Every item of that name under the page, in the order drawn; the page
+    // builds its panel for both layouts, only one of them shown.
+    QList<QQuickItem *> all(const QString &name) const
+    {
+        QList<QQuickItem *> found;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
+            if (at->objectName() == name)
+                found.append(at);
+            for (auto *below : at->childItems())
+                walk(below);
+        };
+        walk(page);
+        return found;
+    }
     QQuickItem *item(const QString &name) const
     {
-        auto *found = child(page, name);
-        EXPECT_TRUE(found) << name.toStdString();
-        return found;
+        const auto found = all(name);
+        for (auto *candidate : found) {
+            if (candidate->isVisible())
+                return candidate;
+        }
+        ADD_FAILURE() << "nothing shown named " << name.toStdString();
+        return found.isEmpty() ? nullptr : found.first();
     }
     bool shown(const QString &name) const
     {
-        auto *found = child(page, name);
-        return found && found->isVisible() && found->opacity() > 0;
+        for (auto *candidate : all(name)) {
+            if (candidate->isVisible() && candidate->opacity() > 0)
+                return true;
+        }
+        return false;
     }
     void click(QQuickItem *target, QPointF at = {-1, -1})
     {
@@ -137,7 +160,7 @@ TEST_F(ScheduleOnScreenTest, APostedSeriesShowsItsStopsOverTheScene)
 
     // at noon the "midi" card is the one in force, alone with its badge
     int badges = 0;
-    for (auto *badge : page->findChildren<QQuickItem *>(QStringLiteral("activeBadge")))
+    for (auto *badge : all(QStringLiteral("activeBadge")))
         badges += badge->isVisible() ? 1 : 0;
     EXPECT_EQ(badges, 1);
 
@@ -145,9 +168,12 @@ TEST_F(ScheduleOnScreenTest, APostedSeriesShowsItsStopsOverTheScene)
     EXPECT_EQ(lastNavigation(), QStringLiteral("piece:baie"));
     click(item(QStringLiteral("heroKickerButton")));
     EXPECT_EQ(lastNavigation(), QStringLiteral("piece:baie"));
-    const auto stops = page->findChildren<QQuickItem *>(QStringLiteral("stopTitle"));
+    QList<QQuickItem *> stops;
+    for (auto *title : all(QStringLiteral("stopTitle")))
+        if (title->isVisible())
+            stops.append(title);
     ASSERT_EQ(stops.size(), 5);
-    click(stops.first()->parentItem());
+    click(stops.first()->parentItem()->parentItem()); // the card
     EXPECT_EQ(lastNavigation(), QStringLiteral("piece:baie#aube"));
 
     // a click on the scene shows it alone, a second brings the page back
@@ -165,7 +191,7 @@ TEST_F(ScheduleOnScreenTest, ANarrowPanelPutsTheStopsInThreeColumns)
     services.load({services.series(QStringLiteral("baie"), kDay)});
     ASSERT_TRUE(services.post(QStringLiteral("baie")));
     services.rotation->setMode(RotationMode::interval);
-    ASSERT_TRUE(openPage({820, 760}));
+    ASSERT_TRUE(openPage({700, 760}));
     waitForThumbs();
     EXPECT_TRUE(shown(QStringLiteral("stopsGrid")));
     EXPECT_TRUE(shown(QStringLiteral("cadenceRow")));
