@@ -181,12 +181,18 @@ bool ffmpeg(const QStringList &arguments)
 // CPU seconds of `ffmpeg` decoding `seconds` of the loop played over and
 // over, with as many decoding threads as our looper: left to itself, ffmpeg
 // takes one per core and more threads cost more CPU for the same frames.
-std::optional<double> ffmpegDecode(const QString &loop, int seconds)
+// The wall time it took goes to `wallSeconds`: on a busy machine, longer
+// than the loop's seconds, and every player falls behind as well.
+std::optional<double> ffmpegDecode(const QString &loop, int seconds, double *wallSeconds = nullptr)
 {
     const double before = cpuSeconds(RUSAGE_CHILDREN);
+    QElapsedTimer wall;
+    wall.start();
     if (!ffmpeg({"-threads", QString::number(Platform::FfmpegVideoLooper::kDecodeThreads), "-stream_loop", "-1", "-i",
                  loop, "-t", QString::number(seconds), "-f", "null", "-"}))
         return std::nullopt;
+    if (wallSeconds)
+        *wallSeconds = double(wall.elapsed()) / 1000;
     return cpuSeconds(RUSAGE_CHILDREN) - before;
 }
 
@@ -505,7 +511,9 @@ int main(int argc, char **argv)
     bool ok = true;
     // ffmpeg before and after the players, so that a machine whose load
     // changes meanwhile weighs on both sides alike
-    const auto before = ffmpegDecode(loop, seconds);
+    double beforeWall = 0;
+    double afterWall = 0;
+    const auto before = ffmpegDecode(loop, seconds, &beforeWall);
     if (!before) {
         std::fprintf(stderr, "ffmpeg could not decode %s\n", qPrintable(loop));
         return 2;
@@ -522,7 +530,7 @@ int main(int argc, char **argv)
     const auto away = galleryAway(ui, loop, seconds);
     qint64 nothingShown = 0;
     const Played idle = measure(seconds, nothingShown);
-    const auto after = ffmpegDecode(loop, seconds);
+    const auto after = ffmpegDecode(loop, seconds, &afterWall);
     const std::optional<double> floor = after ? (*before + *after) / 2 : before;
     // per second of the loop: a player that falls behind decodes less
     const double floorPerSecond = *floor / seconds;
@@ -533,6 +541,8 @@ int main(int argc, char **argv)
     std::printf("ffmpeg -threads %d -f null: %.2f s CPU per second of the loop (%.2f before the players, %.2f after)\n",
                 Platform::FfmpegVideoLooper::kDecodeThreads, floorPerSecond, *before / seconds,
                 after.value_or(0) / seconds);
+    std::printf("ffmpeg decoded the %d s in %.1f s before the players, %.1f s after\n", seconds, beforeWall,
+                afterWall);
     std::printf("ffmpeg's peak resident memory: %ld MB\n", children.ru_maxrss / 1024);
     std::printf("decoding alone (frames made for one window, shown nowhere): %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× ffmpeg, %.0f MB resident\n",
                 none.cpu / std::max(none.content, 0.001), none.content, seconds,
