@@ -134,7 +134,7 @@ QString breakdown(const std::map<QByteArray, double> &before, const std::map<QBy
         if (spent >= 0.05)
             parts.append(QStringLiteral("%1 %2 s").arg(QString::fromUtf8(name)).arg(spent, 0, 'f', 1));
     }
-    return parts.join(QStringLiteral(", "));
+    return parts.isEmpty() ? QStringLiteral("no thread over 0.05 s") : parts.join(QStringLiteral(", "));
 }
 
 long minorFaults()
@@ -203,7 +203,21 @@ struct Played
     double resident = 0; // MB at the end
     QString threads;    // where the CPU went
     long faults = 0;    // minor page faults meanwhile
+    double drawing = 0; // CPU seconds of Qt Quick's render threads and of the GL rasteriser's (llvmpipe, with no GPU)
 };
+
+// CPU seconds spent drawing Qt Quick windows between two looks at the threads.
+double drawingSeconds(const std::map<QByteArray, double> &before, const std::map<QByteArray, double> &after)
+{
+    double spent = 0;
+    for (const auto &[name, seconds] : after) {
+        if (!name.startsWith("QSGRenderThread") && !name.startsWith("llvmpipe"))
+            continue;
+        const auto was = before.find(name);
+        spent += seconds - (was == before.end() ? 0 : was->second);
+    }
+    return spent;
+}
 
 // This process measured for `seconds`, after a second for the first frames
 // and textures; `shownUs`, kept up to date meanwhile, is the position in the
@@ -217,8 +231,14 @@ Played measure(int seconds, const qint64 &shownUs)
     const long faultsBefore = minorFaults();
     const double before = cpuSeconds(RUSAGE_SELF);
     turn(seconds * 1000);
-    return {cpuSeconds(RUSAGE_SELF) - before, double(shownUs - startUs) / 1e6, residentMiB(),
-            breakdown(threadsBefore, threadSeconds()), minorFaults() - faultsBefore};
+    const double cpu = cpuSeconds(RUSAGE_SELF) - before;
+    const auto threadsAfter = threadSeconds();
+    return {cpu,
+            double(shownUs - startUs) / 1e6,
+            residentMiB(),
+            breakdown(threadsBefore, threadsAfter),
+            minorFaults() - faultsBefore,
+            drawingSeconds(threadsBefore, threadsAfter)};
 }
 
 void follow(QVideoSink *sink, qint64 &shownUs)
@@ -601,6 +621,13 @@ int main(int argc, char **argv)
         std::printf("  gallery shown: %s; %ld page faults\n", qPrintable(away->shown.threads), away->shown.faults);
         std::printf("  gallery %s: %s; %ld page faults\n", qPrintable(away->how), qPrintable(away->away.threads),
                     away->away.faults);
+    }
+    // where a Qt Quick window costs more than a desktop window: drawing it
+    for (const auto &[name, played] : interfaceRuns) {
+        if (*played && (*played)->drawing > 0)
+            std::printf("  %s: %.2f s CPU per second of the loop drawing the Qt Quick window, %.2f s the rest\n", name,
+                        (*played)->drawing / std::max((*played)->content, 0.001),
+                        ((*played)->cpu - (*played)->drawing) / std::max((*played)->content, 0.001));
     }
 
     if (soak > 0) {
