@@ -9,15 +9,34 @@
 //    1.3 times);
 //  - two windows showing the same loop against one (target: at most 1.2 times:
 //    one decoder, not two);
+//  - a preview of the interface (`LoopPreview` in a 1280 × 720 Qt Quick
+//    window) playing the loop, against the same ffmpeg (target: at most 1.3
+//    times);
+//  - one desktop window and two previews of the same loop, against that
+//    desktop window alone, every player holding the file's one looper as the
+//    program does (target: at most 1.2 times);
+//  - a gallery-like window of six previews, minimised: CPU time per second
+//    (target: at most 0.02 s, see `kAwayCpuLimit`) and not one frame made
+//    for its previews;
 //  - the resident memory from the first minute of playing to the end of
 //    the soak, looked at every second (target: always under 400 MB), and its
 //    growth after the first minute (target: under 32 MB).
 // Prints the figures and exits with 1 when a target is missed.
 
+#include "Foundation/Defaults.h"
 #include "Platform/Clock.h"
 #include "Platform/Linux/FfmpegVideoLooper.h"
+#include "Platform/Linux/FfmpegVideoLoopers.h"
 #include "Platform/Linux/X11DesktopWindows.h"
+#include "Platform/Linux/X11WindowCoverage.h"
 #include "Platform/MediaBackend.h"
+#include "Platform/Testing/TestDesktopColorScheme.h"
+#include "Platform/Testing/TestMotionPreference.h"
+#include "Services/System/Appearance.h"
+#include "Services/Wallpaper/SharedVideoLoopers.h"
+#include "UI/Design/InterfaceClock.h"
+#include "UI/Design/Theme.h"
+#include "UI/Scene/WindowSight.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -25,12 +44,17 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVideoSink>
 #include <QEventLoop>
 #include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include "CpuTime.h"
 
@@ -41,6 +65,8 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+
+Q_IMPORT_QML_PLUGIN(Morivane_UIPlugin)
 
 namespace {
 
@@ -108,7 +134,7 @@ QString breakdown(const std::map<QByteArray, double> &before, const std::map<QBy
         if (spent >= 0.05)
             parts.append(QStringLiteral("%1 %2 s").arg(QString::fromUtf8(name)).arg(spent, 0, 'f', 1));
     }
-    return parts.join(QStringLiteral(", "));
+    return parts.isEmpty() ? QStringLiteral("no thread over 0.05 s") : parts.join(QStringLiteral(", "));
 }
 
 long minorFaults()
@@ -137,9 +163,12 @@ void turn(int ms, Done done)
     loop.exec();
 }
 
+// Runs the event loop for `ms`, with no timer of its own meanwhile.
 void turn(int ms)
 {
-    turn(ms, [] { return false; });
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 bool ffmpeg(const QStringList &arguments)
@@ -152,12 +181,18 @@ bool ffmpeg(const QStringList &arguments)
 // CPU seconds of `ffmpeg` decoding `seconds` of the loop played over and
 // over, with as many decoding threads as our looper: left to itself, ffmpeg
 // takes one per core and more threads cost more CPU for the same frames.
-std::optional<double> ffmpegDecode(const QString &loop, int seconds)
+// The wall time it took goes to `wallSeconds`: on a busy machine, longer
+// than the loop's seconds, and every player falls behind as well.
+std::optional<double> ffmpegDecode(const QString &loop, int seconds, double *wallSeconds = nullptr)
 {
     const double before = cpuSeconds(RUSAGE_CHILDREN);
+    QElapsedTimer wall;
+    wall.start();
     if (!ffmpeg({"-threads", QString::number(Platform::FfmpegVideoLooper::kDecodeThreads), "-stream_loop", "-1", "-i",
                  loop, "-t", QString::number(seconds), "-f", "null", "-"}))
         return std::nullopt;
+    if (wallSeconds)
+        *wallSeconds = double(wall.elapsed()) / 1000;
     return cpuSeconds(RUSAGE_CHILDREN) - before;
 }
 
@@ -168,7 +203,51 @@ struct Played
     double resident = 0; // MB at the end
     QString threads;    // where the CPU went
     long faults = 0;    // minor page faults meanwhile
+    double drawing = 0; // CPU seconds of Qt Quick's render threads and of the GL rasteriser's (llvmpipe, with no GPU)
 };
+
+// CPU seconds spent drawing Qt Quick windows between two looks at the threads.
+double drawingSeconds(const std::map<QByteArray, double> &before, const std::map<QByteArray, double> &after)
+{
+    double spent = 0;
+    for (const auto &[name, seconds] : after) {
+        if (!name.startsWith("QSGRenderThread") && !name.startsWith("llvmpipe"))
+            continue;
+        const auto was = before.find(name);
+        spent += seconds - (was == before.end() ? 0 : was->second);
+    }
+    return spent;
+}
+
+// This process measured for `seconds`, after a second for the first frames
+// and textures; `shownUs`, kept up to date meanwhile, is the position in the
+// loop's timeline of the frame on screen (it tells how much was decoded, late
+// or not).
+Played measure(int seconds, const qint64 &shownUs)
+{
+    turn(1000);
+    const qint64 startUs = shownUs;
+    const auto threadsBefore = threadSeconds();
+    const long faultsBefore = minorFaults();
+    const double before = cpuSeconds(RUSAGE_SELF);
+    turn(seconds * 1000);
+    const double cpu = cpuSeconds(RUSAGE_SELF) - before;
+    const auto threadsAfter = threadSeconds();
+    return {cpu,
+            double(shownUs - startUs) / 1e6,
+            residentMiB(),
+            breakdown(threadsBefore, threadsAfter),
+            minorFaults() - faultsBefore,
+            drawingSeconds(threadsBefore, threadsAfter)};
+}
+
+void follow(QVideoSink *sink, qint64 &shownUs)
+{
+    QObject::connect(sink, &QVideoSink::videoFrameChanged, sink, [&shownUs](const QVideoFrame &frame) {
+        if (frame.isValid())
+            shownUs = std::max(shownUs, frame.startTime());
+    });
+}
 
 // This process playing the loop for `seconds` in `windows` windows.
 Played play(const QString &loop, int seconds, int windows)
@@ -184,24 +263,233 @@ Played play(const QString &loop, int seconds, int windows)
         open.back()->addVideoLayer(&looper, 1.0);
     }
     turn(20000, [&] { return looper.status() != Platform::VideoLooper::Status::Loading; });
-    // the timeline position on screen tells how much was decoded, late or not
     QVideoSink timeline;
     qint64 shownUs = 0;
-    QObject::connect(&timeline, &QVideoSink::videoFrameChanged, &timeline,
-                     [&](const QVideoFrame &frame) { shownUs = frame.startTime(); });
+    follow(&timeline, shownUs);
     looper.addSink(&timeline);
     if (windows == 0) // the frames made as for one window, shown nowhere
         looper.setSinkSize(&timeline, QSize(width, screen.height()));
     looper.setPlaying(true);
-    turn(1000); // settle: first frames, textures
-    const qint64 startUs = shownUs;
-    const auto threadsBefore = threadSeconds();
-    const long faultsBefore = minorFaults();
-    const double before = cpuSeconds(RUSAGE_SELF);
-    turn(seconds * 1000);
-    return {cpuSeconds(RUSAGE_SELF) - before, double(shownUs - startUs) / 1e6, residentMiB(),
-            breakdown(threadsBefore, threadSeconds()), minorFaults() - faultsBefore};
+    return measure(seconds, shownUs);
 }
+
+// What the program hands its interface, set up as it does: a theme (over a
+// light desktop that allows motion), its clock, the loopers shared by the
+// desktop and the previews, and the X11 test of windows covered by others.
+struct InterfaceSetup
+{
+    InterfaceSetup()
+    {
+        Theme::provide(&theme);
+        InterfaceClock::provide(&clock);
+        SharedVideoLoopers::provide(&loopers);
+        WindowSight::provideCoverage(&coverage);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    }
+    ~InterfaceSetup()
+    {
+        WindowSight::provideCoverage(nullptr);
+        SharedVideoLoopers::provide(nullptr);
+        InterfaceClock::provide(nullptr);
+        Theme::provide(nullptr);
+    }
+
+    Platform::Testing::TestDesktopColorScheme desktop{false};
+    Platform::Testing::TestMotionPreference motion{false};
+    Appearance appearance{Defaults::standard(), desktop, motion};
+    Theme theme{appearance, QGuiApplication::font()};
+    InterfaceClock clock{Platform::Clock::system()};
+    Platform::X11WindowCoverage coverage;
+    Platform::FfmpegVideoLoopers decoders{Platform::Clock::system()};
+    SharedVideoLoopers loopers{decoders};
+    QQmlEngine engine;
+};
+
+// A 1280 × 720 Qt Quick window holding `count` previews of the loop, in
+// `columns` columns of equal cells, as the gallery's pages hold them.
+class PreviewWindow
+{
+public:
+    static constexpr QSize kSize{1280, 720};
+
+    PreviewWindow(InterfaceSetup &ui, const QString &loop, int count, int columns)
+    {
+        const int rows = (count + columns - 1) / columns;
+        QQmlComponent component(&ui.engine);
+        component.setData(QStringLiteral("import QtQuick\nimport Morivane.UI\n"
+                                         "Grid {\n"
+                                         "    id: root\n"
+                                         "    property url loop\n"
+                                         "    columns: %1\n"
+                                         "    Repeater {\n"
+                                         "        model: %2\n"
+                                         "        LoopPreview { objectName: \"preview\"; width: %3; height: %4; source: root.loop }\n"
+                                         "    }\n"
+                                         "}\n")
+                              .arg(columns)
+                              .arg(count)
+                              .arg(kSize.width() / columns)
+                              .arg(kSize.height() / rows)
+                              .toUtf8(),
+                          QUrl(QStringLiteral("file:///bench/Previews.qml")));
+        m_root.reset(qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{QStringLiteral("loop"), QUrl::fromLocalFile(loop)}})));
+        if (!m_root) {
+            std::fprintf(stderr, "the previews could not be built: %s\n", qPrintable(component.errorString()));
+            return;
+        }
+        m_window.resize(kSize);
+        m_window.setTitle(QStringLiteral("Morivane"));
+        m_root->setParentItem(m_window.contentItem());
+        collect(m_root.get());
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        m_window.setPosition(screen.topLeft() + QPoint(100, 100));
+        m_window.show();
+    }
+
+    QQuickWindow &window() { return m_window; }
+    bool built() const { return bool(m_root) && !m_previews.isEmpty(); }
+
+    // How many previews play.
+    int playing() const
+    {
+        int count = 0;
+        for (auto *preview : m_previews)
+            count += preview->property("playing").toBool() ? 1 : 0;
+        return count;
+    }
+
+    // The frames that reach the previews, counted, and their place in the
+    // loop's timeline.
+    void follow(qint64 &shownUs)
+    {
+        for (auto *sink : std::as_const(m_sinks)) {
+            ::follow(sink, shownUs);
+            QObject::connect(sink, &QVideoSink::videoFrameChanged, sink, [this](const QVideoFrame &frame) {
+                if (frame.isValid())
+                    ++m_frames;
+            });
+        }
+    }
+    long frames() const { return m_frames; }
+
+private:
+    void collect(QQuickItem *item)
+    {
+        if (item->objectName() == QLatin1String("preview"))
+            m_previews.append(item);
+        if (item->objectName().startsWith(QLatin1String("loopLayer"))) {
+            if (auto *sink = item->property("videoSink").value<QVideoSink *>())
+                m_sinks.append(sink);
+        }
+        for (auto *child : item->childItems())
+            collect(child);
+    }
+
+    QQuickWindow m_window;
+    std::unique_ptr<QQuickItem> m_root;
+    QList<QQuickItem *> m_previews;
+    QList<QVideoSink *> m_sinks;
+    long m_frames = 0;
+};
+
+// This process playing the loop for `seconds` in `windows` desktop windows
+// and `previews` previews side by side in one Qt Quick window, every player
+// holding the file's one looper through the shared loopers.
+std::optional<Played> playShared(InterfaceSetup &ui, const QString &loop, int seconds, int windows, int previews)
+{
+    Platform::X11DesktopWindows desktop;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int width = screen.width() / 2;
+    qint64 shownUs = 0;
+    QVideoSink timeline;
+    std::unique_ptr<Platform::VideoLooper> held;
+    std::vector<std::unique_ptr<Platform::DesktopWindow>> open;
+    if (windows > 0) {
+        held = ui.loopers.create(loop);
+        for (int i = 0; i < windows; ++i) {
+            open.push_back(desktop.create({screen.x() + i * width, screen.y(), width, screen.height()},
+                                          Platform::DesktopWindow::Kind::Video, false));
+            open.back()->addVideoLayer(held.get(), 1.0);
+        }
+        // the desktop's frames tell the timeline, with or without previews
+        follow(&timeline, shownUs);
+        held->addSink(&timeline);
+        held->setPlaying(true);
+    }
+    std::optional<PreviewWindow> window;
+    if (previews > 0) {
+        window.emplace(ui, loop, previews, previews);
+        if (!window->built())
+            return std::nullopt;
+        if (windows == 0)
+            window->follow(shownUs);
+    }
+    turn(20000, [&] { return shownUs > 0 && (!window || window->playing() == previews); });
+    if (shownUs == 0 || (window && window->playing() != previews)) {
+        std::fprintf(stderr, "the loop did not play (%d of %d previews playing)\n", window ? window->playing() : 0,
+                     previews);
+        return std::nullopt;
+    }
+    if (ui.loopers.looperCount() != 1) {
+        std::fprintf(stderr, "%d loopers for one file\n", ui.loopers.looperCount());
+        return std::nullopt;
+    }
+    return measure(seconds, shownUs);
+}
+
+// The gallery window to the side: what six playing previews cost once their
+// window is minimised, with the frames made for them meanwhile. The figures
+// of the window shown come first, for comparison.
+struct Away
+{
+    Played shown;
+    Played away;
+    long framesAway = 0;
+    QString how; // "minimised" or "hidden"
+};
+
+std::optional<Away> galleryAway(InterfaceSetup &ui, const QString &loop, int seconds)
+{
+    constexpr int kPreviews = 6;
+    qint64 shownUs = 0;
+    PreviewWindow gallery(ui, loop, kPreviews, 3);
+    if (!gallery.built())
+        return std::nullopt;
+    gallery.follow(shownUs);
+    turn(20000, [&] { return shownUs > 0 && gallery.playing() == kPreviews; });
+    if (gallery.playing() != kPreviews) {
+        std::fprintf(stderr, "the gallery's previews did not play (%d of %d)\n", gallery.playing(), kPreviews);
+        return std::nullopt;
+    }
+    Away result;
+    result.shown = measure(seconds, shownUs);
+    gallery.window().showMinimized();
+    result.how = QStringLiteral("minimised");
+    turn(3000, [&] { return gallery.playing() == 0; });
+    if (gallery.playing() != 0) {
+        // a window manager that keeps the window as it was
+        gallery.window().hide();
+        result.how = QStringLiteral("hidden");
+        turn(3000, [&] { return gallery.playing() == 0; });
+    }
+    if (gallery.playing() != 0) {
+        std::fprintf(stderr, "%d previews still play in a gallery out of sight\n", gallery.playing());
+        return std::nullopt;
+    }
+    turn(500); // frames presented before the stop
+    const long frames = gallery.frames();
+    result.away = measure(seconds, shownUs);
+    result.framesAway = gallery.frames() - frames;
+    return result;
+}
+
+// An idle Qt program wakes a few times a second (timers, X events; this
+// program's own 20 ms check while it waits): a few milliseconds of CPU per
+// second. Any playing left on costs a hundred times that: a 4K decoder about
+// a core, drawing six previews in software a tenth of one. 20 ms per second
+// keeps clear of both, on a loaded machine too.
+constexpr double kAwayCpuLimit = 0.02;
 
 } // namespace
 
@@ -211,6 +499,7 @@ int main(int argc, char **argv)
     // no shader caches in the home folder, and every run starts alike
     qputenv("QT_DISABLE_SHADER_DISK_CACHE", "1");
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    qputenv("QML_DISABLE_DISK_CACHE", "1");
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -242,7 +531,9 @@ int main(int argc, char **argv)
     bool ok = true;
     // ffmpeg before and after the players, so that a machine whose load
     // changes meanwhile weighs on both sides alike
-    const auto before = ffmpegDecode(loop, seconds);
+    double beforeWall = 0;
+    double afterWall = 0;
+    const auto before = ffmpegDecode(loop, seconds, &beforeWall);
     if (!before) {
         std::fprintf(stderr, "ffmpeg could not decode %s\n", qPrintable(loop));
         return 2;
@@ -252,7 +543,14 @@ int main(int argc, char **argv)
     const Played none = play(loop, seconds, 0);
     const Played one = play(loop, seconds, 1);
     const Played two = play(loop, seconds, 2);
-    const auto after = ffmpegDecode(loop, seconds);
+    InterfaceSetup ui;
+    const auto preview = playShared(ui, loop, seconds, 0, 1);
+    const auto desktopAlone = playShared(ui, loop, seconds, 1, 0);
+    const auto withPreviews = playShared(ui, loop, seconds, 1, 2);
+    const auto away = galleryAway(ui, loop, seconds);
+    qint64 nothingShown = 0;
+    const Played idle = measure(seconds, nothingShown);
+    const auto after = ffmpegDecode(loop, seconds, &afterWall);
     const std::optional<double> floor = after ? (*before + *after) / 2 : before;
     // per second of the loop: a player that falls behind decodes less
     const double floorPerSecond = *floor / seconds;
@@ -263,6 +561,8 @@ int main(int argc, char **argv)
     std::printf("ffmpeg -threads %d -f null: %.2f s CPU per second of the loop (%.2f before the players, %.2f after)\n",
                 Platform::FfmpegVideoLooper::kDecodeThreads, floorPerSecond, *before / seconds,
                 after.value_or(0) / seconds);
+    std::printf("ffmpeg decoded the %d s in %.1f s before the players, %.1f s after\n", seconds, beforeWall,
+                afterWall);
     std::printf("ffmpeg's peak resident memory: %ld MB\n", children.ru_maxrss / 1024);
     std::printf("decoding alone (frames made for one window, shown nowhere): %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× ffmpeg, %.0f MB resident\n",
                 none.cpu / std::max(none.content, 0.001), none.content, seconds,
@@ -274,6 +574,61 @@ int main(int argc, char **argv)
     for (const auto &[name, played] : {std::pair{"decoding alone", none}, {"one window", one}, {"two windows", two}})
         std::printf("  %s: %s; %ld page faults\n", name, qPrintable(played.threads), played.faults);
     ok = ok && ratio <= 1.3 && twoRatio <= 1.2;
+
+    const auto perSecond = [](const Played &played) { return played.cpu / std::max(played.content, 0.001); };
+    if (preview) {
+        const double previewRatio = perSecond(*preview) / floorPerSecond;
+        std::printf("one preview (%dx%d window): %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× ffmpeg (target ≤ 1.3)\n",
+                    PreviewWindow::kSize.width(), PreviewWindow::kSize.height(), perSecond(*preview), preview->content,
+                    seconds, previewRatio);
+        ok = ok && previewRatio <= 1.3;
+    } else {
+        std::printf("one preview: not measured\n");
+        ok = false;
+    }
+    if (desktopAlone && withPreviews) {
+        const double previewsRatio = perSecond(*withPreviews) / perSecond(*desktopAlone);
+        std::printf("desktop window, shared looper: %.2f s CPU per second of the loop (%.1f s of it in %d s)\n",
+                    perSecond(*desktopAlone), desktopAlone->content, seconds);
+        std::printf("desktop window and two previews: %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× the desktop window alone (target ≤ 1.2)\n",
+                    perSecond(*withPreviews), withPreviews->content, seconds, previewsRatio);
+        ok = ok && previewsRatio <= 1.2;
+    } else {
+        std::printf("desktop window and two previews: not measured\n");
+        ok = false;
+    }
+    if (away) {
+        const double awayPerSecond = away->away.cpu / seconds;
+        std::printf("gallery of six previews, shown: %.2f s CPU per second of the loop (%.1f s of it in %d s)\n",
+                    perSecond(away->shown), away->shown.content, seconds);
+        std::printf("this program with nothing open: %.3f s CPU per second\n", idle.cpu / seconds);
+        std::printf("gallery of six previews, %s: %.3f s CPU per second (target ≤ %.2f), %ld frames reached its previews in %d s (target 0)\n",
+                    qPrintable(away->how), awayPerSecond, kAwayCpuLimit, away->framesAway, seconds);
+        ok = ok && awayPerSecond <= kAwayCpuLimit && away->framesAway == 0;
+    } else {
+        std::printf("gallery out of sight: not measured\n");
+        ok = false;
+    }
+    const std::pair<const char *, const std::optional<Played> *> interfaceRuns[] = {
+        {"one preview", &preview},
+        {"desktop window, shared looper", &desktopAlone},
+        {"desktop window and two previews", &withPreviews}};
+    for (const auto &[name, played] : interfaceRuns) {
+        if (*played)
+            std::printf("  %s: %s; %ld page faults\n", name, qPrintable((*played)->threads), (*played)->faults);
+    }
+    if (away) {
+        std::printf("  gallery shown: %s; %ld page faults\n", qPrintable(away->shown.threads), away->shown.faults);
+        std::printf("  gallery %s: %s; %ld page faults\n", qPrintable(away->how), qPrintable(away->away.threads),
+                    away->away.faults);
+    }
+    // where a Qt Quick window costs more than a desktop window: drawing it
+    for (const auto &[name, played] : interfaceRuns) {
+        if (*played && (*played)->drawing > 0)
+            std::printf("  %s: %.2f s CPU per second of the loop drawing the Qt Quick window, %.2f s the rest\n", name,
+                        (*played)->drawing / std::max((*played)->content, 0.001),
+                        ((*played)->cpu - (*played)->drawing) / std::max((*played)->content, 0.001));
+    }
 
     if (soak > 0) {
         Platform::X11DesktopWindows desktop;
