@@ -380,7 +380,7 @@ TEST_F(BrowseOnScreen, ASearchShowsTheUsersMatchingImportsUnderTheGridOrAlone)
         ASSERT_TRUE(image.save(path, "JPG", 85));
         files.append(QUrl::fromLocalFile(path));
     }
-    ASSERT_EQ(await(app->myWallpapers().importFiles(files)), 2);
+    ASSERT_EQ(await(app->myWallpapers().importFiles(files)).added, 2);
 
     click(QStringLiteral("topMenu.search"));
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("searchInput")) != nullptr; }));
