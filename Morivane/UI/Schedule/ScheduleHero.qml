@@ -41,7 +41,8 @@ Item {
                     spacing: 5
                     KickerText {
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(implicitWidth, kickerButton.width - 14)
+                        // capped by the room, not by the button, whose width follows this text
+                        width: Math.min(implicitWidth, kickerButton.parent.width - 14)
                         elide: Text.ElideRight
                         text: root.model.kicker
                         color: Theme.colors.overImageMuted

@@ -59,8 +59,11 @@ Item {
             Accessible.description: page.contemplation ? qsTr("Cliquer pour réafficher Ta journée")
                                                        : qsTr("Cliquer pour admirer la scène entière sans interface")
             Accessible.onPressAction: page.toggleContemplationSafely()
-            TapHandler {
-                onTapped: page.toggleContemplationSafely()
+            // an area, not a tap handler: a handler would also hear the
+            // clicks that the page's buttons above it take
+            MouseArea {
+                anchors.fill: parent
+                onClicked: page.toggleContemplationSafely()
             }
         }
 

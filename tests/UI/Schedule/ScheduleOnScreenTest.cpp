@@ -166,8 +166,11 @@ TEST_F(ScheduleOnScreenTest, APostedSeriesShowsItsStopsOverTheScene)
 
     click(item(QStringLiteral("explorePill")));
     EXPECT_EQ(lastNavigation(), QStringLiteral("piece:baie"));
+    const auto sent = navigations->size();
     click(item(QStringLiteral("heroKickerButton")));
+    EXPECT_EQ(navigations->size(), sent + 1) << "the kicker is a button of its own";
     EXPECT_EQ(lastNavigation(), QStringLiteral("piece:baie"));
+    EXPECT_FALSE(gallery.contemplation()) << "a button's click is not the scene's";
     QList<QQuickItem *> stops;
     for (auto *title : all(QStringLiteral("stopTitle")))
         if (title->isVisible())
