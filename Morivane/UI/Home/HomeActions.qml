@@ -39,9 +39,18 @@ Row {
         enabled: actions.playable
         contentItem: Row {
             spacing: 6
+            // the level bars while the ambiance plays, else the play mark
+            AudioWaveform {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: actions.playing
+                isPlaying: actions.playing
+                indicatorHeight: 12
+                color: soundPill.foreground
+            }
             Icon {
                 anchors.verticalCenter: parent.verticalCenter
-                name: actions.playing ? "waveform" : "ic-lecture"
+                visible: !actions.playing
+                name: "ic-lecture"
                 side: 12
                 color: soundPill.foreground
             }

@@ -85,8 +85,7 @@ Item {
         objectName: "heroLoop"
         anchors.fill: parent
         active: String(loader.loop) !== "" && root.visible
-        source: active ? "qrc:/qt/qml/Morivane/UI/Scene/LoopPreview.qml" : ""
-        onLoaded: item.source = Qt.binding(() => loader.loop)
+        sourceComponent: LoopPreview { source: loader.loop }
     }
     Rectangle {
         objectName: "heroGradient"
