@@ -81,7 +81,7 @@ Item {
             side: 10
             color: Theme.colors.overImageMuted
         }
-        TextShadow { shadow: Theme.overImageShadowWide }
+        TextShadow { shadow: Theme.overImageShadow }
     }
 
     // the whole strip, gaps included, opens the day

@@ -86,7 +86,7 @@ Row {
         onActivated: root.pageRequested("screens")
     }
 
-    TextShadow { shadow: Theme.overImageShadowWide }
+    TextShadow { shadow: Theme.overImageShadow }
     // the moment in force moves on with the clock
     Timer {
         interval: 60000
