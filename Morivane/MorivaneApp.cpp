@@ -17,6 +17,7 @@
 #include "Services/System/Appearance.h"
 #include "Services/System/HotKeyService.h"
 #include "App/Navigator.h"
+#include "UI/Design/FloatingPanel.h"
 #include "UI/Design/InterfaceClock.h"
 #include "UI/Design/Theme.h"
 #include "UI/Shell/AppDelegate.h"
@@ -43,6 +44,7 @@
 #include "Platform/Linux/LibheifWriter.h"
 #include "Platform/Linux/LinuxAudioOutput.h"
 #include "Platform/Linux/LinuxCompositing.h"
+#include "Platform/Linux/X11WindowKinds.h"
 #include "Platform/Linux/LinuxDesktopFacilities.h"
 #include "Platform/Linux/LinuxDisplaySleep.h"
 #include "Platform/Linux/LinuxFileManager.h"
@@ -321,6 +323,7 @@ struct Interface
         , tray([](const QString &name) { return QIcon(QStringLiteral(":/morivane/tray/%1.svg").arg(name)); })
         , trayIcon(tray, state.lantern(), coordinator)
         , splashDesktop(host.engine(), compositing)
+        , floatingPanel(host.engine(), windowKinds, compositing)
         , splash(Platform::Clock::system(), Defaults::standard(), splashDesktop, running.motion,
                  SplashController::Launch{StartupService::launchedAtLogin(), TestMode::isOn()})
     {
@@ -370,6 +373,9 @@ struct Interface
     RemoveWallpaper removeWallpaper;
     Platform::LinuxCompositing compositing;
     QuickSplashDesktop splashDesktop;
+    Platform::X11WindowKinds windowKinds;
+    // the try-on bar's and the mini player's windows
+    FloatingPanel floatingPanel;
     SplashController splash;
     std::unique_ptr<QObject> removeDialog;
 };
