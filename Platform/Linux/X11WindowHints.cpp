@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
+#include <utility>
 #include <vector>
 
 namespace Platform::X11WindowHints {
@@ -22,7 +23,11 @@ xcb_connection_t *applicationConnection()
 
 } // namespace
 
-void markAsDesktop(quint32 window)
+namespace {
+
+// Sets the window's type, its states and all workspaces, before it maps.
+template<typename Pick>
+void mark(quint32 window, Pick pick)
 {
     auto *c = applicationConnection();
     if (!c)
@@ -30,9 +35,9 @@ void markAsDesktop(quint32 window)
     xcb_ewmh_connection_t ewmh;
     if (!xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(c, &ewmh), nullptr))
         return;
-    xcb_atom_t type = ewmh._NET_WM_WINDOW_TYPE_DESKTOP;
+    auto [type, level] = pick(ewmh);
     xcb_ewmh_set_wm_window_type(&ewmh, window, 1, &type);
-    xcb_atom_t states[] = {ewmh._NET_WM_STATE_BELOW, ewmh._NET_WM_STATE_STICKY, ewmh._NET_WM_STATE_SKIP_TASKBAR,
+    xcb_atom_t states[] = {level, ewmh._NET_WM_STATE_STICKY, ewmh._NET_WM_STATE_SKIP_TASKBAR,
                            ewmh._NET_WM_STATE_SKIP_PAGER};
     xcb_ewmh_set_wm_state(&ewmh, window, 4, states);
     xcb_ewmh_set_wm_desktop(&ewmh, window, 0xFFFFFFFF);
@@ -40,22 +45,20 @@ void markAsDesktop(quint32 window)
     xcb_flush(c);
 }
 
+} // namespace
+
+void markAsDesktop(quint32 window)
+{
+    mark(window, [](const xcb_ewmh_connection_t &ewmh) {
+        return std::pair(ewmh._NET_WM_WINDOW_TYPE_DESKTOP, ewmh._NET_WM_STATE_BELOW);
+    });
+}
+
 void markAsFloating(quint32 window)
 {
-    auto *c = applicationConnection();
-    if (!c)
-        return;
-    xcb_ewmh_connection_t ewmh;
-    if (!xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(c, &ewmh), nullptr))
-        return;
-    xcb_atom_t type = ewmh._NET_WM_WINDOW_TYPE_UTILITY;
-    xcb_ewmh_set_wm_window_type(&ewmh, window, 1, &type);
-    xcb_atom_t states[] = {ewmh._NET_WM_STATE_ABOVE, ewmh._NET_WM_STATE_STICKY, ewmh._NET_WM_STATE_SKIP_TASKBAR,
-                           ewmh._NET_WM_STATE_SKIP_PAGER};
-    xcb_ewmh_set_wm_state(&ewmh, window, 4, states);
-    xcb_ewmh_set_wm_desktop(&ewmh, window, 0xFFFFFFFF);
-    xcb_ewmh_connection_wipe(&ewmh);
-    xcb_flush(c);
+    mark(window, [](const xcb_ewmh_connection_t &ewmh) {
+        return std::pair(ewmh._NET_WM_WINDOW_TYPE_UTILITY, ewmh._NET_WM_STATE_ABOVE);
+    });
 }
 
 void setInputShape(quint32 window, const QList<QRect> &areas)
