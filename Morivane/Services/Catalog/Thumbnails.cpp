@@ -234,6 +234,21 @@ QCoro::Task<std::optional<QImage>> sceneImage(Piece piece, std::optional<QUrl> s
     co_return loaded;
 }
 
+QCoro::Task<std::optional<DownloadedSceneImage>> downloadedSceneImage(Piece piece, QUrl still, Downloader *downloader)
+{
+    const QPointer<Downloader> guard(downloader);
+    if (guard) {
+        auto ensuring = guard->ensure({still});
+        co_await std::move(ensuring); // a failure leaves the thumbnail to stand in
+    }
+    const bool arrived = isLocalFile(still);
+    auto decoding = sceneImage(piece, still, guard, true);
+    const auto image = co_await std::move(decoding);
+    if (!image)
+        co_return std::nullopt;
+    co_return DownloadedSceneImage{*image, !arrived};
+}
+
 void forgetSceneImage()
 {
     sceneSlot().reset();

@@ -47,6 +47,16 @@ QCoro::Task<std::optional<QUrl>> url(Piece piece, std::optional<QUrl> source, Do
 QCoro::Task<std::optional<QImage>> sceneImage(Piece piece, std::optional<QUrl> source, Downloader *downloader,
                                              bool allowBaseThumbFallback);
 
+// The scene's picture for `still` (remote and missing) once it is
+// downloaded, as `sceneImage` gives it; when the download fails, the
+// thumbnail stands in and `standIn` says so. Main thread.
+struct DownloadedSceneImage
+{
+    QImage image;
+    bool standIn = false;
+};
+QCoro::Task<std::optional<DownloadedSceneImage>> downloadedSceneImage(Piece piece, QUrl still, Downloader *downloader);
+
 // The remembered scene picture when it was decoded from the source itself.
 // Main thread; never decodes.
 std::optional<QImage> cachedSceneImage(const Piece &piece, const std::optional<QUrl> &source);

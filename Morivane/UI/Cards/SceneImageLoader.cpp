@@ -14,8 +14,6 @@
 SceneImageLoader::~SceneImageLoader()
 {
     ++m_generation;
-    SceneImageProvider::release(m_source);
-    SceneImageProvider::release(m_previousSource);
 }
 
 QVariant SceneImageLoader::pieceValue() const
@@ -163,7 +161,7 @@ void SceneImageLoader::restart()
     if (newKey != m_loadedKey) {
         m_loadedKey = newKey;
         Q_EMIT keyChanged();
-    } else if (!newKey.isEmpty() || !m_source.isEmpty()) {
+    } else if (!newKey.isEmpty() || !m_picture.source().isEmpty()) {
         return;
     }
     ++m_generation;
@@ -176,7 +174,7 @@ void SceneImageLoader::restart()
         return;
     }
     // before the first picture of this view, the remembered one when it is this still's
-    if (m_source.isEmpty())
+    if (m_picture.source().isEmpty())
         if (const auto cached = Thumbnails::cachedSceneImage(*piece, *still))
             show(*cached, *still);
     load(m_generation, *piece, *still);
@@ -198,52 +196,29 @@ QCoro::Task<> SceneImageLoader::load(quint64 generation, Piece piece, QUrl still
 
     const bool onDisk = QFileInfo::exists(still.toLocalFile());
     if (!onDisk && downloader && downloader->isRemote(still)) {
-        auto ensuring = downloader->ensure({still});
-        co_await std::move(ensuring); // a failure leaves the last picture
+        auto fetching = Thumbnails::downloadedSceneImage(piece, still, downloader);
+        const auto picture = co_await std::move(fetching);
         if (!current())
             co_return;
-        const bool arrived = QFileInfo::exists(still.toLocalFile());
-        bool shown = false;
-        if (arrived) {
-            auto again = Thumbnails::sceneImage(piece, still, downloader, true);
-            const auto downloaded = co_await std::move(again);
-            if (!current())
-                co_return;
-            if (downloaded) {
-                show(*downloaded, still);
-                shown = true;
-            }
-        }
-        if (!shown && m_source.isEmpty()) {
-            auto fallback = Thumbnails::sceneImage(piece, still, downloader, true);
-            const auto standIn = co_await std::move(fallback);
-            if (!current())
-                co_return;
-            if (standIn)
-                show(*standIn, still);
-        }
+        // a stand-in never replaces a picture already shown
+        if (picture && (!picture->standIn || m_picture.source().isEmpty()))
+            show(picture->image, still);
     }
     setLoading(false);
 }
 
 void SceneImageLoader::show(const QImage &image, const QUrl &still)
 {
-    // the picture before stays held while a view may still be fading it out
-    SceneImageProvider::release(m_previousSource);
-    m_previousSource = m_source;
-    m_source = SceneImageProvider::store(image);
+    m_picture.show(image);
     m_identity = still.toString();
     Q_EMIT pictureChanged();
 }
 
 void SceneImageLoader::clear()
 {
-    if (m_source.isEmpty() && m_previousSource.isEmpty())
+    if (m_picture.isEmpty())
         return;
-    SceneImageProvider::release(m_source);
-    SceneImageProvider::release(m_previousSource);
-    m_source.clear();
-    m_previousSource.clear();
+    m_picture.releaseAll();
     m_identity.clear();
     Q_EMIT pictureChanged();
 }

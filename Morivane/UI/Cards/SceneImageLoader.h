@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Piece.h"
+#include "UI/Cards/SceneImageProvider.h"
 #include "UI/Design/InterfaceClock.h"
 
 #include <QImage>
@@ -67,7 +68,7 @@ public:
     bool isActive() const { return m_active; }
     void setActive(bool active);
 
-    QUrl source() const { return m_source; }
+    QUrl source() const { return m_picture.source(); }
     QString identity() const { return m_identity; }
     QString key() const;
     bool hasPiece() const { return m_hasPiece; }
@@ -106,8 +107,7 @@ private:
     bool m_active = true;
     bool m_complete = false;
     QString m_loadedKey;
-    QUrl m_source;
-    QUrl m_previousSource; // kept while a view may still fade it out
+    HeldSceneImage m_picture;
     QString m_identity;
     bool m_loading = false;
     bool m_hasPiece = false;

@@ -81,3 +81,25 @@ QImage SceneImageProvider::requestImage(const QString &id, QSize *size, const QS
         *size = image.size();
     return image;
 }
+
+void HeldSceneImage::show(const QImage &image)
+{
+    SceneImageProvider::release(m_previous);
+    m_previous = m_source;
+    m_source = SceneImageProvider::store(image);
+}
+
+void HeldSceneImage::hide()
+{
+    SceneImageProvider::release(m_previous);
+    m_previous = m_source;
+    m_source.clear();
+}
+
+void HeldSceneImage::releaseAll()
+{
+    SceneImageProvider::release(m_source);
+    SceneImageProvider::release(m_previous);
+    m_source.clear();
+    m_previous.clear();
+}

@@ -28,3 +28,28 @@ public:
 
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
 };
+
+// A loader's picture as the views see it: the address of the one shown, and
+// the one shown before, held while a view may still be fading it out.
+class HeldSceneImage
+{
+public:
+    HeldSceneImage() = default;
+    HeldSceneImage(const HeldSceneImage &) = delete;
+    HeldSceneImage &operator=(const HeldSceneImage &) = delete;
+    ~HeldSceneImage() { releaseAll(); }
+
+    const QUrl &source() const { return m_source; }
+    // Neither a picture shown nor one fading out.
+    bool isEmpty() const { return m_source.isEmpty() && m_previous.isEmpty(); }
+    // `image` is shown; the one shown until now stays held for the fade.
+    void show(const QImage &image);
+    // Nothing is shown; the one shown until now stays held for the fade.
+    void hide();
+    // Lets every picture go.
+    void releaseAll();
+
+private:
+    QUrl m_source;
+    QUrl m_previous;
+};

@@ -14,8 +14,6 @@
 HeroLoader::~HeroLoader()
 {
     ++m_generation;
-    SceneImageProvider::release(m_source);
-    SceneImageProvider::release(m_previousSource);
 }
 
 QVariant HeroLoader::pieceValue() const
@@ -168,33 +166,15 @@ QCoro::Task<> HeroLoader::load(quint64 generation, Piece piece)
     }
 
     if (!QFileInfo::exists(path) && downloader && downloader->isRemote(still)) {
-        auto ensuring = downloader->ensure({still});
-        co_await std::move(ensuring); // a failure leaves what is on disk to decide
+        auto fetching = Thumbnails::downloadedSceneImage(piece, still, downloader);
+        const auto picture = co_await std::move(fetching);
         if (stale())
             co_return;
-        bool shown = false;
-        if (QFileInfo::exists(path)) {
-            auto decoding = Thumbnails::sceneImage(piece, still, downloader, true);
-            const auto image = co_await std::move(decoding);
-            if (stale())
-                co_return;
-            if (image) {
-                setFailed(false);
-                show(*image, path);
-                shown = true;
-            }
-        }
-        if (!shown) {
-            auto standingIn = Thumbnails::sceneImage(piece, still, downloader, true);
-            const auto image = co_await std::move(standingIn);
-            if (stale())
-                co_return;
-            if (image) {
-                setFailed(false);
-                show(*image, piece.id);
-            } else if (m_image.isNull()) {
-                setFailed(true);
-            }
+        if (picture) {
+            setFailed(false);
+            show(picture->image, picture->standIn ? piece.id : path);
+        } else if (m_image.isNull()) {
+            setFailed(true);
         }
     }
 
@@ -220,22 +200,17 @@ void HeroLoader::show(const QImage &image, const QString &path)
 {
     m_image = image;
     m_sourcePath = path;
-    // the picture before stays held while the hero may still fade it out
-    SceneImageProvider::release(m_previousSource);
-    m_previousSource = m_source;
-    m_source = SceneImageProvider::store(image);
+    m_picture.show(image);
     Q_EMIT pictureChanged();
 }
 
 void HeroLoader::clear()
 {
-    if (m_source.isEmpty() && m_sourcePath.isEmpty() && m_image.isNull())
+    if (m_picture.source().isEmpty() && m_sourcePath.isEmpty() && m_image.isNull())
         return;
     m_image = {};
     m_sourcePath.clear();
-    SceneImageProvider::release(m_previousSource);
-    m_previousSource = m_source;
-    m_source.clear();
+    m_picture.hide();
     Q_EMIT pictureChanged();
 }
 

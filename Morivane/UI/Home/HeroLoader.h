@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Piece.h"
+#include "UI/Cards/SceneImageProvider.h"
 #include "UI/Design/InterfaceClock.h"
 
 #include <QImage>
@@ -66,7 +67,7 @@ public:
     QString hoveredName() const { return m_hoveredName; }
     void setHoveredName(const QString &name);
 
-    QUrl source() const { return m_source; }
+    QUrl source() const { return m_picture.source(); }
     // the still's path, or the scene's identifier for a stand-in picture
     QString identity() const;
     QString sourcePath() const { return m_sourcePath; }
@@ -108,8 +109,7 @@ private:
     bool m_complete = false;
     QImage m_image;
     QString m_sourcePath;
-    QUrl m_source;
-    QUrl m_previousSource;
+    HeldSceneImage m_picture;
     bool m_failed = false;
     int m_loopReadyTick = 0;
     quint64 m_generation = 0;
