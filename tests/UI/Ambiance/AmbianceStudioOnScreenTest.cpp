@@ -17,6 +17,7 @@ Rectangle {
     width: 1100; height: 760
     color: Theme.colors.bg
     property url picture
+    Environment.interfaceClaire: Theme.light
     Image { anchors.fill: parent; source: gallery.picture; fillMode: Image.PreserveAspectCrop }
     AmbianceView { objectName: "page"; anchors.fill: parent }
 }
