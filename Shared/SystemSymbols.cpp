@@ -125,6 +125,7 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("ic-favoris"), QStringLiteral("favorite_border")},
         {QStringLiteral("ic-favoris-plein"), QStringLiteral("favorite")},
         {QStringLiteral("ic-chevron-gauche"), QStringLiteral("chevron_left")},
+        {QStringLiteral("ic-retour"), QStringLiteral("arrow_back")},
         {QStringLiteral("ic-chevron-droit"), QStringLiteral("chevron_right")},
         {QStringLiteral("ic-minuteur"), QStringLiteral("timer")},
         {QStringLiteral("ic-son"), QStringLiteral("graphic_eq")},

@@ -287,3 +287,66 @@ TEST_F(PageTour, TheAmbiancePagesProgressBarSeeksThePlayingTrack)
     ASSERT_TRUE(first->waitForFinished(15000));
     EXPECT_EQ(first->exitCode(), 0) << log().toStdString();
 }
+
+// The ambiance page's studio in both schemes, with a music drawer open, a
+// sound family chosen and the save dialog over it.
+TEST_F(PageTour, TheAmbianceStudioWithADrawerAFamilyAndTheSaveDialog)
+{
+    for (const bool light : {true, false}) {
+        const QString scheme = light ? QStringLiteral("light") : QStringLiteral("dark");
+        SCOPED_TRACE(scheme.toStdString());
+        configure(light);
+        m_log.clear();
+        first = std::make_unique<QProcess>();
+        first->setProcessEnvironment(environment);
+        first->setProcessChannelMode(QProcess::MergedChannels);
+        first->start(program(), {});
+        ASSERT_TRUE(first->waitForStarted());
+        ASSERT_TRUE(waitUntil([&] { return gallery() != XCB_NONE; }, 60s)) << log().toStdString();
+        ASSERT_EQ(later({QStringLiteral("morivane://page/ambiance")}), 0);
+        ASSERT_TRUE(waitUntil([&] { return log().contains(QStringLiteral("page routée : ambiance")); })) << log().toStdString();
+        spin(1500ms);
+
+        // the studio: 268 high, 24 above the window's bottom, 28 in from its
+        // left, as wide as the window less 56; the music column takes 41 %
+        // of it, between 356 and 444
+        const QRect frame = windows.geometry(gallery());
+        const int width = frame.width() - 56;
+        const int top = frame.height() - 292;
+        const int music = std::clamp(int(std::lround(0.41 * width)), 356, 444);
+        const int sounds = std::max(width - music - 18, 300);
+        const QColor tint = accent(light);
+
+        // the first family's card: chosen by a first click, its drawer opened
+        // by a second; the point is between the drawer's first two rows
+        const QPoint card = frame.topLeft() + QPoint(28 + (music - 16) / 6, top + 36 + 34);
+        click(card);
+        spin(1s);
+        click(card);
+        spin(800ms);
+
+        // the last family pill, "Vie", at the end of the sounds header
+        const int header = top + 13;
+        click(frame.topLeft() + QPoint(28 + music + 18 + sounds - 14, header));
+        spin(600ms);
+        // under the pills' words, where a chosen pill is the accent across
+        const auto families = accentRuns(windows.grab(gallery()), header + 8, tint);
+        ASSERT_FALSE(families.isEmpty());
+        EXPECT_GT(families.last(), 28 + music + 18 + sounds - 60) << "the last family is not chosen";
+
+        // the draft plays: the console's accent runs are the play disc, the
+        // draft's pill and "+ Enregistrer"
+        const int row = frame.height() - 334 + 8;
+        QList<int> runs;
+        ASSERT_TRUE(waitUntil([&] { return (runs = accentRuns(windows.grab(gallery()), row, tint)).size() >= 3; }, 10s))
+            << runs.size();
+        click(frame.topLeft() + QPoint(runs[2], row));
+        spin(1s);
+        const QImage image = windows.grab(gallery());
+        EXPECT_TRUE(image.save(output + QStringLiteral("/ambiance-studio-") + scheme + QStringLiteral(".png")));
+
+        ::kill(pid_t(first->processId()), SIGTERM);
+        ASSERT_TRUE(first->waitForFinished(15000));
+        EXPECT_EQ(first->exitCode(), 0) << log().toStdString();
+    }
+}
