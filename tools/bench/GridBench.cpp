@@ -1,20 +1,20 @@
-// morivane-bench-grids [--scenes N] [--seconds S] [--memory A,B]
+// morivane-bench-grids [--page browse|home] [--scenes N] [--seconds S] [--memory A,B]
 //
 // Run on an X display (tools/test-session.sh gives one: Xvfb, software
 // rendering). Writes a catalogue of N scenes (2,000 by default), each with a
 // thumbnail of its own, serves it on loopback and measures, in one run:
-//  - the browse page's grid on "Toutes" in `morivane`, scrolled with the
-//    wheel for S seconds (after a first pass that brings the thumbnails),
-//    against the same grid of plain Image delegates over the same
-//    thumbnails, scrolled alike: the mean time Qt's render loop reports for
-//    a frame (QSG_RENDER_TIMING: polish + sync + render + swap); target at
-//    most 1.5 times;
+//  - in `morivane`, the browse page's grid on "Toutes" (or the home page's
+//    shelf of living scenes), scrolled with the wheel for S seconds (after a
+//    first pass that brings the thumbnails), against the same grid (or row)
+//    of plain Image delegates over the same thumbnails, scrolled alike: the
+//    mean time Qt's render loop reports for a frame (QSG_RENDER_TIMING:
+//    polish + sync + render + swap); target at most 1.5 times;
 //  - Morivane's resident memory after the same scrolling with A and B scenes
 //    (1,000 and 4,000 by default).
 // Prints the figures and exits with 1 when the frame-time target is missed.
 //
-// With --plain FOLDER COLUMNS CELL_W CELL_H, it is the yardstick itself: a
-// 1280 × 800 window holding only that grid of the folder's pictures.
+// With --plain FOLDER grid|row, it is the yardstick itself: a 1280 × 800
+// window holding only that grid (or row) of the folder's pictures.
 
 #include <QBuffer>
 #include <QCommandLineParser>
@@ -50,7 +50,8 @@
 namespace {
 
 // The browse grid at the gallery's first size: four columns of 293 × 183 px
-// cards, 16 px apart.
+// cards, 16 px apart; the home shelf: a row of 195 × 122 px cards, 12 px
+// apart, 610 px down.
 constexpr int kColumns = 4;
 constexpr int kCellWidth = 309;
 constexpr int kCellHeight = 199;
@@ -60,34 +61,48 @@ int runPlainGrid(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int at = int(args.indexOf(QStringLiteral("--plain")));
-    if (at < 0 || args.size() < at + 5)
+    if (at < 0 || args.size() < at + 3)
         return 2;
-    const QString folder = args.at(at + 1);
-    const int columns = args.at(at + 2).toInt();
-    const int cellWidth = args.at(at + 3).toInt();
-    const int cellHeight = args.at(at + 4).toInt();
-    const QString qml = QStringLiteral(R"(
-import QtQuick
-import Qt.labs.folderlistmodel
-Window {
-    width: 1280; height: 800; visible: true; title: "bench"; color: "#f4efe6"
+    const QString folder = QUrl::fromLocalFile(args.at(at + 1)).toString();
+    const bool row = args.at(at + 2) == QStringLiteral("row");
+    const QString grid = QStringLiteral(R"(
     GridView {
         x: 30; y: 30; width: %2 * %3; height: parent.height - 30
         cellWidth: %3; cellHeight: %4
-        model: FolderListModel { folder: "%1"; nameFilters: ["*.jpg"]; showDirs: false; sortField: FolderListModel.Name }
+        model: pictures
         delegate: Image {
             width: %3 - 16; height: %4 - 16
             source: fileUrl; asynchronous: true
             fillMode: Image.PreserveAspectCrop
             sourceSize.width: width; sourceSize.height: height
         }
-    }
+    })")
+                             .arg(kColumns)
+                             .arg(kCellWidth)
+                             .arg(kCellHeight);
+    const QString shelf = QStringLiteral(R"(
+    ListView {
+        x: 24; y: 610; width: 1232; height: 122
+        orientation: ListView.Horizontal; spacing: 12
+        snapMode: ListView.SnapToItem
+        model: pictures
+        delegate: Image {
+            width: 195; height: 122
+            source: fileUrl; asynchronous: true
+            fillMode: Image.PreserveAspectCrop
+            sourceSize.width: width; sourceSize.height: height
+        }
+    })");
+    const QString qml = QStringLiteral(R"(
+import QtQuick
+import Qt.labs.folderlistmodel
+Window {
+    width: 1280; height: 800; visible: true; title: "bench"; color: "#f4efe6"
+    FolderListModel { id: pictures; folder: "%1"; nameFilters: ["*.jpg"]; showDirs: false; sortField: FolderListModel.Name }
+    %2
 }
 )")
-                            .arg(QUrl::fromLocalFile(folder).toString())
-                            .arg(columns)
-                            .arg(cellWidth)
-                            .arg(cellHeight);
+                            .arg(folder, row ? shelf : grid);
     QQmlApplicationEngine engine;
     engine.loadData(qml.toUtf8());
     if (engine.rootObjects().isEmpty())
@@ -141,7 +156,7 @@ QByteArray fileDigest(const QByteArray &bytes)
 // The catalogue of `count` still scenes, each with a thumbnail of its own
 // (also its still), under `root`/v2; the thumbnails are copied into `plain`
 // for the yardstick.
-bool writeCatalogue(const QString &root, const QString &plain, int count)
+bool writeCatalogue(const QString &root, const QString &plain, int count, bool living)
 {
     const QString v2 = root + QStringLiteral("/v2");
     QDir().mkpath(v2 + QStringLiteral("/scenes"));
@@ -180,15 +195,18 @@ bool writeCatalogue(const QString &root, const QString &plain, int count)
         const QJsonObject file{{QStringLiteral("path"), relative},
                                {QStringLiteral("bytes"), qint64(bytes.size())},
                                {QStringLiteral("sha256"), QString::fromLatin1(fileDigest(bytes))}};
-        pieces.append(QJsonObject{
+        QJsonObject piece{
             {QStringLiteral("id"), id},
             {QStringLiteral("key"), id},
             {QStringLiteral("category"), categories.at(i % categories.size())},
-            {QStringLiteral("kind"), QStringLiteral("still")},
+            {QStringLiteral("kind"), living ? QStringLiteral("living") : QStringLiteral("still")},
             {QStringLiteral("title"), QJsonObject{{QStringLiteral("fr"), QStringLiteral("Scène %1").arg(i)},
                                                   {QStringLiteral("en"), QStringLiteral("Scene %1").arg(i)}}},
             {QStringLiteral("files"), QJsonObject{{QStringLiteral("still"), file}, {QStringLiteral("thumb"), file}}},
-        });
+        };
+        if (living)
+            piece.insert(QStringLiteral("states"), QJsonObject{{QStringLiteral("clair-jour"), file}});
+        pieces.append(piece);
     }
     QFile catalogue(v2 + QStringLiteral("/catalog.json"));
     if (!catalogue.open(QIODevice::WriteOnly))
@@ -223,9 +241,10 @@ xcb_window_t findWindow(xcb_connection_t *c, const QByteArray &title, QRect *pla
     return found;
 }
 
-// Turns the wheel over the middle of the window `title`, `perSecond` notches
-// a second for `ms`, downwards or upwards, while reading the process.
-bool scroll(QProcess &process, QByteArray &output, const QByteArray &title, bool down, int ms, int perSecond = 25)
+// Turns the wheel over the middle of the window `title` (or over the shelf
+// row, sideways), `perSecond` notches a second for `ms`, onwards or back,
+// while reading the process.
+bool scroll(QProcess &process, QByteArray &output, const QByteArray &title, bool row, bool onwards, int ms, int perSecond = 25)
 {
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
     QRect place;
@@ -234,12 +253,13 @@ bool scroll(QProcess &process, QByteArray &output, const QByteArray &title, bool
         return false;
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const QPoint middle = place.center() + QPoint(0, 60);
+    const QPoint middle = row ? place.topLeft() + QPoint(640, 670) : place.center() + QPoint(0, 60);
     xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(middle.x()), int16_t(middle.y()), 0);
     xcb_flush(c);
     QElapsedTimer timer;
     timer.start();
-    const uint8_t button = down ? 5 : 4;
+    // 4 and 5 turn the wheel up and down, 6 and 7 left and right
+    const uint8_t button = row ? (onwards ? 7 : 6) : (onwards ? 5 : 4);
     for (qint64 notch = 0; timer.elapsed() < ms; ++notch) {
         xcb_test_fake_input(c, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(c, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
@@ -249,6 +269,26 @@ bool scroll(QProcess &process, QByteArray &output, const QByteArray &title, bool
     }
     xcb_disconnect(c);
     return true;
+}
+
+// The window `title` as it shows, saved to `path`.
+void savePicture(const QByteArray &title, const QString &path)
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    QRect place;
+    const xcb_window_t w = findWindow(c, title, &place);
+    auto *reply = w == XCB_NONE ? nullptr
+                                : xcb_get_image_reply(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, uint16_t(place.width()),
+                                                                       uint16_t(place.height()), ~0u),
+                                                      nullptr);
+    if (reply) {
+        QImage image(place.size(), QImage::Format_RGB32);
+        std::memcpy(image.bits(), xcb_get_image_data(reply),
+                    std::min<size_t>(size_t(image.sizeInBytes()), size_t(xcb_get_image_data_length(reply))));
+        image.save(path);
+        std::free(reply);
+    }
+    xcb_disconnect(c);
 }
 
 struct Frames
@@ -322,7 +362,8 @@ QProcessEnvironment benchEnvironment(const QString &home)
 }
 
 // Morivane on the browse page over the catalogue served at `base`.
-std::optional<Run> runMorivane(const QString &home, const QString &base, int seconds)
+std::optional<Run> runMorivane(const QString &home, const QString &base, const QString &page, int seconds,
+                               const QString &picture)
 {
     QDir().mkpath(home + QStringLiteral("/.config/Morivane"));
     QFile settings(home + QStringLiteral("/.config/Morivane/Morivane.json"));
@@ -344,20 +385,33 @@ std::optional<Run> runMorivane(const QString &home, const QString &base, int sec
         std::fprintf(stderr, "the gallery did not open:\n%s\n", out.right(4000).constData());
         return std::nullopt;
     }
+    if (page == QStringLiteral("home")) {
+        // the shelf shows under a posted scene
+        QProcess pose;
+        pose.setProcessEnvironment(env);
+        pose.start(QStringLiteral(MORIVANE_PROGRAM), {QStringLiteral("--intent"), QStringLiteral("random-wallpaper")});
+        if (!pose.waitForFinished(90000) || pose.exitCode() != 0) {
+            std::fprintf(stderr, "no scene could be posed\n");
+            return std::nullopt;
+        }
+    }
     QProcess link;
     link.setProcessEnvironment(env);
-    link.start(QStringLiteral(MORIVANE_PROGRAM), {QStringLiteral("morivane://page/browse")});
+    link.start(QStringLiteral(MORIVANE_PROGRAM), {QStringLiteral("morivane://page/") + page});
     link.waitForFinished(20000);
-    if (!waitFor(morivane, out, "page routée : browse")) {
-        std::fprintf(stderr, "the browse page did not open\n");
+    if (!waitFor(morivane, out, "page routée : " + page.toUtf8())) {
+        std::fprintf(stderr, "the page did not open\n");
         return std::nullopt;
     }
+    const bool row = page == QStringLiteral("home");
     pass(morivane, out, 3000);
+    if (!picture.isEmpty())
+        savePicture("Morivane", picture);
     // a first pass brings the thumbnails into the cache; the measured one goes back over them
-    scroll(morivane, out, "Morivane", true, seconds * 1000);
+    scroll(morivane, out, "Morivane", row, true, seconds * 1000);
     pass(morivane, out, 2000);
     const auto measuredFrom = out.size();
-    if (!scroll(morivane, out, "Morivane", false, seconds * 1000))
+    if (!scroll(morivane, out, "Morivane", row, false, seconds * 1000))
         return std::nullopt;
     Run run;
     run.frames = frames(QString::fromUtf8(out.mid(measuredFrom)));
@@ -368,24 +422,23 @@ std::optional<Run> runMorivane(const QString &home, const QString &base, int sec
     return run;
 }
 
-std::optional<Run> runPlain(const QString &home, const QString &pictures, int seconds)
+std::optional<Run> runPlain(const QString &home, const QString &pictures, bool row, int seconds)
 {
     QProcess plain;
     plain.setProcessEnvironment(benchEnvironment(home));
     plain.setProcessChannelMode(QProcess::MergedChannels);
     plain.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--plain"), pictures, QString::number(kColumns), QString::number(kCellWidth),
-                 QString::number(kCellHeight)});
+                {QStringLiteral("--plain"), pictures, row ? QStringLiteral("row") : QStringLiteral("grid")});
     QByteArray out;
     if (!waitFor(plain, out, "grille prête")) {
         std::fprintf(stderr, "the plain grid did not open:\n%s\n", out.constData());
         return std::nullopt;
     }
     pass(plain, out, 3000);
-    scroll(plain, out, "bench", true, seconds * 1000);
+    scroll(plain, out, "bench", row, true, seconds * 1000);
     pass(plain, out, 2000);
     const auto measuredFrom = out.size();
-    if (!scroll(plain, out, "bench", false, seconds * 1000))
+    if (!scroll(plain, out, "bench", row, false, seconds * 1000))
         return std::nullopt;
     Run run;
     run.frames = frames(QString::fromUtf8(out.mid(measuredFrom)));
@@ -419,19 +472,30 @@ int main(int argc, char *argv[])
     const QCommandLineOption scenesOption(QStringLiteral("scenes"), QStringLiteral("Scenes of the timed grid."), QStringLiteral("n"), QStringLiteral("2000"));
     const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("Seconds of scrolling each way."), QStringLiteral("s"), QStringLiteral("8"));
     const QCommandLineOption memoryOption(QStringLiteral("memory"), QStringLiteral("Catalogue sizes compared for memory."), QStringLiteral("a,b"), QStringLiteral("1000,4000"));
-    parser.addOptions({scenesOption, secondsOption, memoryOption});
+    const QCommandLineOption pageOption(QStringLiteral("page"), QStringLiteral("browse (its grid) or home (its shelf)."), QStringLiteral("page"), QStringLiteral("browse"));
+    const QCommandLineOption picturesOption(QStringLiteral("pictures"), QStringLiteral("Folder where the page's picture is saved before scrolling."), QStringLiteral("dir"));
+    parser.addOptions({pageOption, scenesOption, secondsOption, memoryOption, picturesOption});
     parser.process(app);
+    const QString page = parser.value(pageOption);
+    if (page != QStringLiteral("browse") && page != QStringLiteral("home")) {
+        std::fprintf(stderr, "--page: browse or home\n");
+        return 2;
+    }
+    const bool row = page == QStringLiteral("home");
     const int scenes = std::max(8, parser.value(scenesOption).toInt());
     const int seconds = std::max(1, parser.value(secondsOption).toInt());
     QList<int> sizes;
     for (const auto &part : parser.value(memoryOption).split(QLatin1Char(',')))
         sizes.append(std::max(8, part.toInt()));
 
+    const QString pictures = parser.value(picturesOption);
+    if (!pictures.isEmpty())
+        QDir().mkpath(pictures);
     QTemporaryDir work;
     const auto measure = [&](int count, bool withPlain) -> std::optional<std::pair<Run, Run>> {
         const QString folder = work.path() + QStringLiteral("/content-%1").arg(count);
-        const QString pictures = work.path() + QStringLiteral("/plain-%1").arg(count);
-        if (!writeCatalogue(folder, pictures, count)) {
+        const QString plainPictures = work.path() + QStringLiteral("/plain-%1").arg(count);
+        if (!writeCatalogue(folder, plainPictures, count, row)) {
             std::fprintf(stderr, "the catalogue of %d scenes could not be written\n", count);
             return std::nullopt;
         }
@@ -441,14 +505,15 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "the sample server did not start\n");
             return std::nullopt;
         }
-        const auto ours = runMorivane(work.path() + QStringLiteral("/home-%1").arg(count), *base, seconds);
+        const QString picture = pictures.isEmpty() ? QString() : pictures + QStringLiteral("/%1-%2.png").arg(page).arg(count);
+        const auto ours = runMorivane(work.path() + QStringLiteral("/home-%1").arg(count), *base, page, seconds, picture);
         server.kill();
         server.waitForFinished();
         if (!ours)
             return std::nullopt;
         Run plain;
         if (withPlain) {
-            const auto yardstick = runPlain(work.path() + QStringLiteral("/home-plain"), pictures, seconds);
+            const auto yardstick = runPlain(work.path() + QStringLiteral("/home-plain"), plainPictures, row, seconds);
             if (!yardstick)
                 return std::nullopt;
             plain = *yardstick;
@@ -460,10 +525,14 @@ int main(int argc, char *argv[])
     if (!timed)
         return 2;
     const auto &[ours, plain] = *timed;
+    if (ours.frames.count < 10 || plain.frames.count < 10) {
+        std::fprintf(stderr, "nothing moved: %d and %d frames\n", ours.frames.count, plain.frames.count);
+        return 2;
+    }
     const double ratio = ours.frames.meanMs / std::max(0.1, plain.frames.meanMs);
-    std::printf("grille de la page Scènes, %d scènes, %d s de défilement : %.2f ms par image (%d images), "
-                "grille d'Image simples : %.2f ms (%d images) → %.2f× (cible ≤ 1,5×)\n",
-                scenes, seconds, ours.frames.meanMs, ours.frames.count, plain.frames.meanMs, plain.frames.count, ratio);
+    std::printf("%s, %d scènes, %d s de défilement : %.2f ms par image (%d images), "
+                "les mêmes en Image simples : %.2f ms (%d images) → %.2f× (cible ≤ 1,5×)\n",
+                row ? "rayon de l'Accueil" : "grille de la page Scènes", scenes, seconds, ours.frames.meanMs, ours.frames.count, plain.frames.meanMs, plain.frames.count, ratio);
     printFrames("Morivane", ours.frames);
     printFrames("Image simples", plain.frames);
 
