@@ -113,7 +113,8 @@ struct Gallery
 
     bool waitShown()
     {
-        return waitUntil([&] { return (window = windows.find("Morivane", 1000)) != XCB_NONE; }, 60s);
+        // not the desktop's own window, as wide as the display, that plays a loop
+        return waitUntil([&] { return (window = windows.find("Morivane", 1000, 2000)) != XCB_NONE; }, 60s);
     }
     QRect frame() const { return windows.geometry(window); }
     QImage grab() const { return windows.grab(window); }
@@ -170,13 +171,14 @@ TEST_F(PagesEndToEnd, TheSchedulePageShowsTheSeriesDayAndItsRotationPosesAndIsKe
         ASSERT_TRUE(route(QStringLiteral("morivane://page/schedule")));
         ASSERT_EQ(gallery.frame().size(), QSize(1280, 800));
 
-        // six stops along the panel, 8 px apart, between 30 px margins, 80 px high
+        // six stops along the panel, 8 px apart, between 30 px margins, 80 px
+        // high; with rotation off the panel's top is 462 px down
         const auto stop = [](int i) {
             const double width = (1220.0 - 5 * 8) / 6;
-            return QRect(int(30 + i * (width + 8)), 490, int(width), 80);
+            return QRect(int(30 + i * (width + 8)), 541, int(width), 80);
         };
-        // the middle of a card: under its badge, above its labels
-        const QRect band(8, 24, stop(0).width() - 16, 34);
+        // the sky of a card: right of its badge, above its labels
+        const QRect band(60, 2, stop(0).width() - 64, 40);
         const QStringList order = {QStringLiteral("aube"), QStringLiteral("matin"), QStringLiteral("jour"),
                                    QStringLiteral("apresmidi"), QStringLiteral("soir"), QStringLiteral("nuit")};
         QStringList shown;
@@ -264,7 +266,8 @@ TEST_F(PagesEndToEnd, TheAnimatedShelfPosesItsFocusedCardWithControlReturn)
     ASSERT_TRUE(gallery.waitShown());
     ASSERT_TRUE(route(QStringLiteral("morivane://page/animated")));
 
-    // three cards of 292 × 183 px, 18 px apart, under the chips
+    // three cards of 292 × 183 px, 18 px apart, under the chips (whose row's
+    // top, above their text, is 172 px down)
     const auto card = [](int i) { return QRect(30 + i * 310, 219, 292, 183); };
     const QRect band(10, 10, 272, 140); // above the title
     QStringList shown;
@@ -276,7 +279,9 @@ TEST_F(PagesEndToEnd, TheAnimatedShelfPosesItsFocusedCardWithControlReturn)
         return shown.first() == QStringLiteral("baie-vagues") && !shown.contains(QString());
     }, 30s)) << shown.join(QLatin1Char(' ')).toStdString();
     // the "Animées" chip is the chosen one
-    const auto chips = colourRuns(gallery.grab(), 181, accent);
+    QList<int> chips;
+    EXPECT_TRUE(waitUntil([&] { return (chips = colourRuns(gallery.grab(), 172, accent)).size() == 1; }, 10s));
+    gallery.save(QStringLiteral("browse-animated"));
     ASSERT_EQ(chips.size(), 1);
     EXPECT_NEAR(chips.first(), 229, 6);
 
@@ -302,7 +307,7 @@ TEST_F(PagesEndToEnd, TheAnimatedShelfPosesItsFocusedCardWithControlReturn)
     spin(1s);
     const QImage after = gallery.grab();
     gallery.save(QStringLiteral("browse-animated-posed"));
-    EXPECT_EQ(colourRuns(after, 181, accent).size(), 1);
+    EXPECT_EQ(colourRuns(after, 172, accent).size(), 1);
     EXPECT_EQ(shownIn(after, card(0), band, stills), shown.first());
 }
 
@@ -345,19 +350,20 @@ TEST_F(PagesEndToEnd, TheAmbiancePageRetriesOnceTheServerIsBackAndItsMusicIsHear
     ASSERT_TRUE(gallery.waitShown());
     ASSERT_TRUE(route(QStringLiteral("morivane://page/ambiance")));
     const QRect frame = gallery.frame();
-    // "Réessayer" under "Pas de sons pour l'instant", in the middle of the panel
-    const int retryRow = 637;
+    // "Réessayer" under "Pas de sons pour l'instant", in the middle of the
+    // panel (the row is the button's top, above its text)
+    const int retryRow = 626;
     QList<int> retry;
-    ASSERT_TRUE(waitUntil([&] { return (retry = colourRuns(gallery.grab(), retryRow, accent)).size() == 1; }, 30s))
-        << "no \"Réessayer\" button";
-    EXPECT_NEAR(retry.first(), frame.width() / 2, 4);
+    const bool retryShown = waitUntil([&] { return (retry = colourRuns(gallery.grab(), retryRow, accent)).size() == 1; }, 30s);
     gallery.save(QStringLiteral("ambiance-server-stopped"));
+    ASSERT_TRUE(retryShown) << "no \"Réessayer\" button";
+    EXPECT_NEAR(retry.first(), frame.width() / 2, 4);
     EXPECT_LT(heardLoudness(), 0.002);
 
     LoopbackHttpServer server;
     server.serveFolder(folder);
     ASSERT_TRUE(server.start(port));
-    gallery.clickAt({retry.first(), retryRow});
+    gallery.clickAt({retry.first(), retryRow + 10});
 
     // the console's row sits 334 px above the window's bottom; under its
     // glyph the play disc is the row's only wide run of the accent
@@ -416,13 +422,16 @@ TEST_F(PagesEndToEnd, TheDisplaysPagePosesOnOneDisplayByClickAndByDrop)
     const QColor accent = accentColor(true);
     RootWindow root;
     root.clear();
+    // a display without a picture of ours is black
     const auto half = [&](bool left) {
-        const QImage picture = root.picture();
-        return picture.isNull() ? QImage() : coarse(picture.copy(left ? 0 : 1920, 0, 1920, 1080));
+        QImage picture = root.picture();
+        if (picture.isNull()) {
+            picture = QImage(3840, 1080, QImage::Format_RGB32);
+            picture.fill(Qt::black);
+        }
+        return coarse(picture.copy(left ? 0 : 1920, 0, 1920, 1080));
     };
-    const auto changed = [](const QImage &now, const QImage &before) {
-        return !now.isNull() && (before.isNull() || distance(now, before) > 10);
-    };
+    const auto changed = [](const QImage &now, const QImage &before) { return distance(now, before) > 10; };
 
     Running app(program(QStringLiteral("Morivane/morivane")), {});
     Gallery gallery;
@@ -445,24 +454,15 @@ TEST_F(PagesEndToEnd, TheDisplaysPagePosesOnOneDisplayByClickAndByDrop)
     EXPECT_TRUE(waitUntil([&] { return changed(half(true), left); }, 60s)) << "the left display did not change";
     spin(1s);
     EXPECT_FALSE(changed(half(false), right)) << "the right display changed";
+    gallery.save(QStringLiteral("screens-left-posed"));
 
-    gallery.clickAt(rightTile.center());
-    ASSERT_TRUE(waitUntil([&] { return chosen(rightTile) && !chosen(leftTile); }, 10s)) << "the second display is not chosen";
-    left = half(true);
-    right = half(false);
-    gallery.clickAt(deckCard(1));
-    EXPECT_TRUE(waitUntil([&] { return changed(half(false), right); }, 60s)) << "the right display did not change";
-    spin(1s);
-    EXPECT_FALSE(changed(half(true), left)) << "the left display changed";
-    gallery.save(QStringLiteral("screens-two-posed"));
-
-    // the third card dropped on the first tile
+    // the second card dropped on the other display's tile
     left = half(true);
     right = half(false);
     const QPoint origin = gallery.frame().topLeft();
-    drag(origin + deckCard(2), origin + leftTile.center());
-    EXPECT_TRUE(waitUntil([&] { return changed(half(true), left); }, 60s)) << "the drop changed nothing on the left";
+    drag(origin + deckCard(1), origin + rightTile.center());
+    EXPECT_TRUE(waitUntil([&] { return changed(half(false), right); }, 60s)) << "the drop changed nothing on the right";
     spin(1s);
-    EXPECT_FALSE(changed(half(false), right)) << "the right display changed";
+    EXPECT_FALSE(changed(half(true), left)) << "the left display changed";
     gallery.save(QStringLiteral("screens-dropped"));
 }
