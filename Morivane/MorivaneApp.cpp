@@ -18,6 +18,8 @@
 #include "Services/System/HotKeyService.h"
 #include "App/Navigator.h"
 #include "UI/Design/FloatingPanel.h"
+#include "UI/Scene/TryOnWindows.h"
+#include "Services/Wallpaper/DesktopPreview.h"
 #include "UI/Design/InterfaceClock.h"
 #include "UI/Design/Theme.h"
 #include "UI/Shell/AppDelegate.h"
@@ -45,6 +47,7 @@
 #include "Platform/Linux/LinuxAudioOutput.h"
 #include "Platform/Linux/LinuxCompositing.h"
 #include "Platform/Linux/X11WindowKinds.h"
+#include "Platform/Linux/X11OtherWindows.h"
 #include "Platform/Linux/LinuxDesktopFacilities.h"
 #include "Platform/Linux/LinuxDisplaySleep.h"
 #include "Platform/Linux/LinuxFileManager.h"
@@ -216,6 +219,11 @@ Platform::XdgAutostartLoginItem::Entry loginEntry()
             QCoreApplication::applicationFilePath(), {StartupService::kLoginFlag}};
 }
 
+bool onX11()
+{
+    return qGuiApp && qGuiApp->nativeInterface<QNativeInterface::QX11Application>() != nullptr;
+}
+
 // What runs in the one running instance: the platform facilities of this
 // session, then the application's services built on them.
 struct Running
@@ -223,7 +231,8 @@ struct Running
     explicit Running(IntentBridge &intents)
         : state(AppState::Facilities{desktop.displays(), desktop.pictures(), windows, sharedLoopers, motion, power,
                                      displaySleep, sleepMonitor, &location, heic, frames, pictureCheck, notifications, loginItem,
-                                     hotKeys, fileManager, network, microphones, nowPlaying, widgetCenter, &audioOutput},
+                                     hotKeys, fileManager, network, microphones, nowPlaying, widgetCenter, &audioOutput,
+                                     onX11() ? &otherWindows : nullptr},
                 AppState::Folders{SoundVault::defaultScratch(), {}, SaverHandOff::Folders::standard()},
                 Defaults::standard(), Platform::Clock::system(), networkAccess, intents)
     {
@@ -243,6 +252,8 @@ struct Running
     // the desktop's loops and the interface's previews share one decoder per file
     SharedVideoLoopers sharedLoopers{loopers};
     Platform::X11WindowCoverage windowCoverage;
+    // the other programs' windows a try-on puts out of sight, on X11 only
+    Platform::X11OtherWindows otherWindows;
     Platform::SettingsPortal portal{QDBusConnection::sessionBus()};
     Platform::LinuxMotionPreference motion{portal, Platform::LinuxMotionPreference::defaultKdeGlobalsPath()};
     Platform::LinuxDisplaySleep displaySleep{QDBusConnection::sessionBus(),
@@ -314,7 +325,7 @@ struct Interface
         , services(AppServices::Services{&state.catalog(), &state.wallpaper(), &state.rotation(), &state.updater(),
                                          &state.startup(), &state.notifications(), &state.cache(),
                                          &state.connectivity(), &state.audioLibrary(), &state.mixer(),
-                                         &state.myWallpapers(), &state.navigator()},
+                                         &state.myWallpapers(), &state.navigator(), &state.desktopPreview()},
                    coordinator, host, &menu)
         , delegate(coordinator, Platform::Clock::system(),
                    AppDelegate::Hooks{[this] { state.vault().purgeScratch(); }, {}, {}, {}})
@@ -338,6 +349,9 @@ struct Interface
         // the splash plays first; the launch ambiance waits for its end, and
         // whatever opens the gallery cuts it short
         delegate.setShowSplash([this] { splash.showIfNeeded(false); });
+        // quitting during a try-on puts the former desktop back first
+        state.desktopPreview().setWindows(&tryOnWindows);
+        delegate.setRevertTryOn([this] { return state.desktopPreview().revertBeforeQuit(); });
         coordinator.setSplash({[this] { return splash.isShowing(); }, [this] { splash.skip(); }});
         state.setSplashShowing([this] { return splash.isShowing(); });
 
@@ -353,6 +367,7 @@ struct Interface
         removeDialog.reset();
         state.setSplashShowing({});
         RemoveWallpaper::provide(nullptr);
+        state.desktopPreview().setWindows(nullptr);
         ChromeLayout::provide(nullptr);
     }
 
@@ -376,6 +391,7 @@ struct Interface
     Platform::X11WindowKinds windowKinds;
     // the try-on bar's and the mini player's windows
     FloatingPanel floatingPanel;
+    TryOnWindows tryOnWindows{floatingPanel, state.desktopPreview()};
     SplashController splash;
     std::unique_ptr<QObject> removeDialog;
 };

@@ -137,6 +137,10 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("ellipsis"), QStringLiteral("more_horiz")},
         {QStringLiteral("ic-chevron"), QStringLiteral("expand_more")},
         {QStringLiteral("ic-soleil"), QStringLiteral("wb_sunny")},
+        {QStringLiteral("ic-retour"), QStringLiteral("arrow_back")},
+        {QStringLiteral("ic-apercu"), QStringLiteral("visibility")},
+        {QStringLiteral("ic-ecran"), QStringLiteral("desktop_windows")},
+        {QStringLiteral("arrow.counterclockwise"), QStringLiteral("replay")},
         // the desktop widget
         {QStringLiteral("backward.fill"), QStringLiteral("fast_rewind")},
         {QStringLiteral("chevron.left"), QStringLiteral("arrow_back_ios_new")},

@@ -27,6 +27,7 @@
 #include "Services/Sky/LanternClock.h"
 #include "Services/Catalog/MyWallpapers.h"
 #include "Services/Sky/RotationService.h"
+#include "Services/Wallpaper/DesktopPreview.h"
 #include "Services/Wallpaper/WallpaperService.h"
 #include "Services/Sky/WeatherService.h"
 #include "Services/Companion/WidgetBridge.h"
@@ -54,15 +55,17 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
     // The engine hands each scene to the screen saver through it.
     m_saverHandOff = std::make_unique<SaverHandOff>(clock, folders.saver);
     m_catalog = std::make_unique<Catalog>(defaults);
+    // The engine and the rotation consult the try-on, so it comes before them.
+    m_desktopPreview = std::make_unique<DesktopPreview>(clock, facilities.otherWindows);
     m_wallpaper = std::make_unique<WallpaperService>(
         WallpaperService::Facilities{facilities.displays, facilities.pictures, facilities.windows,
                                      facilities.loopers, facilities.motion, facilities.power,
                                      facilities.displaySleep, facilities.sleep, facilities.location, facilities.heic},
-        defaults, clock, *m_catalog, m_notifications.get(), nullptr, m_saverHandOff.get());
+        defaults, clock, *m_catalog, m_notifications.get(), m_desktopPreview.get(), m_saverHandOff.get());
     m_myWallpapers = std::make_unique<MyWallpapers>(defaults, facilities.frames, facilities.pictureCheck);
     m_myWallpapers->reload();
     m_rotation = std::make_unique<RotationService>(*m_catalog, *m_wallpaper, defaults, clock, facilities.displays,
-                                                   facilities.sleep, m_notifications.get(), nullptr);
+                                                   facilities.sleep, m_notifications.get(), m_desktopPreview.get());
     const QPointer<WallpaperService> engine(m_wallpaper.get());
     m_lantern = std::make_unique<LanternClock>(clock, [engine]() -> std::optional<Coordinate> {
         if (!engine || !engine->weather())
@@ -80,6 +83,7 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
     m_vault->purgeScratch();
     m_mixer = std::make_unique<AudioMixer>(*m_audioLibrary, *m_vault, defaults, clock, facilities.audioOutput, false,
                                            folders.ambiances);
+    m_desktopPreview->setMixer(m_mixer.get());
     m_connectivity = std::make_unique<Connectivity>(facilities.network);
     m_connectivity->setOnBackOnline([this] { backOnline(); });
     m_nowPlaying = std::make_unique<AudioNowPlaying>(*m_mixer, facilities.nowPlaying);

@@ -21,6 +21,7 @@ class CacheManager;
 class Catalog;
 class Connectivity;
 class Defaults;
+class DesktopPreview;
 class EngineIntents;
 class HotKeyService;
 class LanternClock;
@@ -55,6 +56,7 @@ class MicrophoneMonitor;
 class MotionPreference;
 class NetworkStatus;
 class NowPlaying;
+class OtherWindows;
 class Notifications;
 class PowerSource;
 class SleepMonitor;
@@ -98,6 +100,7 @@ public:
         Platform::NowPlaying &nowPlaying;
         Platform::WidgetCenter &widgetCenter;
         Platform::AudioOutput *audioOutput; // none: the mixer only renders offline
+        Platform::OtherWindows *otherWindows = nullptr; // none: a try-on leaves other programs in sight
     };
 
     // Where the files of this run go that are not settings.
@@ -133,6 +136,7 @@ public:
     MyWallpapers &myWallpapers() const { return *m_myWallpapers; }
     SaverHandOff &saverHandOff() const { return *m_saverHandOff; }
     Navigator &navigator() const { return *m_navigator; }
+    DesktopPreview &desktopPreview() const { return *m_desktopPreview; }
     SoundVault &vault() const { return *m_vault; }
 
     // The catalogue and the sounds have loaded once (each with or without
@@ -171,6 +175,7 @@ private:
     std::unique_ptr<Navigator> m_navigator;
     std::unique_ptr<NotificationService> m_notifications;
     std::unique_ptr<SaverHandOff> m_saverHandOff;
+    std::unique_ptr<DesktopPreview> m_desktopPreview;
     std::unique_ptr<Catalog> m_catalog;
     std::unique_ptr<WallpaperService> m_wallpaper;
     std::unique_ptr<MyWallpapers> m_myWallpapers;

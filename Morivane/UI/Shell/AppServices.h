@@ -11,6 +11,7 @@
 #include "Services/Catalog/Catalog.h"
 #include "Services/Catalog/MyWallpapers.h"
 #include "Services/Sky/RotationService.h"
+#include "Services/Wallpaper/DesktopPreview.h"
 #include "Services/System/PageNavigation.h"
 #include "Services/Wallpaper/WallpaperService.h"
 #include "UI/Shell/MenuModel.h"
@@ -45,6 +46,7 @@ class AppServices : public QObject
     Q_PROPERTY(AudioMixer *mixer READ mixer CONSTANT)
     Q_PROPERTY(MyWallpapers *myWallpapers READ myWallpapers CONSTANT)
     Q_PROPERTY(PageNavigation *navigator READ navigator CONSTANT)
+    Q_PROPERTY(DesktopPreview *desktopPreview READ desktopPreview CONSTANT)
     Q_PROPERTY(WindowCoordinator *coordinator READ coordinator CONSTANT)
     Q_PROPERTY(SceneHost *host READ host CONSTANT)
     Q_PROPERTY(MenuModel *menu READ menu CONSTANT)
@@ -66,6 +68,7 @@ public:
         AudioMixer *mixer = nullptr;
         MyWallpapers *myWallpapers = nullptr;
         PageNavigation *navigator = nullptr;
+        DesktopPreview *desktopPreview = nullptr; // none: the scene page offers no try-on
     };
 
     AppServices(Services services, WindowCoordinator &coordinator, SceneHost &host, MenuModel *menu,
@@ -88,6 +91,7 @@ public:
     AudioMixer *mixer() const { return m_services.mixer; }
     MyWallpapers *myWallpapers() const { return m_services.myWallpapers; }
     PageNavigation *navigator() const { return m_services.navigator; }
+    DesktopPreview *desktopPreview() const { return m_services.desktopPreview; }
     WindowCoordinator *coordinator() const { return &m_coordinator; }
     SceneHost *host() const { return &m_host; }
     // The application's commands (none in tests that need no menu).

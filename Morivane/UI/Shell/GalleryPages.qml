@@ -45,6 +45,8 @@ QtObject {
             wallpaper: AppServices.wallpaper
             catalog: AppServices.catalog
             mixer: AppServices.mixer
+            audioLibrary: AppServices.audioLibrary
+            tryOn: AppServices.desktopPreview
             pieceID: pages.gallery.selectedPieceId
             initialPosition: pages.gallery.initialPieceMoment
             // the root owns full frame: its Escape leaves it, the page's closes
@@ -53,6 +55,8 @@ QtObject {
             onContemplationRequested: (on) => { pages.gallery.contemplation = on }
             sheetOpen: AppServices.host.gallerySheetOpen
             onCloseRequested: pages.gallery.close()
+            // straight to the page, without keeping it as the pending one
+            onNavigateRequested: (name) => AppServices.navigator.navigateRequested(name)
         }
     }
 

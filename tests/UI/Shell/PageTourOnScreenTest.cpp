@@ -57,7 +57,11 @@ const Stop kTour[] = {
     {"animated", 1},
     // the scene page over the last page: a still, a series at one moment, a loop
     {"piece:lac-alpin", kAnyItem},
+    // a series and its card following the real sky, then explored at one moment
+    {"piece:clairiere", kAnyItem},
     {"piece:clairiere#soir", kAnyItem},
+    // a scene with weather stills: the weather row of its card
+    {"piece:ruelle-neon", kAnyItem},
     {"piece:baie-vagues", kAnyItem},
     // home with a posted scene: the next of the rotation's pool, the sample series
     {"home", 0, "next-wallpaper", "home-posted"},
