@@ -40,6 +40,24 @@ void markAsDesktop(quint32 window)
     xcb_flush(c);
 }
 
+void markAsTrayPanel(quint32 window)
+{
+    auto *c = applicationConnection();
+    if (!c)
+        return;
+    xcb_ewmh_connection_t ewmh;
+    if (!xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(c, &ewmh), nullptr))
+        return;
+    xcb_atom_t type = ewmh._NET_WM_WINDOW_TYPE_UTILITY;
+    xcb_ewmh_set_wm_window_type(&ewmh, window, 1, &type);
+    xcb_atom_t states[] = {ewmh._NET_WM_STATE_ABOVE, ewmh._NET_WM_STATE_STICKY, ewmh._NET_WM_STATE_SKIP_TASKBAR,
+                           ewmh._NET_WM_STATE_SKIP_PAGER};
+    xcb_ewmh_set_wm_state(&ewmh, window, 4, states);
+    xcb_ewmh_set_wm_desktop(&ewmh, window, 0xFFFFFFFF);
+    xcb_ewmh_connection_wipe(&ewmh);
+    xcb_flush(c);
+}
+
 void setInputShape(quint32 window, const QList<QRect> &areas)
 {
     auto *c = applicationConnection();

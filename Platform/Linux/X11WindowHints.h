@@ -10,6 +10,11 @@ namespace Platform::X11WindowHints {
 // pager. Nothing happens outside X11.
 void markAsDesktop(quint32 window);
 
+// Marks one of our windows, created but not yet shown, as a small panel of
+// the tray: a utility window above the others, on every workspace, out of
+// the task bar and the pager. Nothing happens outside X11.
+void markAsTrayPanel(quint32 window);
+
 // Lets the pointer reach `window` only inside `areas` (in its own pixels):
 // elsewhere clicks go to what lies beneath. Nothing happens outside X11.
 void setInputShape(quint32 window, const QList<QRect> &areas);
