@@ -262,7 +262,12 @@ FocusScope {
         objectName: "registryPopover"
         parent: registryButton
         x: (registryButton.width - width) / 2
-        y: registryButton.height + 6
+        // under the button, or over it when the window has no room below
+        y: {
+            const window = registryButton.Window.window
+            const below = registryButton.mapToItem(null, 0, registryButton.height).y
+            return !window || below + 6 + height <= window.height ? registryButton.height + 6 : -height - 6
+        }
         width: 380
         padding: 16
         modal: false
@@ -304,7 +309,8 @@ FocusScope {
                                 width: parent.width
                                 text: modelData.sound
                                 textFormat: Text.PlainText
-                                font: Theme.fonts.note
+                                font.family: Theme.fonts.note.family
+                                font.pixelSize: Theme.fonts.note.pixelSize
                                 font.weight: Font.DemiBold
                                 color: Theme.colors.ink
                             }

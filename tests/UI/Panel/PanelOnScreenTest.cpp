@@ -8,6 +8,8 @@
 #include "UI/Shell/TrayIcon.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -52,7 +54,9 @@ protected:
     }
     QQuickWindow *openAtIcon()
     {
-        tray.geometry = QRect(900, 0, 24, 24);
+        // an icon at the top of the primary screen, in its middle
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        tray.geometry = QRect(screen.center().x() - 12, screen.top(), 24, 24);
         tray.click();
         auto *w = panel->window();
         EXPECT_NE(w, nullptr);
@@ -98,8 +102,8 @@ TEST_F(PanelOnScreenTest, TheIconOpensThePanelUnderItWithNothingPosedAndEscapeCl
     EXPECT_TRUE(panel->isOpen());
     EXPECT_EQ(w->width(), 336);
     // centred under the icon, whole on the screen
-    EXPECT_NEAR(w->x() + w->width() / 2, 912, 2);
-    EXPECT_GE(w->y(), 24);
+    EXPECT_NEAR(w->x() + w->width() / 2, tray.geometry->center().x(), 2);
+    EXPECT_GE(w->y(), tray.geometry->bottom());
     EXPECT_EQ(w->flags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
     EXPECT_TRUE(waitUntil([&] { return w->isActive(); }));
     auto *title = item(QStringLiteral("panelTitle"));
