@@ -263,10 +263,12 @@ FocusScope {
         parent: registryButton
         x: (registryButton.width - width) / 2
         // under the button, or over it when the window has no room below
-        y: {
+        property bool above: false
+        y: above ? -implicitHeight - 6 : registryButton.height + 6
+        onAboutToShow: {
             const window = registryButton.Window.window
             const below = registryButton.mapToItem(null, 0, registryButton.height).y
-            return !window || below + 6 + height <= window.height ? registryButton.height + 6 : -height - 6
+            above = window !== null && below + 6 + implicitHeight > window.height
         }
         width: 380
         padding: 16
