@@ -31,6 +31,8 @@
 #include "UI/Shell/SceneHost.h"
 #include "UI/Shell/TrayIcon.h"
 #include "UI/Shell/WindowCoordinator.h"
+#include "UI/Panel/PanelModel.h"
+#include "UI/Panel/TrayPanel.h"
 #include "UI/Splash/QuickSplashDesktop.h"
 #include "UI/Splash/SplashController.h"
 
@@ -68,6 +70,7 @@
 #include "Platform/Linux/X11MonitorPower.h"
 #include "Platform/Linux/X11StartupNotification.h"
 #include "Platform/Linux/X11TaskbarPresence.h"
+#include "Platform/Linux/X11WindowHints.h"
 #include "Platform/Linux/X11WindowCoverage.h"
 #include "Platform/Linux/XdgAutostartLoginItem.h"
 #include "Platform/UnixSignals.h"
@@ -78,6 +81,7 @@
 #include <QFontDatabase>
 #include <QElapsedTimer>
 #include <QIcon>
+#include <QWindow>
 #include <QTimer>
 #include <QNetworkAccessManager>
 #include <QProcess>
@@ -180,13 +184,14 @@ struct StartOptions
     QCommandLineOption list{IntentCommand::kListOption, QCoreApplication::translate("CommandLine", "Liste les raccourcis et leurs phrases.")};
     QCommandLineOption page{Navigator::kPageOption.mid(2), QCoreApplication::translate("CommandLine", "Ouvre cette page de la galerie."),
                             QCoreApplication::translate("CommandLine", "page")};
+    QCommandLineOption panel{QStringLiteral("panel"), QCoreApplication::translate("CommandLine", "Ouvre le panneau de Morivane près du pointeur.")};
 
     void addTo(QCommandLineParser &parser) const
     {
         parser.setApplicationDescription(QStringLiteral("Morivane"));
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addOptions({contentBase, login, intent, list, page});
+        parser.addOptions({contentBase, login, intent, list, page, panel});
         parser.addPositionalArgument(QCoreApplication::translate("CommandLine", "lien"),
                                      QCoreApplication::translate("CommandLine", "Un lien morivane:// à ouvrir."),
                                      QStringLiteral("[lien]"));
@@ -331,8 +336,23 @@ struct Interface
                    AppDelegate::Hooks{[this] { state.vault().purgeScratch(); }, {}, {}, {}})
         , buttonLayout(running.portal, Platform::DesktopWindowButtonLayout::defaultKwinrcPath(),
                        qEnvironmentVariable("XDG_CURRENT_DESKTOP"))
-        , tray([](const QString &name) { return QIcon(QStringLiteral(":/morivane/tray/%1.svg").arg(name)); })
+        // the lantern drawn light on a dark panel, dark on a light one
+        , tray([this](const QString &name) {
+            return QIcon(QStringLiteral(":/morivane/tray/%1%2.svg").arg(name, colorScheme.isDark() ? QString() : QStringLiteral("-light")));
+        })
         , trayIcon(tray, state.lantern(), coordinator)
+        , panelModel(PanelModel::Services{state.catalog(), state.wallpaper(), state.rotation(), state.updater(),
+                                          state.mixer(), state.audioLibrary()},
+                     host, coordinator, Platform::Clock::system(),
+                     PanelModel::Hooks{[this] {
+                                           if (auto *gallery = host.gallery()) {
+                                               gallery->raise();
+                                               gallery->requestActivate();
+                                           }
+                                       },
+                                       [this] { delegate.terminate(); }})
+        , trayPanel(host.engine(), panelModel, tray, trayIcon,
+                    TrayPanel::Hooks{[](QWindow *window) { Platform::X11WindowHints::markAsFloating(quint32(window->winId())); }, {}})
         , splashDesktop(host.engine(), compositing)
         , floatingPanel(host.engine(), windowKinds, compositing)
         , splash(Platform::Clock::system(), Defaults::standard(), splashDesktop, running.motion,
@@ -345,6 +365,11 @@ struct Interface
         RemoveWallpaper::provide(&removeWallpaper);
         coordinator.registerOpener([this] { host.openGallery(); });
         host.setTerminate([this] { delegate.terminate(); });
+        QObject::connect(&colorScheme, &Platform::DesktopColorScheme::isDarkChanged, &trayIcon, [this] { trayIcon.refresh(); });
+        // with no tray, the panel opens from the application menu (and `morivane --panel`)
+        menu.hooks().trayMissing = [this] { return !tray.isAvailable(); };
+        menu.hooks().openPanel = [this] { trayPanel.open(); };
+        QObject::connect(&tray, &Platform::Tray::availabilityChanged, &menu, [this] { menu.setHooks(menu.hooks()); });
 
         // the splash plays first; the launch ambiance waits for its end, and
         // whatever opens the gallery cuts it short
@@ -385,6 +410,8 @@ struct Interface
     Platform::DesktopWindowButtonLayout buttonLayout;
     Platform::QtSystemTray tray;
     TrayIcon trayIcon;
+    PanelModel panelModel;
+    TrayPanel trayPanel;
     RemoveWallpaper removeWallpaper;
     Platform::LinuxCompositing compositing;
     QuickSplashDesktop splashDesktop;
@@ -465,6 +492,11 @@ int main(int argc, char *argv[])
             interface->delegate.reopen();
             return;
         }
+        if (request.panel) {
+            interface->trayPanel.open();
+            if (!request.page && !request.link)
+                return;
+        }
         if (request.link)
             interface->host.deliverLink(*request.link);
         interface->coordinator.openGalleryWindow(request.page, true);
@@ -504,6 +536,8 @@ int main(int argc, char *argv[])
                                  Qt::SingleShotConnection);
         }
         interface->delegate.launched(StartupService::launchedAtLogin());
+        if (launch.panel)
+            interface->trayPanel.open();
     };
 
     bool handedOver = false;

@@ -108,6 +108,12 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("play.fill"), QStringLiteral("play_arrow")},
         {QStringLiteral("pause.fill"), QStringLiteral("pause")},
         {QStringLiteral("speaker.slash.fill"), QStringLiteral("volume_off")},
+        // the tray panel
+        {QStringLiteral("heart"), QStringLiteral("favorite_border")},
+        {QStringLiteral("heart.fill"), QStringLiteral("favorite")},
+        {QStringLiteral("eye.slash.fill"), QStringLiteral("visibility_off")},
+        {QStringLiteral("exclamationmark.triangle"), QStringLiteral("warning_amber")},
+        {QStringLiteral("checkmark.circle"), QStringLiteral("check_circle_outline")},
         // the application's own icons
         {QStringLiteral("ic-alerte"), QStringLiteral("error_outline")},
         {QStringLiteral("ic-accueil"), QStringLiteral("home")},

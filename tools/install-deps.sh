@@ -19,6 +19,8 @@ packages=(
   qml6-module-qtmultimedia qml6-module-qtcore
   # the open dialog of the library page (the desktop portal's file chooser where in use)
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
+  # the tray panel's pull-down menus, native so that a long list is never cut
+  qml6-module-qt-labs-platform
   # WebP and TIFF pictures (GNOME's own desktop pictures are WebP)
   qt6-image-formats-plugins
   fonts-dejavu-core
