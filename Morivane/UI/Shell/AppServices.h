@@ -2,6 +2,7 @@
 
 // the services' whole types: QML reads them through their meta-objects
 #include "Services/System/Connectivity.h"
+#include "Services/System/MiniPlayerControl.h"
 #include "Services/System/NotificationService.h"
 #include "Services/System/StartupService.h"
 #include "Services/System/UpdaterService.h"
@@ -44,6 +45,7 @@ class AppServices : public QObject
     Q_PROPERTY(AudioLibrary *audioLibrary READ audioLibrary CONSTANT)
     Q_PROPERTY(AudioMixer *mixer READ mixer CONSTANT)
     Q_PROPERTY(MyWallpapers *myWallpapers READ myWallpapers CONSTANT)
+    Q_PROPERTY(MiniPlayerControl *mini READ mini CONSTANT)
     Q_PROPERTY(PageNavigation *navigator READ navigator CONSTANT)
     Q_PROPERTY(WindowCoordinator *coordinator READ coordinator CONSTANT)
     Q_PROPERTY(SceneHost *host READ host CONSTANT)
@@ -66,6 +68,7 @@ public:
         AudioMixer *mixer = nullptr;
         MyWallpapers *myWallpapers = nullptr;
         PageNavigation *navigator = nullptr;
+        MiniPlayerControl *mini = nullptr;
     };
 
     AppServices(Services services, WindowCoordinator &coordinator, SceneHost &host, MenuModel *menu,
@@ -87,6 +90,7 @@ public:
     AudioLibrary *audioLibrary() const { return m_services.audioLibrary; }
     AudioMixer *mixer() const { return m_services.mixer; }
     MyWallpapers *myWallpapers() const { return m_services.myWallpapers; }
+    MiniPlayerControl *mini() const { return m_services.mini; }
     PageNavigation *navigator() const { return m_services.navigator; }
     WindowCoordinator *coordinator() const { return &m_coordinator; }
     SceneHost *host() const { return &m_host; }
