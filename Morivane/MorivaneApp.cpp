@@ -1,5 +1,6 @@
 #include "Foundation/AppLanguage.h"
 #include "App/AppState.h"
+#include "App/MiniPlayer.h"
 #include "Foundation/Defaults.h"
 #include "App/IntentBridge.h"
 #include "App/IntentCommand.h"
@@ -18,6 +19,7 @@
 #include "Services/System/HotKeyService.h"
 #include "App/Navigator.h"
 #include "UI/Design/FloatingPanel.h"
+#include "UI/MiniPlayer/QuickMiniPlayerWindow.h"
 #include "UI/Design/InterfaceClock.h"
 #include "UI/Design/Theme.h"
 #include "UI/Shell/AppDelegate.h"
@@ -306,7 +308,8 @@ struct Interface
         , coordinator(state.navigator())
         , menu(MenuModel::Services{state.catalog(), state.wallpaper(), state.rotation(), state.mixer(), &state.updater()},
                host, coordinator,
-               MenuModel::Hooks{[this] { removeWallpaper.confirm(&state.wallpaper()); }, {}, {},
+               MenuModel::Hooks{[this] { removeWallpaper.confirm(&state.wallpaper()); },
+                                [this] { return state.mini().isOpen(); }, [this] { state.mini().toggle(); },
                                 [this] {
                                     return state.hotKeys().registered().contains(HotKeyService::Action::BareDesktop);
                                 },
@@ -314,7 +317,7 @@ struct Interface
         , services(AppServices::Services{&state.catalog(), &state.wallpaper(), &state.rotation(), &state.updater(),
                                          &state.startup(), &state.notifications(), &state.cache(),
                                          &state.connectivity(), &state.audioLibrary(), &state.mixer(),
-                                         &state.myWallpapers(), &state.navigator()},
+                                         &state.myWallpapers(), &state.navigator(), &state.mini()},
                    coordinator, host, &menu)
         , delegate(coordinator, Platform::Clock::system(),
                    AppDelegate::Hooks{[this] { state.vault().purgeScratch(); }, {}, {}, {}})
@@ -324,6 +327,11 @@ struct Interface
         , trayIcon(tray, state.lantern(), coordinator)
         , splashDesktop(host.engine(), compositing)
         , floatingPanel(host.engine(), windowKinds, compositing)
+        , miniWindow(floatingPanel, {{QStringLiteral("mini"), QVariant::fromValue<QObject *>(&state.mini())},
+                                     {QStringLiteral("mixer"), QVariant::fromValue<QObject *>(&state.mixer())},
+                                     {QStringLiteral("library"), QVariant::fromValue<QObject *>(&state.audioLibrary())},
+                                     {QStringLiteral("wallpaper"), QVariant::fromValue<QObject *>(&state.wallpaper())},
+                                     {QStringLiteral("catalog"), QVariant::fromValue<QObject *>(&state.catalog())}})
         , splash(Platform::Clock::system(), Defaults::standard(), splashDesktop, running.motion,
                  SplashController::Launch{StartupService::launchedAtLogin(), TestMode::isOn()})
     {
@@ -333,6 +341,12 @@ struct Interface
         ChromeLayout::provide(&buttonLayout);
         RemoveWallpaper::provide(&removeWallpaper);
         coordinator.registerOpener([this] { host.openGallery(); });
+        // the mini player brings the gallery up the one way, splash skipped;
+        // the menu's item follows whether it is open
+        state.mini().openGallery = [this] { coordinator.openGalleryWindow(std::nullopt, true); };
+        state.mini().setWindow(&miniWindow);
+        QObject::connect(&state.mini(), &MiniPlayerControl::isOpenChanged, &menu,
+                         [this] { menu.setHooks(menu.hooks()); });
         host.setTerminate([this] { delegate.terminate(); });
 
         // the splash plays first; the launch ambiance waits for its end, and
@@ -350,6 +364,7 @@ struct Interface
     }
     ~Interface()
     {
+        state.mini().setWindow(nullptr);
         removeDialog.reset();
         state.setSplashShowing({});
         RemoveWallpaper::provide(nullptr);
@@ -376,6 +391,7 @@ struct Interface
     Platform::X11WindowKinds windowKinds;
     // the try-on bar's and the mini player's windows
     FloatingPanel floatingPanel;
+    QuickMiniPlayerWindow miniWindow;
     SplashController splash;
     std::unique_ptr<QObject> removeDialog;
 };

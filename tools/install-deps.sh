@@ -42,6 +42,8 @@ packages=(
   # the desktop widget lets the pointer through outside its controls (an input shape)
   libxcb-shape0-dev
   xvfb xauth x11-xserver-utils x11-utils
+  # a window manager for the floating windows' tests (states, moves, focus)
+  openbox
   # desktop buses and settings
   dbus dbus-bin dbus-daemon dbus-x11
   libglib2.0-bin gsettings-desktop-schemas xfconf libxfconf-0-3
