@@ -1,5 +1,6 @@
 #include "Foundation/AppLanguage.h"
 #include "App/AppState.h"
+#include "App/MiniPlayer.h"
 #include "Foundation/Defaults.h"
 #include "App/IntentBridge.h"
 #include "App/IntentCommand.h"
@@ -20,6 +21,7 @@
 #include "UI/Design/FloatingPanel.h"
 #include "UI/Scene/TryOnWindows.h"
 #include "Services/Wallpaper/DesktopPreview.h"
+#include "UI/MiniPlayer/QuickMiniPlayerWindow.h"
 #include "UI/Design/InterfaceClock.h"
 #include "UI/Design/Theme.h"
 #include "UI/Shell/AppDelegate.h"
@@ -322,7 +324,8 @@ struct Interface
         , coordinator(state.navigator())
         , menu(MenuModel::Services{state.catalog(), state.wallpaper(), state.rotation(), state.mixer(), &state.updater()},
                host, coordinator,
-               MenuModel::Hooks{[this] { removeWallpaper.confirm(&state.wallpaper()); }, {}, {},
+               MenuModel::Hooks{[this] { removeWallpaper.confirm(&state.wallpaper()); },
+                                [this] { return state.mini().isOpen(); }, [this] { state.mini().toggle(); },
                                 [this] {
                                     return state.hotKeys().registered().contains(HotKeyService::Action::BareDesktop);
                                 },
@@ -330,7 +333,8 @@ struct Interface
         , services(AppServices::Services{&state.catalog(), &state.wallpaper(), &state.rotation(), &state.updater(),
                                          &state.startup(), &state.notifications(), &state.cache(),
                                          &state.connectivity(), &state.audioLibrary(), &state.mixer(),
-                                         &state.myWallpapers(), &state.navigator(), &state.desktopPreview()},
+                                         &state.myWallpapers(), &state.navigator(), &state.desktopPreview(),
+                                         &state.mini()},
                    coordinator, host, &menu)
         , delegate(coordinator, Platform::Clock::system(),
                    AppDelegate::Hooks{[this] { state.vault().purgeScratch(); }, {}, {}, {}})
@@ -355,6 +359,11 @@ struct Interface
                     TrayPanel::Hooks{[](QWindow *window) { Platform::X11WindowHints::markAsFloating(quint32(window->winId())); }, {}})
         , splashDesktop(host.engine(), compositing)
         , floatingPanel(host.engine(), windowKinds, compositing)
+        , miniWindow(floatingPanel, {{QStringLiteral("mini"), QVariant::fromValue<QObject *>(&state.mini())},
+                                     {QStringLiteral("mixer"), QVariant::fromValue<QObject *>(&state.mixer())},
+                                     {QStringLiteral("library"), QVariant::fromValue<QObject *>(&state.audioLibrary())},
+                                     {QStringLiteral("wallpaper"), QVariant::fromValue<QObject *>(&state.wallpaper())},
+                                     {QStringLiteral("catalog"), QVariant::fromValue<QObject *>(&state.catalog())}})
         , splash(Platform::Clock::system(), Defaults::standard(), splashDesktop, running.motion,
                  SplashController::Launch{StartupService::launchedAtLogin(), TestMode::isOn()})
     {
@@ -364,6 +373,12 @@ struct Interface
         ChromeLayout::provide(&buttonLayout);
         RemoveWallpaper::provide(&removeWallpaper);
         coordinator.registerOpener([this] { host.openGallery(); });
+        // the mini player brings the gallery up the one way, splash skipped;
+        // the menu's item follows whether it is open
+        state.mini().openGallery = [this] { coordinator.openGalleryWindow(std::nullopt, true); };
+        state.mini().setWindow(&miniWindow);
+        QObject::connect(&state.mini(), &MiniPlayerControl::isOpenChanged, &menu,
+                         [this] { menu.setHooks(menu.hooks()); });
         host.setTerminate([this] { delegate.terminate(); });
         QObject::connect(&colorScheme, &Platform::DesktopColorScheme::isDarkChanged, &trayIcon, [this] { trayIcon.refresh(); });
         // with no tray, the panel opens from the application menu (and `morivane --panel`)
@@ -389,6 +404,7 @@ struct Interface
     }
     ~Interface()
     {
+        state.mini().setWindow(nullptr);
         removeDialog.reset();
         state.setSplashShowing({});
         RemoveWallpaper::provide(nullptr);
@@ -419,6 +435,7 @@ struct Interface
     // the try-on bar's and the mini player's windows
     FloatingPanel floatingPanel;
     TryOnWindows tryOnWindows{floatingPanel, state.desktopPreview()};
+    QuickMiniPlayerWindow miniWindow;
     SplashController splash;
     std::unique_ptr<QObject> removeDialog;
 };

@@ -44,7 +44,7 @@ packages=(
   # the desktop widget lets the pointer through outside its controls (an input shape)
   libxcb-shape0-dev
   xvfb xauth x11-xserver-utils x11-utils
-  # a window manager for the tests that need one (minimising and activating others' windows)
+  # a window manager for the tests that need one (minimising and activating others' windows, the floating windows' states, moves and focus)
   openbox
   # desktop buses and settings
   dbus dbus-bin dbus-daemon dbus-x11

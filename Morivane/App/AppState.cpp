@@ -6,6 +6,7 @@
 #include "App/EngineIntents.h"
 #include "Services/System/HotKeyService.h"
 #include "Foundation/Log.h"
+#include "App/MiniPlayer.h"
 #include "App/MixerIntents.h"
 #include "App/Navigator.h"
 #include "App/RotationIntents.h"
@@ -113,8 +114,11 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
     connect(m_mixer.get(), &AudioMixer::timerChanged, this, [this] {
         qCInfo(lcSon, "minuteur : %s", qUtf8Printable(SleepTimers::title(m_mixer->timer())));
     });
+    // the interface gives it its window and the way to the gallery
+    m_mini = std::make_unique<MiniPlayer>(defaults, clock, facilities.motion, facilities.widgetCenter);
 
     m_updater = std::make_unique<UpdaterService>(defaults, clock, network, *m_notifications);
+    configureMiniPlayer();
 
     m_engineIntents = std::make_unique<EngineIntents>(*m_wallpaper);
     m_mixerIntents = std::make_unique<MixerIntents>(*m_mixer);
@@ -159,6 +163,20 @@ void AppState::tellSettingsSetAside()
     m_notifications->post(NotificationService::Kind::UpdateInstalled, tr("Réglages réinitialisés"),
                           tr("Le fichier de réglages était illisible. Morivane repart de zéro ; l'ancien fichier a été mis de côté : %1")
                               .arg(aside));
+}
+
+void AppState::configureMiniPlayer()
+{
+    AudioMixer *mixer = m_mixer.get();
+    m_mini->shouldAppear = [mixer] { return mixer->isPlaying(); };
+    m_mini->togglePlayback = [mixer] {
+        if (!mixer->hasSomethingToPlay())
+            return;
+        if (mixer->isPlaying())
+            mixer->pause(PauseReason::user);
+        else
+            mixer->play();
+    };
 }
 
 void AppState::configureHotKeys()

@@ -25,6 +25,7 @@ class DesktopPreview;
 class EngineIntents;
 class HotKeyService;
 class LanternClock;
+class MiniPlayer;
 class MixerIntents;
 class RotationIntents;
 class MyWallpapers;
@@ -138,6 +139,7 @@ public:
     Navigator &navigator() const { return *m_navigator; }
     DesktopPreview &desktopPreview() const { return *m_desktopPreview; }
     SoundVault &vault() const { return *m_vault; }
+    MiniPlayer &mini() const { return *m_mini; }
 
     // The catalogue and the sounds have loaded once (each with or without
     // an error) and the page asked for at start has been sent on.
@@ -159,6 +161,7 @@ Q_SIGNALS:
 private:
     void checkUpdatedVersion();
     void tellSettingsSetAside();
+    void configureMiniPlayer();
     void configureHotKeys();
     void startInitialLoad(bool launchedAtLogin);
     QCoro::Task<> initialLoad(bool launchedAtLogin);
@@ -193,6 +196,7 @@ private:
     std::unique_ptr<AudioSceneLink> m_sceneLink;
     std::unique_ptr<WidgetAudio> m_widgetAudio;
     std::unique_ptr<WidgetBridge> m_widgetBridge;
+    std::unique_ptr<MiniPlayer> m_mini;
     std::unique_ptr<UpdaterService> m_updater;
     std::unique_ptr<EngineIntents> m_engineIntents;
     std::unique_ptr<MixerIntents> m_mixerIntents;

@@ -2,6 +2,7 @@
 
 // the services' whole types: QML reads them through their meta-objects
 #include "Services/System/Connectivity.h"
+#include "Services/System/MiniPlayerControl.h"
 #include "Services/System/NotificationService.h"
 #include "Services/System/StartupService.h"
 #include "Services/System/UpdaterService.h"
@@ -45,6 +46,7 @@ class AppServices : public QObject
     Q_PROPERTY(AudioLibrary *audioLibrary READ audioLibrary CONSTANT)
     Q_PROPERTY(AudioMixer *mixer READ mixer CONSTANT)
     Q_PROPERTY(MyWallpapers *myWallpapers READ myWallpapers CONSTANT)
+    Q_PROPERTY(MiniPlayerControl *mini READ mini CONSTANT)
     Q_PROPERTY(PageNavigation *navigator READ navigator CONSTANT)
     Q_PROPERTY(DesktopPreview *desktopPreview READ desktopPreview CONSTANT)
     Q_PROPERTY(WindowCoordinator *coordinator READ coordinator CONSTANT)
@@ -69,6 +71,7 @@ public:
         MyWallpapers *myWallpapers = nullptr;
         PageNavigation *navigator = nullptr;
         DesktopPreview *desktopPreview = nullptr; // none: the scene page offers no try-on
+        MiniPlayerControl *mini = nullptr;
     };
 
     AppServices(Services services, WindowCoordinator &coordinator, SceneHost &host, MenuModel *menu,
@@ -90,6 +93,7 @@ public:
     AudioLibrary *audioLibrary() const { return m_services.audioLibrary; }
     AudioMixer *mixer() const { return m_services.mixer; }
     MyWallpapers *myWallpapers() const { return m_services.myWallpapers; }
+    MiniPlayerControl *mini() const { return m_services.mini; }
     PageNavigation *navigator() const { return m_services.navigator; }
     DesktopPreview *desktopPreview() const { return m_services.desktopPreview; }
     WindowCoordinator *coordinator() const { return &m_coordinator; }
