@@ -25,7 +25,7 @@ QtObject {
         }
     }
     readonly property Component mine: Component { MyWallpapersView { gallery: pages.gallery } }
-    readonly property Component settings: Component { PagePlaceholder { title: qsTr("Réglages") } }
+    readonly property Component settings: Component { SettingsView { gallery: pages.gallery } }
     readonly property Component screens: Component { ScreensView { gallery: pages.gallery } }
     readonly property Component schedule: Component {
         ScheduleView {
