@@ -13,11 +13,24 @@ Row {
     readonly property real columnWidth: (width - 2 * spacing) / 3
     readonly property real columnHeight: Math.max(one.implicitHeight, two.implicitHeight, three.implicitHeight)
     // the window miniatures of the appearance tiles, in the light and the dark scheme
-    property Component lightSketch: null
-    property Component darkSketch: null
-    property Component splitSketch: null
+    property Component lightSketch: Component { WindowSketch { dark: false } }
+    property Component darkSketch: Component { WindowSketch { dark: true } }
+    // "Auto": the light window on the left half, the dark one on the right
+    property Component splitSketch: Component {
+        Item {
+            id: split
+            WindowSketch { anchors.fill: parent; dark: false }
+            Item {
+                x: split.width / 2
+                width: split.width - x
+                height: split.height
+                clip: true
+                WindowSketch { x: -parent.x; width: split.width; height: split.height; dark: true }
+            }
+        }
+    }
     // a key cap showing its text
-    property Component keyCap: null
+    property Component keyCap: Component { KeyCap {} }
 
     SettingsColumn {
         id: one

@@ -11,8 +11,6 @@ Item {
     required property GalleryState gallery
     readonly property bool contemplation: gallery ? gallery.contemplation : false
     readonly property bool reduceMotion: Theme.reduceMotion
-    // the sheet of shortcuts and credits, when the page is given one
-    property Component shortcutsSheet: null
 
     SettingsModel {
         id: settings
@@ -111,5 +109,23 @@ Item {
         actionTitle: qsTr("Supprimer les scènes non gardées")
         message: qsTr("Les favoris et les scènes posées sur tes écrans restent. Les sons, tes ambiances et Mes fonds ne sont pas touchés. Les autres scènes seront retéléchargées à la prochaine pose.")
         onAccepted: settings.acceptPurgeScenes()
+    }
+
+    // "Raccourcis & Crédits": a modal sheet over the page
+    SheetHost {
+        anchors.fill: parent
+        name: "credits"
+        shown: settings.showShortcutsAndCredits
+        sheet: Component {
+            ShortcutsAndCreditsSheet {
+                model: ShortcutsAndCreditsModel {
+                    catalog: AppServices.catalog
+                    library: AppServices.audioLibrary
+                    updater: AppServices.updater
+                    host: AppServices.host
+                }
+                onDismiss: settings.showShortcutsAndCredits = false
+            }
+        }
     }
 }
