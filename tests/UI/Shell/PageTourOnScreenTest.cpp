@@ -303,7 +303,7 @@ TEST_F(PageTour, TheAmbianceStudioWithADrawerAFamilyAndTheSaveDialog)
         const int top = frame.height() - 292;
         const int music = std::clamp(int(std::lround(0.41 * width)), 356, 444);
         const int sounds = std::max(width - music - 18, 300);
-        const QColor tint = accent(light);
+        const QColor tint = accentColor(light);
 
         // the first family's card: chosen by a first click, its drawer opened
         // by a second; the point is between the drawer's first two rows
@@ -318,7 +318,7 @@ TEST_F(PageTour, TheAmbianceStudioWithADrawerAFamilyAndTheSaveDialog)
         click(frame.topLeft() + QPoint(28 + music + 18 + sounds - 14, header));
         spin(600ms);
         // under the pills' words, where a chosen pill is the accent across
-        const auto families = accentRuns(windows.grab(gallery()), header + 8, tint);
+        const auto families = colourRuns(windows.grab(gallery()), header + 8, tint);
         ASSERT_FALSE(families.isEmpty());
         EXPECT_GT(families.last(), 28 + music + 18 + sounds - 60) << "the last family is not chosen";
 
@@ -326,7 +326,7 @@ TEST_F(PageTour, TheAmbianceStudioWithADrawerAFamilyAndTheSaveDialog)
         // draft's pill and "+ Enregistrer"
         const int row = frame.height() - 334 + 8;
         QList<int> runs;
-        ASSERT_TRUE(waitUntil([&] { return (runs = accentRuns(windows.grab(gallery()), row, tint)).size() >= 3; }, 10s))
+        ASSERT_TRUE(waitUntil([&] { return (runs = colourRuns(windows.grab(gallery()), row, tint)).size() >= 3; }, 10s))
             << runs.size();
         click(frame.topLeft() + QPoint(runs[2], row));
         spin(1s);
