@@ -34,7 +34,6 @@ Item {
         font.family: Theme.fonts.label.family
         font.pixelSize: Theme.fonts.label.pixelSize
         font.weight: Theme.fonts.label.weight
-        font.features: { "tnum": 1 }
         color: root.metaColor
     }
 }

@@ -224,7 +224,6 @@ Row {
                     textFormat: Text.PlainText
                     font.family: Theme.fonts.meta.family
                     font.pixelSize: Theme.fonts.meta.pixelSize
-                    font.features: { "tnum": 1 }
                     color: Theme.colors.gray
                 }
             }
@@ -243,7 +242,6 @@ Row {
                     textFormat: Text.PlainText
                     font.family: Theme.fonts.label.family
                     font.pixelSize: Theme.fonts.label.pixelSize
-                    font.features: { "tnum": 1 }
                     color: Theme.colors.gray
                 }
                 AbstractButton {
@@ -274,7 +272,6 @@ Row {
                     textFormat: Text.PlainText
                     font.family: Theme.fonts.meta.family
                     font.pixelSize: Theme.fonts.meta.pixelSize
-                    font.features: { "tnum": 1 }
                     color: Theme.colors.ink
                 }
                 SettingsPill {

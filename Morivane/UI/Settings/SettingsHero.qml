@@ -79,7 +79,6 @@ Item {
             elide: Text.ElideRight
             font.family: Theme.fonts.body.family
             font.pixelSize: Theme.fonts.body.pixelSize
-            font.features: { "tnum": 1 }
             color: Theme.colors.overImageMuted
         }
     }

@@ -37,7 +37,6 @@ Item {
             maximumLineCount: 1
             font.family: Theme.fonts.label.family
             font.pixelSize: Theme.fonts.label.pixelSize
-            font.features: { "tnum": 1 }
             color: Theme.colors.gray
         }
     }
