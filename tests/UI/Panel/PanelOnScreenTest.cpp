@@ -211,6 +211,10 @@ TEST_F(PanelOnScreenTest, TheSheetIsFixedInSizeItsRegistryScrollsAndEscapeCloses
     sheet->setPosition(QPointF(40, 50));
     window->show();
     ASSERT_TRUE(waitUntil([&] { return window->isExposed(); }));
+    // keys reach the sheet in the focused window, as in the gallery; the fixture parks the pointer
+    // outside the window, which takes the focus away where no window manager holds it
+    window->requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return window->isActive(); }));
 
     auto *registryButton = child(sheet, QStringLiteral("sheet.registry"));
     ASSERT_NE(registryButton, nullptr);
