@@ -115,13 +115,20 @@ protected:
     // A later start of the program; its exit status. The wait lets the
     // test's event loop run: the content server answers from it, and an
     // intent that poses a scene waits for its files.
-    int later(const QStringList &arguments, std::chrono::milliseconds timeout = std::chrono::seconds(20))
+    // A busy machine (the whole suite beside it) can hold a start for many seconds.
+    int later(const QStringList &arguments, std::chrono::milliseconds timeout = std::chrono::seconds(60))
     {
         QProcess process;
         process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(program(), arguments);
-        if (!waitUntil([&] { return process.state() == QProcess::NotRunning; }, timeout))
+        if (!waitUntil([&] { return process.state() == QProcess::NotRunning; }, timeout)) {
+            ADD_FAILURE() << "a later start did not end: " << arguments.join(QLatin1Char(' ')).toStdString() << "\n"
+                          << process.readAll().toStdString();
+            process.kill();
+            process.waitForFinished();
             return -1;
+        }
         return process.exitCode();
     }
 
