@@ -454,6 +454,8 @@ int main(int argc, char *argv[])
     }
     if (!readCommandLine(argc, argv))
         return 1;
+    // a termination asked for while the application object is made still ends cleanly
+    Platform::UnixSignals::catchNow();
 
     // Qt takes it from the environment for the first window; a start handed
     // over shows none and tells the launcher itself

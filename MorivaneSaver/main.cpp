@@ -23,6 +23,8 @@
 // its size. Started by hand (-window) it opens a full-screen window of its own.
 int main(int argc, char *argv[])
 {
+    // a saver host may tell the saver to leave while it is still starting
+    Platform::UnixSignals::catchNow();
     const auto nameProgram = [] {
         QCoreApplication::setApplicationName(QStringLiteral("MorivaneSaver"));
         QCoreApplication::setApplicationVersion(QString::fromLatin1(Morivane::kVersion));

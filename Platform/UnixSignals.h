@@ -15,6 +15,11 @@ public:
     explicit UnixSignals(QObject *parent = nullptr);
     ~UnixSignals() override;
 
+    // Catches the signals from now on, before an application object exists: a
+    // termination asked for while the program starts is then told to the first
+    // UnixSignals once the event loop runs, instead of killing the program.
+    static void catchNow();
+
 Q_SIGNALS:
     void terminationRequested(int signalNumber);
 

@@ -34,3 +34,22 @@ TEST(UnixSignals, ATerminationSignalArrivesOnTheEventLoopAndLeavesErrnoAsItWas)
     ASSERT_TRUE(waitUntil([&] { return requested.count() > 1; }));
     spin(); // the queue is drained before the handler goes
 }
+
+TEST(UnixSignals, ASignalCaughtBeforeTheObjectExistsIsToldOnceItDoes)
+{
+    UnixSignals::catchNow();
+    ::raise(SIGINT); // would end the test program, were it not caught
+    UnixSignals signals_;
+    QSignalSpy requested(&signals_, &UnixSignals::terminationRequested);
+    ASSERT_TRUE(waitUntil([&] { return !requested.isEmpty(); }));
+    EXPECT_EQ(requested.constFirst().constFirst().toInt(), SIGINT);
+}
+
+TEST(UnixSignals, ASecondObjectCatchesAgainAfterTheFirstLetGo)
+{
+    { UnixSignals first; }
+    UnixSignals second;
+    QSignalSpy requested(&second, &UnixSignals::terminationRequested);
+    ::raise(SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return !requested.isEmpty(); }));
+}

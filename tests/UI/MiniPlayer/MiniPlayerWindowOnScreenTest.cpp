@@ -195,9 +195,12 @@ TEST_F(MiniPlayerWindowOnScreenTest, ShowsBesideTheActiveGalleryAndActsOnTheFirs
     // 24 px from the primary screen's bottom-right corner, the gallery still active
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize dims = MiniPlayerControl::dimensions(Size::normal);
-    EXPECT_EQ(miniWindow()->geometry(),
-              QRect(area.x() + area.width() - 24 - dims.width(), area.y() + area.height() - 24 - dims.height(),
-                    dims.width(), dims.height()));
+    const QRect corner(area.x() + area.width() - 24 - dims.width(), area.y() + area.height() - 24 - dims.height(),
+                       dims.width(), dims.height());
+    // the window manager may take a while to map it where it asked, on a busy machine
+    ASSERT_TRUE(waitUntil([&] { return miniWindow()->geometry() == corner; }, 15s))
+        << miniWindow()->geometry().x() << "," << miniWindow()->geometry().y() << " "
+        << miniWindow()->geometry().width() << "x" << miniWindow()->geometry().height();
     EXPECT_EQ(QGuiApplication::focusWindow(), galleryWindow);
     saveShot(miniWindow()->grabWindow(), QStringLiteral("window-normal.png"));
 
