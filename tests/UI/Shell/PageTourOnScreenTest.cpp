@@ -106,6 +106,20 @@ protected:
                   QJsonDocument(settings).toJson());
     }
 
+    // The first start of the program, its output kept for `log`, until its
+    // gallery window shows.
+    void startFirst()
+    {
+        m_log.clear();
+        first = std::make_unique<QProcess>();
+        first->setProcessEnvironment(environment);
+        first->setProcessChannelMode(QProcess::MergedChannels);
+        first->start(program(), {});
+        ASSERT_TRUE(first->waitForStarted());
+        // the window opens by itself shortly after start
+        ASSERT_TRUE(waitUntil([&] { return gallery() != XCB_NONE; }, 60s)) << log().toStdString();
+    }
+
     QString log()
     {
         m_log += QString::fromUtf8(first->readAll());
@@ -152,14 +166,8 @@ TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
         const QString scheme = light ? QStringLiteral("light") : QStringLiteral("dark");
         SCOPED_TRACE(scheme.toStdString());
         configure(light);
-        m_log.clear();
-        first = std::make_unique<QProcess>();
-        first->setProcessEnvironment(environment);
-        first->setProcessChannelMode(QProcess::MergedChannels);
-        first->start(program(), {});
-        ASSERT_TRUE(first->waitForStarted());
-        // the window opens by itself shortly after start
-        ASSERT_TRUE(waitUntil([&] { return gallery() != XCB_NONE; }, 60s)) << log().toStdString();
+        startFirst();
+        ASSERT_FALSE(HasFatalFailure());
 
         QList<int> chosenAt(7, -1);
         for (const Stop &stop : kTour) {
@@ -230,12 +238,8 @@ TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
 TEST_F(PageTour, TheAmbiancePagesProgressBarSeeksThePlayingTrack)
 {
     configure(true);
-    first = std::make_unique<QProcess>();
-    first->setProcessEnvironment(environment);
-    first->setProcessChannelMode(QProcess::MergedChannels);
-    first->start(program(), {});
-    ASSERT_TRUE(first->waitForStarted());
-    ASSERT_TRUE(waitUntil([&] { return gallery() != XCB_NONE; }, 60s)) << log().toStdString();
+    startFirst();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(later({QStringLiteral("morivane://page/ambiance")}), 0);
     ASSERT_TRUE(waitUntil([&] { return log().contains(QStringLiteral("page routée : ambiance")); })) << log().toStdString();
 
