@@ -43,6 +43,8 @@ Item {
         const link = AppServices.host.takePendingLink()
         if (link !== "")
             galleryState.open(link)
+        // the page shown first is built with the window, the others when shown
+        pageLoader.show(galleryState.pageKind)
         unfocus.start()
     }
     // no control holds the keyboard when the window opens
@@ -87,17 +89,27 @@ Item {
             clip: !pageRegion.full
             // the page is not built while the scene page covers it
             active: !galleryState.hasSelectedPiece
-            sourceComponent: pages.page(galleryState.pageKind)
             onLoaded: fadeIn(pageLoader)
+            property int kind: -1
+            function show(kind) {
+                if (kind === pageLoader.kind)
+                    return
+                pageLoader.kind = kind
+                pageLoader.setSource(pages.page(kind), { gallery: galleryState })
+            }
         }
         Loader {
             id: sceneLoader
             objectName: "scenePage"
             anchors.fill: parent
             active: galleryState.hasSelectedPiece
-            sourceComponent: pages.scenePage
             onLoaded: fadeIn(sceneLoader)
+            Component.onCompleted: setSource(pages.scenePage, { gallery: galleryState })
         }
+    }
+    Connections {
+        target: galleryState
+        function onDestinationChanged() { pageLoader.show(galleryState.pageKind) }
     }
     function fadeIn(target) {
         if (root.reduceMotion)
