@@ -54,22 +54,25 @@ Item {
         onTriggered: root.forceActiveFocus()
     }
 
-    // 1. the background, under everything
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.colors.bg
-    }
-    // 3. the scene behind the pages
-    Loader {
-        anchors.fill: parent
-        sourceComponent: pages.backdrop
-    }
-    // 4. the page region
+    // What lies under the page changes seldom (the backdrop's sky, the
+    // scheme): drawn into one picture, a frame costs one pass for it
+    // instead of one for each of its layers.
     Item {
-        id: pageRegion
+        objectName: "underPage"
         anchors.fill: parent
-        readonly property bool full: galleryState.pageIsFullBleed
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
 
+        // 1. the background, under everything
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.colors.bg
+        }
+        // 3. the scene behind the pages
+        Loader {
+            anchors.fill: parent
+            sourceComponent: pages.backdrop
+        }
+        // 4. the glass card of the pages that are not full window
         LiquidPanel {
             objectName: "pageCard"
             visible: !pageRegion.full
@@ -79,6 +82,13 @@ Item {
             height: parent.height - 60
             radius: 19
         }
+    }
+    // 4. the page region
+    Item {
+        id: pageRegion
+        anchors.fill: parent
+        readonly property bool full: galleryState.pageIsFullBleed
+
         Loader {
             id: pageLoader
             objectName: "page"
