@@ -395,12 +395,17 @@ struct Interface
         coordinator.setSplash({[this] { return splash.isShowing(); }, [this] { splash.skip(); }});
         state.setSplashShowing([this] { return splash.isShowing(); });
 
-        // the confirmation before the scene leaves the desktop, one for the application
-        QQmlComponent dialog(&host.engine());
-        dialog.setData("import Morivane.UI\nRemoveWallpaperDialog {}\n", QUrl(QStringLiteral("qrc:/morivane/remove-dialog.qml")));
-        removeDialog.reset(dialog.create());
-        if (!removeDialog)
-            qCWarning(lcApp, "%s", qUtf8Printable(dialog.errorString()));
+        // the confirmation before the scene leaves the desktop, one for the
+        // application, built the first time it is asked (it shows while asking)
+        QObject::connect(&removeWallpaper, &RemoveWallpaper::askingChanged, &removeWallpaper, [this] {
+            if (removeDialog || !removeWallpaper.asking())
+                return;
+            QQmlComponent dialog(&host.engine());
+            dialog.setData("import Morivane.UI\nRemoveWallpaperDialog {}\n", QUrl(QStringLiteral("qrc:/morivane/remove-dialog.qml")));
+            removeDialog.reset(dialog.create());
+            if (!removeDialog)
+                qCWarning(lcApp, "%s", qUtf8Printable(dialog.errorString()));
+        });
     }
     ~Interface()
     {
@@ -554,6 +559,9 @@ int main(int argc, char *argv[])
                 QObject::connect(&running->state, &AppState::contentLoadedChanged, &app, deliver,
                                  Qt::SingleShotConnection);
         }
+        // the window the launch opens in a moment is loaded meanwhile
+        if (!StartupService::launchedAtLogin())
+            interface->host.prepareGallery();
         interface->delegate.launched(StartupService::launchedAtLogin());
         if (launch.panel)
             interface->trayPanel.open();

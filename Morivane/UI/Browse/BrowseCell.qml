@@ -12,6 +12,7 @@ Item {
     required property string pieceId
     property BrowseModel browse
     property bool replay: true
+    property bool scrolling: false
     readonly property alias card: card
 
     Cascade {
@@ -27,6 +28,7 @@ Item {
             piece: cell.piece
             catalog: AppServices.catalog
             engine: AppServices.wallpaper
+            scrolling: cell.scrolling
             isFocused: cell.browse.focusedId === cell.pieceId
             activeFocusOnTab: true
             Environment.rayonMontre: cell.browse.rayonMontre

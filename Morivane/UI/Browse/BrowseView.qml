@@ -113,6 +113,7 @@ FocusScope {
         delegate: BrowseCell {
             browse: root.model
             replay: grid.replaying
+            scrolling: grid.moving
             width: grid.cardWidth
             height: grid.cardHeight
         }

@@ -17,8 +17,11 @@ Item {
     property QtObject engine
     // off screen the card loads nothing and holds no picture
     property bool active: visible
+    // while its view scrolls under a still pointer, the card does not take
+    // the hover (nor lift, nor play): it does once the view stops
+    property bool scrolling: false
     readonly property PieceCardModel model: card
-    readonly property bool hovering: hover.hovered
+    readonly property bool hovering: hover.hovered && !scrolling
     readonly property bool revealed: hovering || isSelected || card.isApplyingThis
     readonly property bool reduceMotion: Theme.reduceMotion
 
@@ -37,7 +40,7 @@ Item {
         clock: InterfaceClock
         reduceMotion: root.reduceMotion
         active: root.active
-        hovering: hover.hovered
+        hovering: root.hovering
     }
 
     HoverHandler { id: hover }

@@ -87,13 +87,16 @@ Item {
         active: String(loader.loop) !== "" && root.visible
         sourceComponent: LoopPreview { source: loader.loop }
     }
+    // the dark gradient over the lower 45 % (transparent above: not drawn there)
     Rectangle {
         objectName: "heroGradient"
-        anchors.fill: parent
+        y: parent.height * 0.55
+        width: parent.width
+        height: parent.height - y
         visible: !root.contemplation
         gradient: Gradient {
-            GradientStop { position: 0.55; color: "transparent" }
-            GradientStop { position: 0.76; color: Qt.rgba(0, 0, 0, 0.1) }
+            GradientStop { position: 0; color: "transparent" }
+            GradientStop { position: 0.21 / 0.45; color: Qt.rgba(0, 0, 0, 0.1) }
             GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.28) }
         }
     }

@@ -62,6 +62,7 @@ Item {
                         piece: cell.modelData.piece
                         compact: true
                         isSelected: cell.isCurrent
+                        scrolling: row.moving
                         catalog: AppServices.catalog
                         engine: AppServices.wallpaper
                         Environment.rayonMontre: "Vivants"

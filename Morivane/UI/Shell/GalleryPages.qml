@@ -2,63 +2,31 @@ import QtQuick
 import Morivane.UI
 
 // Where each page of the gallery and each layer of its chrome plugs into the
-// root: one component per destination, the scene page, and the chrome's
-// slots. A page built in its own folder (Morivane/UI/<Page>/) replaces its
-// placeholder line here, e.g. `readonly property Component home: Component { HomeView { gallery: pages.gallery } }`,
-// and adds itself to the page tour (tests/UI/PageTourOnScreenTest.cpp).
+// root: one file per destination, the scene page, and the chrome's slots.
+// A page built in its own folder (Morivane/UI/<Page>/) names its view's file
+// here, e.g. `readonly property url home: Qt.resolvedUrl("../Home/HomeView.qml")`
+// (or a small wrapper in this folder that passes it services), and adds itself
+// to the page tour (tests/UI/PageTourOnScreenTest.cpp). The root builds a page
+// when it is shown, handing it `gallery` (a `GalleryState`): the window opens
+// without loading the pages it does not show.
 // A page reads its services from `AppServices` and its navigation from `gallery`.
 QtObject {
     id: pages
     required property GalleryState gallery
 
     // The pages, in the order of GalleryState.Destination.
-    readonly property Component home: Component { HomeView { gallery: pages.gallery } }
-    readonly property Component browse: Component { BrowseView { gallery: pages.gallery } }
-    readonly property Component ambiance: Component {
-        AmbianceView {
-            mixer: AppServices.mixer
-            library: AppServices.audioLibrary
-            wallpaper: AppServices.wallpaper
-            catalog: AppServices.catalog
-            navigation: AppServices.navigator
-            fullBleed: pages.gallery.pageIsFullBleed
-        }
-    }
-    readonly property Component mine: Component { MyWallpapersView { gallery: pages.gallery } }
-    readonly property Component settings: Component { SettingsView { gallery: pages.gallery } }
-    readonly property Component screens: Component { ScreensView { gallery: pages.gallery } }
-    readonly property Component schedule: Component {
-        ScheduleView {
-            gallery: pages.gallery
-            catalog: AppServices.catalog
-            wallpaper: AppServices.wallpaper
-            rotationService: AppServices.rotation
-            onNavigate: (name) => AppServices.navigator.go(name)
-        }
-    }
+    readonly property url home: Qt.resolvedUrl("../Home/HomeView.qml")
+    readonly property url browse: Qt.resolvedUrl("../Browse/BrowseView.qml")
+    readonly property url ambiance: Qt.resolvedUrl("GalleryAmbiancePage.qml")
+    readonly property url mine: Qt.resolvedUrl("../Library/MyWallpapersView.qml")
+    readonly property url settings: Qt.resolvedUrl("../Settings/SettingsView.qml")
+    readonly property url screens: Qt.resolvedUrl("../Displays/ScreensView.qml")
+    readonly property url schedule: Qt.resolvedUrl("GallerySchedulePage.qml")
 
     // The scene page shown over the page while `gallery.hasSelectedPiece`:
     // it reads `gallery.selectedPieceId` and `gallery.initialPieceMoment`,
     // calls `gallery.close()` and `gallery.selectFromScenePage(id)`.
-    readonly property Component scenePage: Component {
-        PieceView {
-            wallpaper: AppServices.wallpaper
-            catalog: AppServices.catalog
-            mixer: AppServices.mixer
-            audioLibrary: AppServices.audioLibrary
-            tryOn: AppServices.desktopPreview
-            pieceID: pages.gallery.selectedPieceId
-            initialPosition: pages.gallery.initialPieceMoment
-            // the root owns full frame: its Escape leaves it, the page's closes
-            externalContemplation: true
-            contemplation: pages.gallery.contemplation
-            onContemplationRequested: (on) => { pages.gallery.contemplation = on }
-            sheetOpen: AppServices.host.gallerySheetOpen
-            onCloseRequested: pages.gallery.close()
-            // straight to the page, without keeping it as the pending one
-            onNavigateRequested: (name) => AppServices.navigator.navigateRequested(name)
-        }
-    }
+    readonly property url scenePage: Qt.resolvedUrl("GalleryScenePage.qml")
 
     // The chrome's layers; null leaves the layer empty.
     readonly property Component backdrop: Component {

@@ -43,6 +43,8 @@ Item {
         const link = AppServices.host.takePendingLink()
         if (link !== "")
             galleryState.open(link)
+        // the page shown first is built with the window, the others when shown
+        pageLoader.show(galleryState.pageKind)
         unfocus.start()
     }
     // no control holds the keyboard when the window opens
@@ -52,22 +54,25 @@ Item {
         onTriggered: root.forceActiveFocus()
     }
 
-    // 1. the background, under everything
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.colors.bg
-    }
-    // 3. the scene behind the pages
-    Loader {
-        anchors.fill: parent
-        sourceComponent: pages.backdrop
-    }
-    // 4. the page region
+    // What lies under the page changes seldom (the backdrop's sky, the
+    // scheme): drawn into one picture, a frame costs one pass for it
+    // instead of one for each of its layers.
     Item {
-        id: pageRegion
+        objectName: "underPage"
         anchors.fill: parent
-        readonly property bool full: galleryState.pageIsFullBleed
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
 
+        // 1. the background, under everything
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.colors.bg
+        }
+        // 3. the scene behind the pages
+        Loader {
+            anchors.fill: parent
+            sourceComponent: pages.backdrop
+        }
+        // 4. the glass card of the pages that are not full window
         LiquidPanel {
             objectName: "pageCard"
             visible: !pageRegion.full
@@ -77,6 +82,13 @@ Item {
             height: parent.height - 60
             radius: 19
         }
+    }
+    // 4. the page region
+    Item {
+        id: pageRegion
+        anchors.fill: parent
+        readonly property bool full: galleryState.pageIsFullBleed
+
         Loader {
             id: pageLoader
             objectName: "page"
@@ -87,17 +99,27 @@ Item {
             clip: !pageRegion.full
             // the page is not built while the scene page covers it
             active: !galleryState.hasSelectedPiece
-            sourceComponent: pages.page(galleryState.pageKind)
             onLoaded: fadeIn(pageLoader)
+            property int kind: -1
+            function show(kind) {
+                if (kind === pageLoader.kind)
+                    return
+                pageLoader.kind = kind
+                pageLoader.setSource(pages.page(kind), { gallery: galleryState })
+            }
         }
         Loader {
             id: sceneLoader
             objectName: "scenePage"
             anchors.fill: parent
             active: galleryState.hasSelectedPiece
-            sourceComponent: pages.scenePage
             onLoaded: fadeIn(sceneLoader)
+            Component.onCompleted: setSource(pages.scenePage, { gallery: galleryState })
         }
+    }
+    Connections {
+        target: galleryState
+        function onDestinationChanged() { pageLoader.show(galleryState.pageKind) }
     }
     function fadeIn(target) {
         if (root.reduceMotion)

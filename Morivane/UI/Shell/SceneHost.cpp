@@ -76,6 +76,13 @@ void SceneHost::keepGalleryOnScreen()
         m_gallery->setGeometry(placed);
 }
 
+void SceneHost::prepareGallery()
+{
+    if (m_gallery || m_component || m_preparing)
+        return;
+    m_preparing = std::make_unique<QQmlComponent>(m_engine.get(), kGalleryWindow, QQmlComponent::Asynchronous);
+}
+
 void SceneHost::openGallery()
 {
     if (m_gallery) {
@@ -83,7 +90,9 @@ void SceneHost::openGallery()
         return;
     }
     if (!m_component) {
+        // completes a load begun by prepareGallery, or loads it all now
         m_component = std::make_unique<QQmlComponent>(m_engine.get(), kGalleryWindow, QQmlComponent::PreferSynchronous);
+        m_preparing.reset();
     }
     if (m_component->isError()) {
         qCCritical(lcApp, "fenêtre de la galerie : %s", qUtf8Printable(m_component->errorString()));
@@ -145,8 +154,10 @@ void SceneHost::galleryClosing()
             m_sheets.clear();
             Q_EMIT gallerySheetOpenChanged();
         }
-        // the window's pictures go with it
+        // the window's pictures go with it, and its compiled QML: a window
+        // opened later loads it again
         Thumbnails::forgetSceneImage();
+        m_component.reset();
         m_engine->collectGarbage();
         m_engine->trimComponentCache();
         // the allocator keeps what the window freed unless asked to give it back

@@ -56,6 +56,9 @@ public:
 
     // Creates a gallery window when none exists, and shows it.
     void openGallery();
+    // Starts loading the window's QML off the interface thread, so that a
+    // window opened soon after (the launch's, a moment later) is only built.
+    void prepareGallery();
     // The gallery window, if one exists.
     QQuickWindow *gallery() const { return m_gallery; }
 
@@ -106,6 +109,7 @@ private:
     Platform::TaskbarPresence &m_taskbar;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQmlComponent> m_component;
+    std::unique_ptr<QQmlComponent> m_preparing;
     QPointer<QQuickWindow> m_gallery;
     std::function<void()> m_terminate;
     QSet<QString> m_sheets;

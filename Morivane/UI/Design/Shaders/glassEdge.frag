@@ -1,6 +1,8 @@
 #version 440
 // A one-pixel line inside the border of a rounded rectangle, coloured by a
-// vertical gradient of three stops (top, `middleAt`, bottom).
+// vertical gradient of three stops (top, `middleAt`, bottom). Drawn in
+// bands along the border: `area` is this band's part of the whole rectangle
+// (x, y, width, height, as fractions of it).
 layout(location = 0) in vec2 qt_TexCoord0;
 layout(location = 0) out vec4 fragColor;
 layout(std140, binding = 0) uniform buf {
@@ -13,6 +15,7 @@ layout(std140, binding = 0) uniform buf {
     vec4 edgeTop;
     vec4 edgeMiddle;
     vec4 edgeBottom;
+    vec4 area;
 };
 
 float roundedBox(vec2 p, vec2 halfSize, float r)
@@ -23,11 +26,12 @@ float roundedBox(vec2 p, vec2 halfSize, float r)
 
 void main()
 {
-    vec2 p = qt_TexCoord0 * size - size * 0.5;
+    vec2 uv = area.xy + qt_TexCoord0 * area.zw;
+    vec2 p = uv * size - size * 0.5;
     float d = roundedBox(p, size * 0.5, min(radius, min(size.x, size.y) * 0.5));
     // covered where the pixel lies between the border and lineWidth inside it
     float coverage = clamp(0.5 - d, 0.0, 1.0) * clamp(d + lineWidth + 0.5, 0.0, 1.0);
-    float t = qt_TexCoord0.y;
+    float t = uv.y;
     vec4 c = t < middleAt ? mix(edgeTop, edgeMiddle, t / middleAt) : mix(edgeMiddle, edgeBottom, (t - middleAt) / (1.0 - middleAt));
     fragColor = c * coverage * qt_Opacity;
 }
