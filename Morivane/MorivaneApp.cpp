@@ -1,5 +1,6 @@
 #include "Foundation/AppLanguage.h"
 #include "App/AppState.h"
+#include "App/MiniPlayer.h"
 #include "Foundation/Defaults.h"
 #include "App/IntentBridge.h"
 #include "App/IntentCommand.h"
@@ -18,6 +19,9 @@
 #include "Services/System/HotKeyService.h"
 #include "App/Navigator.h"
 #include "UI/Design/FloatingPanel.h"
+#include "UI/Scene/TryOnWindows.h"
+#include "Services/Wallpaper/DesktopPreview.h"
+#include "UI/MiniPlayer/QuickMiniPlayerWindow.h"
 #include "UI/Design/InterfaceClock.h"
 #include "UI/Design/Theme.h"
 #include "UI/Shell/AppDelegate.h"
@@ -29,6 +33,8 @@
 #include "UI/Shell/SceneHost.h"
 #include "UI/Shell/TrayIcon.h"
 #include "UI/Shell/WindowCoordinator.h"
+#include "UI/Panel/PanelModel.h"
+#include "UI/Panel/TrayPanel.h"
 #include "UI/Splash/QuickSplashDesktop.h"
 #include "UI/Splash/SplashController.h"
 
@@ -45,6 +51,7 @@
 #include "Platform/Linux/LinuxAudioOutput.h"
 #include "Platform/Linux/LinuxCompositing.h"
 #include "Platform/Linux/X11WindowKinds.h"
+#include "Platform/Linux/X11OtherWindows.h"
 #include "Platform/Linux/LinuxDesktopFacilities.h"
 #include "Platform/Linux/LinuxDisplaySleep.h"
 #include "Platform/Linux/LinuxFileManager.h"
@@ -65,6 +72,7 @@
 #include "Platform/Linux/X11MonitorPower.h"
 #include "Platform/Linux/X11StartupNotification.h"
 #include "Platform/Linux/X11TaskbarPresence.h"
+#include "Platform/Linux/X11WindowHints.h"
 #include "Platform/Linux/X11WindowCoverage.h"
 #include "Platform/Linux/XdgAutostartLoginItem.h"
 #include "Platform/UnixSignals.h"
@@ -75,6 +83,7 @@
 #include <QFontDatabase>
 #include <QElapsedTimer>
 #include <QIcon>
+#include <QWindow>
 #include <QTimer>
 #include <QNetworkAccessManager>
 #include <QProcess>
@@ -177,13 +186,14 @@ struct StartOptions
     QCommandLineOption list{IntentCommand::kListOption, QCoreApplication::translate("CommandLine", "Liste les raccourcis et leurs phrases.")};
     QCommandLineOption page{Navigator::kPageOption.mid(2), QCoreApplication::translate("CommandLine", "Ouvre cette page de la galerie."),
                             QCoreApplication::translate("CommandLine", "page")};
+    QCommandLineOption panel{QStringLiteral("panel"), QCoreApplication::translate("CommandLine", "Ouvre le panneau de Morivane près du pointeur.")};
 
     void addTo(QCommandLineParser &parser) const
     {
         parser.setApplicationDescription(QStringLiteral("Morivane"));
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addOptions({contentBase, login, intent, list, page});
+        parser.addOptions({contentBase, login, intent, list, page, panel});
         parser.addPositionalArgument(QCoreApplication::translate("CommandLine", "lien"),
                                      QCoreApplication::translate("CommandLine", "Un lien morivane:// à ouvrir."),
                                      QStringLiteral("[lien]"));
@@ -216,6 +226,11 @@ Platform::XdgAutostartLoginItem::Entry loginEntry()
             QCoreApplication::applicationFilePath(), {StartupService::kLoginFlag}};
 }
 
+bool onX11()
+{
+    return qGuiApp && qGuiApp->nativeInterface<QNativeInterface::QX11Application>() != nullptr;
+}
+
 // What runs in the one running instance: the platform facilities of this
 // session, then the application's services built on them.
 struct Running
@@ -223,7 +238,8 @@ struct Running
     explicit Running(IntentBridge &intents)
         : state(AppState::Facilities{desktop.displays(), desktop.pictures(), windows, sharedLoopers, motion, power,
                                      displaySleep, sleepMonitor, &location, heic, frames, pictureCheck, notifications, loginItem,
-                                     hotKeys, fileManager, network, microphones, nowPlaying, widgetCenter, &audioOutput},
+                                     hotKeys, fileManager, network, microphones, nowPlaying, widgetCenter, &audioOutput,
+                                     onX11() ? &otherWindows : nullptr},
                 AppState::Folders{SoundVault::defaultScratch(), {}, SaverHandOff::Folders::standard()},
                 Defaults::standard(), Platform::Clock::system(), networkAccess, intents)
     {
@@ -243,6 +259,8 @@ struct Running
     // the desktop's loops and the interface's previews share one decoder per file
     SharedVideoLoopers sharedLoopers{loopers};
     Platform::X11WindowCoverage windowCoverage;
+    // the other programs' windows a try-on puts out of sight, on X11 only
+    Platform::X11OtherWindows otherWindows;
     Platform::SettingsPortal portal{QDBusConnection::sessionBus()};
     Platform::LinuxMotionPreference motion{portal, Platform::LinuxMotionPreference::defaultKdeGlobalsPath()};
     Platform::LinuxDisplaySleep displaySleep{QDBusConnection::sessionBus(),
@@ -306,7 +324,8 @@ struct Interface
         , coordinator(state.navigator())
         , menu(MenuModel::Services{state.catalog(), state.wallpaper(), state.rotation(), state.mixer(), &state.updater()},
                host, coordinator,
-               MenuModel::Hooks{[this] { removeWallpaper.confirm(&state.wallpaper()); }, {}, {},
+               MenuModel::Hooks{[this] { removeWallpaper.confirm(&state.wallpaper()); },
+                                [this] { return state.mini().isOpen(); }, [this] { state.mini().toggle(); },
                                 [this] {
                                     return state.hotKeys().registered().contains(HotKeyService::Action::BareDesktop);
                                 },
@@ -314,16 +333,37 @@ struct Interface
         , services(AppServices::Services{&state.catalog(), &state.wallpaper(), &state.rotation(), &state.updater(),
                                          &state.startup(), &state.notifications(), &state.cache(),
                                          &state.connectivity(), &state.audioLibrary(), &state.mixer(),
-                                         &state.myWallpapers(), &state.navigator()},
+                                         &state.myWallpapers(), &state.navigator(), &state.desktopPreview(),
+                                         &state.mini()},
                    coordinator, host, &menu)
         , delegate(coordinator, Platform::Clock::system(),
                    AppDelegate::Hooks{[this] { state.vault().purgeScratch(); }, {}, {}, {}})
         , buttonLayout(running.portal, Platform::DesktopWindowButtonLayout::defaultKwinrcPath(),
                        qEnvironmentVariable("XDG_CURRENT_DESKTOP"))
-        , tray([](const QString &name) { return QIcon(QStringLiteral(":/morivane/tray/%1.svg").arg(name)); })
+        // the lantern drawn light on a dark panel, dark on a light one
+        , tray([this](const QString &name) {
+            return QIcon(QStringLiteral(":/morivane/tray/%1%2.svg").arg(name, colorScheme.isDark() ? QString() : QStringLiteral("-light")));
+        })
         , trayIcon(tray, state.lantern(), coordinator)
+        , panelModel(PanelModel::Services{state.catalog(), state.wallpaper(), state.rotation(), state.updater(),
+                                          state.mixer(), state.audioLibrary()},
+                     host, coordinator, Platform::Clock::system(),
+                     PanelModel::Hooks{[this] {
+                                           if (auto *gallery = host.gallery()) {
+                                               gallery->raise();
+                                               gallery->requestActivate();
+                                           }
+                                       },
+                                       [this] { delegate.terminate(); }})
+        , trayPanel(host.engine(), panelModel, tray, trayIcon,
+                    TrayPanel::Hooks{[](QWindow *window) { Platform::X11WindowHints::markAsFloating(quint32(window->winId())); }, {}})
         , splashDesktop(host.engine(), compositing)
         , floatingPanel(host.engine(), windowKinds, compositing)
+        , miniWindow(floatingPanel, {{QStringLiteral("mini"), QVariant::fromValue<QObject *>(&state.mini())},
+                                     {QStringLiteral("mixer"), QVariant::fromValue<QObject *>(&state.mixer())},
+                                     {QStringLiteral("library"), QVariant::fromValue<QObject *>(&state.audioLibrary())},
+                                     {QStringLiteral("wallpaper"), QVariant::fromValue<QObject *>(&state.wallpaper())},
+                                     {QStringLiteral("catalog"), QVariant::fromValue<QObject *>(&state.catalog())}})
         , splash(Platform::Clock::system(), Defaults::standard(), splashDesktop, running.motion,
                  SplashController::Launch{StartupService::launchedAtLogin(), TestMode::isOn()})
     {
@@ -333,11 +373,25 @@ struct Interface
         ChromeLayout::provide(&buttonLayout);
         RemoveWallpaper::provide(&removeWallpaper);
         coordinator.registerOpener([this] { host.openGallery(); });
+        // the mini player brings the gallery up the one way, splash skipped;
+        // the menu's item follows whether it is open
+        state.mini().openGallery = [this] { coordinator.openGalleryWindow(std::nullopt, true); };
+        state.mini().setWindow(&miniWindow);
+        QObject::connect(&state.mini(), &MiniPlayerControl::isOpenChanged, &menu,
+                         [this] { menu.setHooks(menu.hooks()); });
         host.setTerminate([this] { delegate.terminate(); });
+        QObject::connect(&colorScheme, &Platform::DesktopColorScheme::isDarkChanged, &trayIcon, [this] { trayIcon.refresh(); });
+        // with no tray, the panel opens from the application menu (and `morivane --panel`)
+        menu.hooks().trayMissing = [this] { return !tray.isAvailable(); };
+        menu.hooks().openPanel = [this] { trayPanel.open(); };
+        QObject::connect(&tray, &Platform::Tray::availabilityChanged, &menu, [this] { menu.setHooks(menu.hooks()); });
 
         // the splash plays first; the launch ambiance waits for its end, and
         // whatever opens the gallery cuts it short
         delegate.setShowSplash([this] { splash.showIfNeeded(false); });
+        // quitting during a try-on puts the former desktop back first
+        state.desktopPreview().setWindows(&tryOnWindows);
+        delegate.setRevertTryOn([this] { return state.desktopPreview().revertBeforeQuit(); });
         coordinator.setSplash({[this] { return splash.isShowing(); }, [this] { splash.skip(); }});
         state.setSplashShowing([this] { return splash.isShowing(); });
 
@@ -350,9 +404,11 @@ struct Interface
     }
     ~Interface()
     {
+        state.mini().setWindow(nullptr);
         removeDialog.reset();
         state.setSplashShowing({});
         RemoveWallpaper::provide(nullptr);
+        state.desktopPreview().setWindows(nullptr);
         ChromeLayout::provide(nullptr);
     }
 
@@ -370,12 +426,16 @@ struct Interface
     Platform::DesktopWindowButtonLayout buttonLayout;
     Platform::QtSystemTray tray;
     TrayIcon trayIcon;
+    PanelModel panelModel;
+    TrayPanel trayPanel;
     RemoveWallpaper removeWallpaper;
     Platform::LinuxCompositing compositing;
     QuickSplashDesktop splashDesktop;
     Platform::X11WindowKinds windowKinds;
     // the try-on bar's and the mini player's windows
     FloatingPanel floatingPanel;
+    TryOnWindows tryOnWindows{floatingPanel, state.desktopPreview()};
+    QuickMiniPlayerWindow miniWindow;
     SplashController splash;
     std::unique_ptr<QObject> removeDialog;
 };
@@ -449,6 +509,11 @@ int main(int argc, char *argv[])
             interface->delegate.reopen();
             return;
         }
+        if (request.panel) {
+            interface->trayPanel.open();
+            if (!request.page && !request.link)
+                return;
+        }
         if (request.link)
             interface->host.deliverLink(*request.link);
         interface->coordinator.openGalleryWindow(request.page, true);
@@ -488,6 +553,8 @@ int main(int argc, char *argv[])
                                  Qt::SingleShotConnection);
         }
         interface->delegate.launched(StartupService::launchedAtLogin());
+        if (launch.panel)
+            interface->trayPanel.open();
     };
 
     bool handedOver = false;

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QRect>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace Platform {
 
@@ -20,6 +25,17 @@ public:
     virtual void show(const QString &iconName, const QString &tooltip) = 0;
     virtual void setIcon(const QString &iconName) = 0;
     virtual void hide() = 0;
+
+    // One row of the icon's own menu, for hosts that only show menus.
+    struct MenuEntry
+    {
+        QString title;
+        QString keys; // shown beside the title, binds nothing
+        std::function<void()> action;
+    };
+    virtual void setMenu(const QList<MenuEntry> &entries) = 0;
+    // Where the icon is on the screen, when the host tells it.
+    virtual std::optional<QRect> iconGeometry() const = 0;
 
 Q_SIGNALS:
     // The icon was clicked (its primary action).

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
 
 namespace Platform {
 
@@ -20,6 +24,12 @@ public:
     // At least one widget runs, of any size. Known without waiting: false
     // until the session has answered.
     virtual bool isWidgetPresent() const = 0;
+
+    // Asks which kinds of widget are on the desktop now; `done` runs later on
+    // this thread, with none when the question failed or took too long. The
+    // answer is not kept: each call asks again.
+    using KindsAnswer = std::function<void(std::optional<QStringList> kinds)>;
+    virtual void currentKinds(KindsAnswer done) = 0;
 
 Q_SIGNALS:
     void widgetPresenceChanged(bool present);

@@ -108,6 +108,12 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("play.fill"), QStringLiteral("play_arrow")},
         {QStringLiteral("pause.fill"), QStringLiteral("pause")},
         {QStringLiteral("speaker.slash.fill"), QStringLiteral("volume_off")},
+        // the tray panel
+        {QStringLiteral("heart"), QStringLiteral("favorite_border")},
+        {QStringLiteral("heart.fill"), QStringLiteral("favorite")},
+        {QStringLiteral("eye.slash.fill"), QStringLiteral("visibility_off")},
+        {QStringLiteral("exclamationmark.triangle"), QStringLiteral("warning_amber")},
+        {QStringLiteral("checkmark.circle"), QStringLiteral("check_circle_outline")},
         // the application's own icons
         {QStringLiteral("ic-alerte"), QStringLiteral("error_outline")},
         {QStringLiteral("ic-accueil"), QStringLiteral("home")},
@@ -125,6 +131,7 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("ic-favoris"), QStringLiteral("favorite_border")},
         {QStringLiteral("ic-favoris-plein"), QStringLiteral("favorite")},
         {QStringLiteral("ic-chevron-gauche"), QStringLiteral("chevron_left")},
+        {QStringLiteral("ic-retour"), QStringLiteral("arrow_back")},
         {QStringLiteral("ic-chevron-droit"), QStringLiteral("chevron_right")},
         {QStringLiteral("ic-minuteur"), QStringLiteral("timer")},
         {QStringLiteral("ic-son"), QStringLiteral("graphic_eq")},
@@ -136,6 +143,10 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("ellipsis"), QStringLiteral("more_horiz")},
         {QStringLiteral("ic-chevron"), QStringLiteral("expand_more")},
         {QStringLiteral("ic-soleil"), QStringLiteral("wb_sunny")},
+        {QStringLiteral("ic-retour"), QStringLiteral("arrow_back")},
+        {QStringLiteral("ic-apercu"), QStringLiteral("visibility")},
+        {QStringLiteral("ic-ecran"), QStringLiteral("desktop_windows")},
+        {QStringLiteral("arrow.counterclockwise"), QStringLiteral("replay")},
         // the desktop widget
         {QStringLiteral("backward.fill"), QStringLiteral("fast_rewind")},
         {QStringLiteral("chevron.left"), QStringLiteral("arrow_back_ios_new")},

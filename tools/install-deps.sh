@@ -19,6 +19,8 @@ packages=(
   qml6-module-qtmultimedia qml6-module-qtcore
   # the open dialog of the library page (the desktop portal's file chooser where in use)
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
+  # the tray panel's pull-down menus, native so that a long list is never cut
+  qml6-module-qt-labs-platform
   # WebP and TIFF pictures (GNOME's own desktop pictures are WebP)
   qt6-image-formats-plugins
   fonts-dejavu-core
@@ -42,6 +44,8 @@ packages=(
   # the desktop widget lets the pointer through outside its controls (an input shape)
   libxcb-shape0-dev
   xvfb xauth x11-xserver-utils x11-utils
+  # a window manager for the tests that need one (minimising and activating others' windows, the floating windows' states, moves and focus)
+  openbox
   # desktop buses and settings
   dbus dbus-bin dbus-daemon dbus-x11
   libglib2.0-bin gsettings-desktop-schemas xfconf libxfconf-0-3

@@ -6,6 +6,7 @@
 #include "App/EngineIntents.h"
 #include "Services/System/HotKeyService.h"
 #include "Foundation/Log.h"
+#include "App/MiniPlayer.h"
 #include "App/MixerIntents.h"
 #include "App/Navigator.h"
 #include "App/RotationIntents.h"
@@ -27,6 +28,7 @@
 #include "Services/Sky/LanternClock.h"
 #include "Services/Catalog/MyWallpapers.h"
 #include "Services/Sky/RotationService.h"
+#include "Services/Wallpaper/DesktopPreview.h"
 #include "Services/Wallpaper/WallpaperService.h"
 #include "Services/Sky/WeatherService.h"
 #include "Services/Companion/WidgetBridge.h"
@@ -54,15 +56,17 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
     // The engine hands each scene to the screen saver through it.
     m_saverHandOff = std::make_unique<SaverHandOff>(clock, folders.saver);
     m_catalog = std::make_unique<Catalog>(defaults);
+    // The engine and the rotation consult the try-on, so it comes before them.
+    m_desktopPreview = std::make_unique<DesktopPreview>(clock, facilities.otherWindows);
     m_wallpaper = std::make_unique<WallpaperService>(
         WallpaperService::Facilities{facilities.displays, facilities.pictures, facilities.windows,
                                      facilities.loopers, facilities.motion, facilities.power,
                                      facilities.displaySleep, facilities.sleep, facilities.location, facilities.heic},
-        defaults, clock, *m_catalog, m_notifications.get(), nullptr, m_saverHandOff.get());
+        defaults, clock, *m_catalog, m_notifications.get(), m_desktopPreview.get(), m_saverHandOff.get());
     m_myWallpapers = std::make_unique<MyWallpapers>(defaults, facilities.frames, facilities.pictureCheck);
     m_myWallpapers->reload();
     m_rotation = std::make_unique<RotationService>(*m_catalog, *m_wallpaper, defaults, clock, facilities.displays,
-                                                   facilities.sleep, m_notifications.get(), nullptr);
+                                                   facilities.sleep, m_notifications.get(), m_desktopPreview.get());
     const QPointer<WallpaperService> engine(m_wallpaper.get());
     m_lantern = std::make_unique<LanternClock>(clock, [engine]() -> std::optional<Coordinate> {
         if (!engine || !engine->weather())
@@ -80,6 +84,7 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
     m_vault->purgeScratch();
     m_mixer = std::make_unique<AudioMixer>(*m_audioLibrary, *m_vault, defaults, clock, facilities.audioOutput, false,
                                            folders.ambiances);
+    m_desktopPreview->setMixer(m_mixer.get());
     m_connectivity = std::make_unique<Connectivity>(facilities.network);
     m_connectivity->setOnBackOnline([this] { backOnline(); });
     m_nowPlaying = std::make_unique<AudioNowPlaying>(*m_mixer, facilities.nowPlaying);
@@ -109,8 +114,11 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
     connect(m_mixer.get(), &AudioMixer::timerChanged, this, [this] {
         qCInfo(lcSon, "minuteur : %s", qUtf8Printable(SleepTimers::title(m_mixer->timer())));
     });
+    // the interface gives it its window and the way to the gallery
+    m_mini = std::make_unique<MiniPlayer>(defaults, clock, facilities.motion, facilities.widgetCenter);
 
     m_updater = std::make_unique<UpdaterService>(defaults, clock, network, *m_notifications);
+    configureMiniPlayer();
 
     m_engineIntents = std::make_unique<EngineIntents>(*m_wallpaper);
     m_mixerIntents = std::make_unique<MixerIntents>(*m_mixer);
@@ -155,6 +163,20 @@ void AppState::tellSettingsSetAside()
     m_notifications->post(NotificationService::Kind::UpdateInstalled, tr("Réglages réinitialisés"),
                           tr("Le fichier de réglages était illisible. Morivane repart de zéro ; l'ancien fichier a été mis de côté : %1")
                               .arg(aside));
+}
+
+void AppState::configureMiniPlayer()
+{
+    AudioMixer *mixer = m_mixer.get();
+    m_mini->shouldAppear = [mixer] { return mixer->isPlaying(); };
+    m_mini->togglePlayback = [mixer] {
+        if (!mixer->hasSomethingToPlay())
+            return;
+        if (mixer->isPlaying())
+            mixer->pause(PauseReason::user);
+        else
+            mixer->play();
+    };
 }
 
 void AppState::configureHotKeys()

@@ -21,9 +21,11 @@ class CacheManager;
 class Catalog;
 class Connectivity;
 class Defaults;
+class DesktopPreview;
 class EngineIntents;
 class HotKeyService;
 class LanternClock;
+class MiniPlayer;
 class MixerIntents;
 class RotationIntents;
 class MyWallpapers;
@@ -55,6 +57,7 @@ class MicrophoneMonitor;
 class MotionPreference;
 class NetworkStatus;
 class NowPlaying;
+class OtherWindows;
 class Notifications;
 class PowerSource;
 class SleepMonitor;
@@ -98,6 +101,7 @@ public:
         Platform::NowPlaying &nowPlaying;
         Platform::WidgetCenter &widgetCenter;
         Platform::AudioOutput *audioOutput; // none: the mixer only renders offline
+        Platform::OtherWindows *otherWindows = nullptr; // none: a try-on leaves other programs in sight
     };
 
     // Where the files of this run go that are not settings.
@@ -133,7 +137,9 @@ public:
     MyWallpapers &myWallpapers() const { return *m_myWallpapers; }
     SaverHandOff &saverHandOff() const { return *m_saverHandOff; }
     Navigator &navigator() const { return *m_navigator; }
+    DesktopPreview &desktopPreview() const { return *m_desktopPreview; }
     SoundVault &vault() const { return *m_vault; }
+    MiniPlayer &mini() const { return *m_mini; }
 
     // The catalogue and the sounds have loaded once (each with or without
     // an error) and the page asked for at start has been sent on.
@@ -155,6 +161,7 @@ Q_SIGNALS:
 private:
     void checkUpdatedVersion();
     void tellSettingsSetAside();
+    void configureMiniPlayer();
     void configureHotKeys();
     void startInitialLoad(bool launchedAtLogin);
     QCoro::Task<> initialLoad(bool launchedAtLogin);
@@ -171,6 +178,7 @@ private:
     std::unique_ptr<Navigator> m_navigator;
     std::unique_ptr<NotificationService> m_notifications;
     std::unique_ptr<SaverHandOff> m_saverHandOff;
+    std::unique_ptr<DesktopPreview> m_desktopPreview;
     std::unique_ptr<Catalog> m_catalog;
     std::unique_ptr<WallpaperService> m_wallpaper;
     std::unique_ptr<MyWallpapers> m_myWallpapers;
@@ -188,6 +196,7 @@ private:
     std::unique_ptr<AudioSceneLink> m_sceneLink;
     std::unique_ptr<WidgetAudio> m_widgetAudio;
     std::unique_ptr<WidgetBridge> m_widgetBridge;
+    std::unique_ptr<MiniPlayer> m_mini;
     std::unique_ptr<UpdaterService> m_updater;
     std::unique_ptr<EngineIntents> m_engineIntents;
     std::unique_ptr<MixerIntents> m_mixerIntents;

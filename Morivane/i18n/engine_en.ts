@@ -116,4 +116,15 @@
         <translation> (forced)</translation>
     </message>
 </context>
+<context>
+    <name>DesktopPreview</name>
+    <message>
+        <source>Aperçu terminé : %1 n&apos;a pas été gardée.</source>
+        <translation>Preview over: %1 was not kept.</translation>
+    </message>
+    <message>
+        <source>Gardé : %1.</source>
+        <translation>Kept: %1.</translation>
+    </message>
+</context>
 </TS>

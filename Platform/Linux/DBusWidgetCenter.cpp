@@ -15,6 +15,7 @@ DBusWidgetCenter::DBusWidgetCenter(QString serviceName, QDBusConnection sessionB
     , m_bus(std::move(sessionBus))
     , m_path(DBusAppInstance::objectPath(serviceName) + QStringLiteral("/Widget"))
     , m_interface(serviceName + QStringLiteral(".Widget"))
+    , m_kindPrefix(serviceName + QStringLiteral(".Widget."))
 {
     if (!m_bus.isConnected())
         return;
@@ -65,6 +66,32 @@ void DBusWidgetCenter::reloadAllTimelines()
 {
     if (m_bus.isConnected())
         m_bus.send(QDBusMessage::createSignal(m_path, m_interface, signalName()));
+}
+
+void DBusWidgetCenter::currentKinds(KindsAnswer done)
+{
+    if (!m_bus.isConnected()) {
+        QMetaObject::invokeMethod(this, [done = std::move(done)] { done(std::nullopt); }, Qt::QueuedConnection);
+        return;
+    }
+    const QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
+    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(ask, kKindsTimeoutMs), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [prefix = m_kindPrefix, done = std::move(done)](QDBusPendingCallWatcher *call) {
+                call->deleteLater();
+                const QDBusPendingReply<QStringList> reply = *call;
+                if (reply.isError()) {
+                    done(std::nullopt);
+                    return;
+                }
+                QStringList kinds;
+                for (const auto &name : reply.value())
+                    if (name.startsWith(prefix) && name.size() > prefix.size())
+                        kinds.append(name.mid(prefix.size()));
+                done(kinds);
+            });
 }
 
 void DBusWidgetCenter::setPresent(const QString &name, bool present)

@@ -26,6 +26,10 @@ public:
 
     void reloadAllTimelines() override;
     bool isWidgetPresent() const override { return !m_present.isEmpty(); }
+    // The names on the bus under "<name>.Widget.", each less that prefix.
+    void currentKinds(KindsAnswer done) override;
+    // How long the bus may take to list its names.
+    static constexpr int kKindsTimeoutMs = 1500;
 
     QString path() const { return m_path; }
     QString interface() const { return m_interface; }
@@ -40,6 +44,7 @@ private:
     QDBusConnection m_bus;
     QString m_path;
     QString m_interface;
+    QString m_kindPrefix;
     QDBusServiceWatcher *m_watcher = nullptr;
     QSet<QString> m_present;
     QSet<QString> m_changedBeforeAnswer; // a change heard while the first answer was on its way wins

@@ -1,4 +1,5 @@
 #include "App/AppState.h"
+#include "App/MiniPlayer.h"
 #include "App/Navigator.h"
 
 #include "Foundation/Defaults.h"
@@ -157,6 +158,20 @@ TEST_F(AppStateTest, TheIntentsReachTheServicesAndTheMixersErrorsBecomeTheEngine
     app->mixer().onError(QStringLiteral("Son introuvable."));
     ASSERT_TRUE(app->wallpaper().notice());
     EXPECT_EQ(*app->wallpaper().notice(), (Notice{Notice::Kind::error, QStringLiteral("Son introuvable.")}));
+}
+
+TEST_F(AppStateTest, TheMiniPlayerReadsItsSettingsAndFollowsTheMixer)
+{
+    defaults.set(MiniPlayer::sizeKey(), QStringLiteral("compact"));
+    start();
+    auto &mini = app->mini();
+    EXPECT_EQ(mini.size(), MiniPlayerControl::Size::compact);
+    EXPECT_TRUE(mini.automatic());
+    // nothing loaded, nothing to play: Space does nothing, nothing shows by itself
+    ASSERT_FALSE(app->mixer().hasSomethingToPlay());
+    mini.togglePlayback();
+    EXPECT_FALSE(app->mixer().isPlaying());
+    EXPECT_FALSE(mini.shouldAppear());
 }
 
 TEST_F(AppStateTest, TheCatalogueAndTheSoundsLoadAtLaunchThenEverySixHours)

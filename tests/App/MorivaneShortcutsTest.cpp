@@ -89,7 +89,11 @@ TEST(MorivaneShortcuts, TheDesktopEntryValidatesAndOffersEachShortcutAsAnActionW
     QStringList actions;
     for (const auto &shortcut : shortcuts)
         actions.append(Intents::commandName(shortcut.intent));
-    EXPECT_EQ(entry.value(QStringLiteral("Actions")), actions.join(QLatin1Char(';')) + QLatin1Char(';'));
+    // then the tray panel, for desktops that show no tray
+    EXPECT_EQ(entry.value(QStringLiteral("Actions")), actions.join(QLatin1Char(';')) + QStringLiteral(";panel;"));
+    EXPECT_EQ(groups.value(QStringLiteral("Desktop Action panel")).value(QStringLiteral("Exec")), QStringLiteral("morivane --panel"));
+    EXPECT_EQ(groups.value(QStringLiteral("Desktop Action panel")).value(QStringLiteral("Name[fr]")),
+              QStringLiteral("Ouvrir le panneau"));
     // "morivane:" links open in the running Morivane
     EXPECT_EQ(entry.value(QStringLiteral("Exec")), QStringLiteral("morivane %u"));
     EXPECT_EQ(entry.value(QStringLiteral("MimeType")), QStringLiteral("x-scheme-handler/morivane;"));

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <xcb/xtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 
@@ -90,32 +92,87 @@ inline void click(QPoint at)
     xcb_disconnect(c);
 }
 
-// Presses and releases the key that types `keysym` in the server's keymap.
-inline bool pressKey(xcb_keysym_t keysym)
+// Presses and releases the key that types `keysym` in the server's keymap,
+// with the key of `modifier` held when one is given (0xffe3: Ctrl).
+inline bool pressKey(xcb_keysym_t keysym, xcb_keysym_t modifier = 0)
 {
     using namespace std::chrono_literals;
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
     const xcb_setup_t *setup = xcb_get_setup(c);
     const int count = setup->max_keycode - setup->min_keycode + 1;
     auto *map = xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr);
-    xcb_keycode_t code = 0;
-    if (map) {
-        const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(map);
-        for (int i = 0; i < count * map->keysyms_per_keycode && !code; ++i) {
-            if (syms[i] == keysym)
+    const auto codeOf = [&](xcb_keysym_t wanted) {
+        xcb_keycode_t code = 0;
+        const xcb_keysym_t *syms = map ? xcb_get_keyboard_mapping_keysyms(map) : nullptr;
+        for (int i = 0; syms && i < count * map->keysyms_per_keycode && !code; ++i) {
+            if (syms[i] == wanted)
                 code = xcb_keycode_t(setup->min_keycode + i / map->keysyms_per_keycode);
         }
-        std::free(map);
-    }
-    if (code) {
+        return code;
+    };
+    const xcb_keycode_t code = codeOf(keysym);
+    const xcb_keycode_t held = modifier ? codeOf(modifier) : 0;
+    std::free(map);
+    const bool found = code && (!modifier || held);
+    if (found) {
+        if (held)
+            xcb_test_fake_input(c, XCB_KEY_PRESS, held, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(c, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(c);
         spin(40ms);
         xcb_test_fake_input(c, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        if (held)
+            xcb_test_fake_input(c, XCB_KEY_RELEASE, held, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     }
     xcb_disconnect(c);
-    return code != 0;
+    return found;
+}
+
+// The interface's accent colour in the light or the dark look.
+inline QColor accentColor(bool light)
+{
+    QFile file(qEnvironmentVariable("MORIVANE_SOURCE_DIR") + QStringLiteral("/Morivane/UI/Design/colors.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const auto colors = QJsonDocument::fromJson(file.readAll()).object();
+    return QColor(colors.value(QStringLiteral("accent")).toObject().value(light ? QStringLiteral("light") : QStringLiteral("dark")).toString());
+}
+
+inline bool nearColor(QColor c, QColor wanted, int tolerance = 14)
+{
+    return std::abs(c.red() - wanted.red()) < tolerance && std::abs(c.green() - wanted.green()) < tolerance
+           && std::abs(c.blue() - wanted.blue()) < tolerance;
+}
+
+// The runs of `colour` at least 12 px long along the row `y`, each as its middle x.
+inline QList<int> colourRuns(const QImage &image, int y, QColor colour)
+{
+    QList<int> runs;
+    int start = -1;
+    for (int x = 0; x <= image.width(); ++x) {
+        const bool near = x < image.width() && nearColor(image.pixelColor(x, y), colour);
+        if (near && start < 0)
+            start = x;
+        if (!near && start >= 0) {
+            if (x - start >= 12)
+                runs.append((start + x) / 2);
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+// How many pixels of `area` are near `colour`.
+inline int colourCount(const QImage &image, const QRect &area, QColor colour)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += nearColor(image.pixelColor(x, y), colour) ? 1 : 0;
+    }
+    return count;
 }
 
 // A started program that is ended at the end of the test.
@@ -131,6 +188,12 @@ struct Running
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start(path, arguments);
+    }
+    // Waits for the end while the test's own event loop runs (the content
+    // server of the test answers from it); false when it is still running.
+    bool finish(std::chrono::milliseconds timeout = std::chrono::seconds(60))
+    {
+        return waitUntil([&] { return process.state() == QProcess::NotRunning; }, timeout);
     }
     ~Running()
     {

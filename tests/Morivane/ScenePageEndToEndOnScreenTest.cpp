@@ -17,7 +17,7 @@ constexpr xcb_keysym_t kRight = 0xff53;
 // as a small grid of colours.
 QImage artworkBand(const QImage &image)
 {
-    const QRect band(0, 70, image.width(), image.height() - 70 - 190);
+    const QRect band(0, 70, image.width(), image.height() - 70 - 300);
     return image.copy(band).scaled(32, 12, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 

@@ -69,4 +69,27 @@ TEST(DBusWidgetCenter, AWidgetIsPresentWhileOneOfItsNamesIsOwned)
     EXPECT_EQ(changes.size(), 2);
 }
 
+TEST(DBusWidgetCenter, TheKindsOnTheDesktopAreTheNamesUnderTheWidgetPrefix)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    auto widget = bus.connect(QStringLiteral("widget"));
+    ASSERT_TRUE(widget.registerService(QStringLiteral("com.example.Morivane.Widget.MorivaneNow")));
+    ASSERT_TRUE(widget.registerService(QStringLiteral("com.example.Other.Widget.Large")));
+    Platform::DBusWidgetCenter center(QStringLiteral("com.example.Morivane"), bus.connect(QStringLiteral("app")));
+    std::optional<std::optional<QStringList>> answer;
+    center.currentKinds([&](std::optional<QStringList> kinds) { answer = kinds; });
+    EXPECT_FALSE(answer); // never in the call
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, QStringList{QStringLiteral("MorivaneNow")});
+
+    // no bus: none, later
+    Platform::DBusWidgetCenter offline(QStringLiteral("com.example.Morivane"), QDBusConnection(QStringLiteral("nulle")));
+    answer.reset();
+    offline.currentKinds([&](std::optional<QStringList> kinds) { answer = kinds; });
+    EXPECT_FALSE(answer);
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, std::nullopt);
+}
+
 #include "DBusWidgetCenterTest.moc"

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QRect>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -49,6 +51,30 @@ public:
         std::free(reply);
         std::free(atom);
         return pixmap;
+    }
+
+    // The picture the desktop shows (the root window's pixmap), whole; null
+    // when none is set.
+    QImage picture() const
+    {
+        const xcb_pixmap_t pixmap = property("_XROOTPMAP_ID");
+        if (pixmap == XCB_NONE)
+            return {};
+        auto *geometry = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, pixmap), nullptr);
+        if (!geometry)
+            return {};
+        const int width = geometry->width;
+        const int height = geometry->height;
+        std::free(geometry);
+        auto *reply = xcb_get_image_reply(
+            m_c, xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, 0, 0, uint16_t(width), uint16_t(height), ~0u), nullptr);
+        if (!reply)
+            return {};
+        QImage image(width, height, QImage::Format_RGB32);
+        std::memcpy(image.bits(), xcb_get_image_data(reply),
+                    std::min<size_t>(size_t(image.sizeInBytes()), size_t(xcb_get_image_data_length(reply))));
+        std::free(reply);
+        return image;
     }
 
     bool exists(xcb_pixmap_t pixmap) const

@@ -21,8 +21,9 @@ public:
     }
     ~XWindows() { xcb_disconnect(m_c); }
 
-    // The mapped top-level window named `title` that is at least `minimum` wide.
-    xcb_window_t find(const QByteArray &title, int minimum) const
+    // The mapped top-level window named `title` that is at least `minimum`
+    // and at most `maximum` wide.
+    xcb_window_t find(const QByteArray &title, int minimum, int maximum = 1 << 16) const
     {
         xcb_window_t found = XCB_NONE;
         auto *tree = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr);
@@ -42,7 +43,8 @@ public:
                                                       xcb_get_property_value_length(name))
                                          : QByteArray();
             std::free(name);
-            if (text == title && geometry(w).width() >= minimum)
+            const int width = geometry(w).width();
+            if (text == title && width >= minimum && width <= maximum)
                 found = w;
         }
         std::free(tree);

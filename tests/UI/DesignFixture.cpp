@@ -49,8 +49,10 @@ QQuickItem *DesignSetup::load(const QString &qml, QSize windowSize)
         return nullptr;
     }
     window->resize(windowSize);
+    // owned by the window's content: a root the garbage collector may take
+    // (when a large page makes it run) would go with its properties
+    item->setParent(window->contentItem());
     item->setParentItem(window->contentItem());
-    QQmlEngine::setObjectOwnership(item, QQmlEngine::JavaScriptOwnership);
     // the pointer starts outside every component
     QCursor::setPos(window->position() + QPoint(windowSize.width() + 50, windowSize.height() + 50));
     window->show();

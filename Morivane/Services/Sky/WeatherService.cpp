@@ -140,6 +140,11 @@ void WeatherService::requestAuthorization()
     }
 }
 
+bool WeatherService::openLocationSettings()
+{
+    return m_location && m_location->openSettings();
+}
+
 QCoro::Task<> WeatherService::refresh(QDateTime at)
 {
     QPointer<WeatherService> self(this);

@@ -80,6 +80,8 @@ public:
     void start();
     // The permission flow of the pages that offer to turn location on.
     void requestAuthorization();
+    // Opens the system's location settings; false where no settings program is known.
+    bool openLocationSettings();
     // Updates the sun, the weather (with a coordinate), the season and the
     // place for `at`, and re-arms the moment timer. Never fails.
     QCoro::Task<> refresh(QDateTime at);

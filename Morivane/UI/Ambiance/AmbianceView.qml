@@ -23,13 +23,10 @@ Item {
     // which keeps the header's and the edges' room already
     property bool fullBleed: true
 
-    // Where the rest of the studio goes: the source pills (the middle of the
-    // console bar), the music and sounds columns (a block 268 high across the
-    // panel) and the save, rename and delete dialogs (over the whole page).
-    // All of them read and write the page state of `model`.
-    property alias sourcePills: console_.sourcePills
-    property alias studioColumns: columnsHolder.data
-    property alias dialogs: dialogHolder.data
+    // the studio's parts, for the tests and the tour
+    readonly property AmbianceSources sources: pills.sources
+    readonly property StudioColumns studio: studioColumns
+    readonly property AmbianceDialogs dialogs: dialogHolder
 
     AmbianceModel {
         id: page
@@ -185,6 +182,11 @@ Item {
                             visible: page.panel === "content"
                             width: parent.width
                             mixer: root.mixer
+                            SourcePills {
+                                id: pills
+                                objectName: "sourcePills"
+                                page: root.model
+                            }
                         }
                         Rectangle {
                             visible: page.panel === "content"
@@ -193,12 +195,12 @@ Item {
                             color: Theme.alpha(Theme.colors.primary, 0.10)
                         }
                         // the music column beside the sounds column
-                        Item {
-                            id: columnsHolder
+                        StudioColumns {
+                            id: studioColumns
                             objectName: "studioColumns"
                             visible: page.panel === "content"
                             width: parent.width
-                            height: 268
+                            page: root.model
                         }
 
                         // either catalogue still loading
@@ -238,9 +240,11 @@ Item {
         }
     }
 
-    Item {
+    AmbianceDialogs {
         id: dialogHolder
         objectName: "dialogs"
         anchors.fill: parent
+        page: root.model
+        sources: pills.sources
     }
 }

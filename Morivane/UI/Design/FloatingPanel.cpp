@@ -12,6 +12,19 @@
 #include <QQuickWindow>
 #include <QRegion>
 
+namespace {
+
+const char *const kCornerRadius = "_morivane_cornerRadius";
+
+QRegion roundedShape(QSize size, qreal radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
+    return QRegion(path.toFillPolygon().toPolygon());
+}
+
+} // namespace
+
 FloatingPanel::FloatingPanel(QQmlEngine &engine, Platform::WindowKinds &kinds, const Platform::Compositing &compositing)
     : m_engine(engine)
     , m_kinds(kinds)
@@ -55,9 +68,8 @@ std::unique_ptr<QQuickWindow> FloatingPanel::create(const QString &type, QSize s
     if (cornerRadius > 0 && !m_compositing.isActive()) {
         // without a compositor the transparent corners would be black: the
         // window itself takes the rounded shape
-        QPainterPath path;
-        path.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), cornerRadius, cornerRadius);
-        window->setMask(QRegion(path.toFillPolygon().toPolygon()));
+        window->setMask(roundedShape(size, cornerRadius));
+        window->setProperty(kCornerRadius, cornerRadius);
     }
 
     window->create();
@@ -77,4 +89,24 @@ void FloatingPanel::show(QQuickWindow &window)
     // to hand it the focus
     window.setProperty("_q_showWithoutActivating", true);
     window.show();
+}
+
+void FloatingPanel::setFrame(QQuickWindow &window, const QRect &frame)
+{
+    // the size is held fixed between changes, so that no one else resizes it
+    window.setMinimumSize(QSize(0, 0));
+    constexpr int unbounded = (1 << 24) - 1; // Qt's own bound on window sizes
+    window.setMaximumSize(QSize(unbounded, unbounded));
+    window.setGeometry(frame);
+    window.setMinimumSize(frame.size());
+    window.setMaximumSize(frame.size());
+    const QVariant radius = window.property(kCornerRadius);
+    if (radius.isValid())
+        window.setMask(roundedShape(frame.size(), radius.toReal()));
+}
+
+void FloatingPanel::takeFocus(QQuickWindow &window)
+{
+    window.setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    window.requestActivate();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QVariantMap>
@@ -39,6 +40,13 @@ public:
 
     // Shows `window` without taking the focus from the active window.
     static void show(QQuickWindow &window);
+
+    // Moves and resizes a window `create` made, its rounded shape with it.
+    static void setFrame(QQuickWindow &window, const QRect &frame);
+
+    // Lets `window` take the keyboard from now on and asks for it, as after
+    // a click the user meant for the window itself.
+    static void takeFocus(QQuickWindow &window);
 
 private:
     QQmlEngine &m_engine;

@@ -237,22 +237,258 @@ void PieceExplorer::setLoopPaused(bool paused)
 void PieceExplorer::chooseWeather(Weather weather)
 {
     m_isManualWeather = true;
+    const bool changedWeather = weather != m_previewWeather;
     m_previewWeather = weather;
+    runChangeRules(false, changedWeather, false);
     stateChanged();
 }
 
 void PieceExplorer::choosePosition(const QString &position)
 {
     m_isManualPosition = true;
+    const bool changedPosition = position != m_previewPosition;
     m_previewPosition = position;
+    runChangeRules(false, false, changedPosition);
     stateChanged();
 }
 
 void PieceExplorer::chooseSeason(Season season)
 {
     m_isManualSeason = true;
+    const bool changedSeason = season != m_previewSeason;
     m_previewSeason = season;
+    runChangeRules(changedSeason, false, false);
     stateChanged();
+}
+
+void PieceExplorer::chooseWeatherWord(const QString &word)
+{
+    if (const auto weather = fromRaw<Weather>(word))
+        chooseWeather(*weather);
+}
+
+void PieceExplorer::chooseSeasonWord(const QString &word)
+{
+    if (const auto season = fromRaw<Season>(word))
+        chooseSeason(*season);
+}
+
+void PieceExplorer::runChangeRules(bool seasonChanged, bool weatherChanged, bool positionChanged)
+{
+    const QString day = QStringLiteral("jour");
+    const bool pinnedHere = m_forceOnDesktop && isCurrent();
+    bool force = false;
+    if (seasonChanged) {
+        if (!hasState(m_previewWeather, m_previewPosition) && m_previewPosition != day) {
+            m_previewPosition = day;
+            positionChanged = true;
+        }
+        if (pinnedHere && !seasonChoices().isEmpty()) {
+            if (auto *weather = sky())
+                weather->setSeasonOverride(m_previewSeason);
+        }
+    }
+    if (weatherChanged) {
+        if (!hasState(m_previewWeather, m_previewPosition) && m_previewPosition != day) {
+            m_previewPosition = day;
+            positionChanged = true;
+        }
+        force = true;
+    }
+    if (positionChanged) {
+        // clear weather always has a still, so its own rule changes nothing more
+        if (!hasState(m_previewWeather, m_previewPosition))
+            m_previewWeather = Weather::clair;
+        force = true;
+    }
+    if (force && pinnedHere)
+        forceExploredState();
+}
+
+void PieceExplorer::forceExploredState()
+{
+    auto *weather = sky();
+    if (!weather)
+        return;
+    const std::optional<Season> season = seasonChoices().isEmpty() ? std::nullopt : std::optional(m_previewSeason);
+    weather->force(Sky{m_previewWeather, dayMomentFromPosition(m_previewPosition)}, season, m_previewPosition);
+}
+
+bool PieceExplorer::hasState(Weather weather, const QString &position) const
+{
+    if (weather == Weather::clair)
+        return true;
+    if (!m_piece)
+        return false;
+    const DayMoment moment = dayMomentFromPosition(position);
+    const Season season = m_piece->shownSeason(m_previewSeason);
+    const Weather alternative = weather == Weather::orage ? Weather::pluie : weather;
+    const auto &states = m_piece->states;
+    for (const std::optional<Season> s : {std::optional(season), std::optional<Season>()}) {
+        if (states.contains(Piece::stateKey(weather, position, s)) || states.contains(Piece::stateKey(alternative, position, s))
+            || states.contains(Piece::stateKey(weather, moment, s)) || states.contains(Piece::stateKey(alternative, moment, s)))
+            return true;
+    }
+    return false;
+}
+
+bool PieceExplorer::hasStateWord(const QString &weather, const QString &position) const
+{
+    const auto w = fromRaw<Weather>(weather);
+    return w && hasState(*w, position);
+}
+
+std::optional<QString> PieceExplorer::dayOnlyNote() const
+{
+    if (!m_piece || m_previewWeather == Weather::clair)
+        return std::nullopt;
+    const Season season = m_piece->shownSeason(m_previewSeason);
+    const Weather w = m_previewWeather == Weather::orage ? Weather::pluie : m_previewWeather;
+    const auto keysStarting = [this](const QString &prefix) {
+        QStringList keys;
+        for (auto it = m_piece->states.cbegin(); it != m_piece->states.cend(); ++it) {
+            if (it.key().startsWith(prefix))
+                keys.append(it.key());
+        }
+        return keys;
+    };
+    QStringList keys = keysStarting(toRaw(season) + u'-' + toRaw(w) + u'-');
+    QString expected = Piece::stateKey(w, DayMoment::jour, season);
+    if (keys.isEmpty()) {
+        keys = keysStarting(toRaw(w) + u'-');
+        expected = Piece::stateKey(w, DayMoment::jour);
+    }
+    if (keys.size() != 1 || keys.first() != expected)
+        return std::nullopt;
+    QString name = ::title(m_previewWeather);
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    return tr("%1 : image de jour seulement.").arg(name);
+}
+
+QString PieceExplorer::seriesNote() const
+{
+    auto *weather = sky();
+    const QString lead = weather && weather->coordinate() ? tr("Calé sur ton ciel réel.") : tr("Heures fixes.");
+    const auto moments = seriesMoments();
+    if (moments.isEmpty())
+        return lead;
+    const auto frames = Piece::current(moments, now());
+    if (!frames)
+        return lead;
+    return lead + u' '
+        + tr("En ce moment : %1 jusqu'à %2.").arg(MomentNames::title(frames->now.name), Piece::switchTime(frames->next));
+}
+
+QString PieceExplorer::stateNote() const
+{
+    if (!m_piece)
+        return QString();
+    if (isExploringManualState() && !m_forceOnDesktop)
+        return tr("Aperçu libre · « Mettre en fond d'écran » conservera le suivi solaire réel.");
+    QStringList parts;
+    if (m_piece->isLiving()) {
+        if (const auto dayOnly = dayOnlyNote())
+            parts.append(*dayOnly);
+    }
+    if (m_piece->hasSeries()) {
+        parts.append(seriesNote());
+    } else if (m_piece->isLiving()) {
+        if (auto *weather = sky())
+            parts.append(tr("Ici : %1 · %2").arg(::title(weather->weather()), MomentNames::title(weather->positionName())));
+    }
+    return parts.join(u' ');
+}
+
+PieceExplorer::PinControl PieceExplorer::pinControl() const
+{
+    if (!m_piece || !m_piece->isLiving())
+        return PinControl::none;
+    if (m_forceOnDesktop && isCurrent())
+        return PinControl::pinned;
+    if (isExploringManualState())
+        return PinControl::pin;
+    return PinControl::none;
+}
+
+QString PieceExplorer::pinMode() const
+{
+    switch (pinControl()) {
+    case PinControl::pinned: return QStringLiteral("pinned");
+    case PinControl::pin: return QStringLiteral("pin");
+    case PinControl::none: break;
+    }
+    return QStringLiteral("none");
+}
+
+QString PieceExplorer::pinTitle() const
+{
+    switch (pinControl()) {
+    case PinControl::pinned: return tr("✓ État figé · Suivre le ciel réel");
+    case PinControl::pin:
+        return tr("Figer « %1 · %2 »").arg(::title(m_previewWeather), MomentNames::title(m_previewPosition));
+    case PinControl::none: break;
+    }
+    return QString();
+}
+
+QVariantList PieceExplorer::seasonPills() const
+{
+    QVariantList pills;
+    if (!m_piece)
+        return pills;
+    auto *weather = sky();
+    // the season the scene shows in the real world today
+    const Season shown = m_piece->shownSeason(weather ? weather->calendarSeason() : m_previewSeason);
+    for (const Season season : seasonChoices()) {
+        QString name = ::title(season);
+        if (!name.isEmpty())
+            name[0] = name[0].toUpper();
+        pills.append(QVariantMap{{QStringLiteral("season"), toRaw(season)},
+                                 {QStringLiteral("title"), name},
+                                 {QStringLiteral("chosen"), season == m_previewSeason},
+                                 {QStringLiteral("shown"), weather && shown == season}});
+    }
+    return pills;
+}
+
+QVariantList PieceExplorer::weatherPills() const
+{
+    QVariantList pills;
+    if (!m_piece)
+        return pills;
+    const auto symbol = [](Weather w) {
+        switch (w) {
+        case Weather::clair: return QStringLiteral("sun.max.fill");
+        case Weather::pluie: return QStringLiteral("cloud.rain.fill");
+        case Weather::brume: return QStringLiteral("cloud.fog.fill");
+        case Weather::neige: return QStringLiteral("snowflake");
+        case Weather::orage: return QStringLiteral("cloud.bolt.rain.fill");
+        }
+        return QString();
+    };
+    QList<Weather> weathers{Weather::clair};
+    weathers.append(m_piece->shownWeathers());
+    for (const Weather w : std::as_const(weathers)) {
+        pills.append(QVariantMap{{QStringLiteral("weather"), toRaw(w)},
+                                 {QStringLiteral("title"), ::title(w)},
+                                 {QStringLiteral("symbol"), symbol(w)},
+                                 {QStringLiteral("chosen"), w == m_previewWeather}});
+    }
+    return pills;
+}
+
+void PieceExplorer::hoverWeather(const QString &word, bool entered)
+{
+    const auto weather = fromRaw<Weather>(word);
+    if (!weather)
+        return;
+    if (entered && hasState(*weather, m_hoveredPosition.value_or(m_previewPosition))) {
+        setHoveredWeather(weather);
+        return;
+    }
+    if (m_hoveredWeather == weather)
+        setHoveredWeather(std::nullopt);
 }
 
 bool PieceExplorer::isCurrent() const
@@ -359,14 +595,22 @@ QVariantList PieceExplorer::momentChoices() const
     QVariantList list;
     if (!m_piece)
         return list;
+    const QString now = currentSeriesMoment();
     for (const auto &moment : seriesMoments()) {
         std::optional<QUrl> still;
         if (m_piece->isLiving())
             still = m_piece->state(m_previewWeather, dayMomentFromPosition(moment.name), m_previewSeason, moment.name);
+        const QString title = MomentNames::title(moment.name);
+        const bool isNow = moment.name == now;
         list.append(QVariantMap{{QStringLiteral("name"), moment.name},
-                                {QStringLiteral("title"), MomentNames::title(moment.name)},
+                                {QStringLiteral("title"), title},
                                 {QStringLiteral("url"), still.value_or(moment.url)},
-                                {QStringLiteral("chosen"), moment.name == effectivePosition()}});
+                                {QStringLiteral("chosen"), moment.name == effectivePosition()},
+                                {QStringLiteral("selected"), moment.name == m_previewPosition},
+                                {QStringLiteral("now"), isNow},
+                                {QStringLiteral("accessibleName"),
+                                 tr("%1, %2%3").arg(title, Piece::switchTime(moment),
+                                                    isNow ? tr(", en ce moment") : QString())}});
     }
     return list;
 }
@@ -459,7 +703,9 @@ void PieceExplorer::stepMoment(int offset)
         return;
     m_isManualPosition = true;
     m_hoveredPosition.reset();
+    const bool changedPosition = neighbour->name != m_previewPosition;
     m_previewPosition = neighbour->name;
+    runChangeRules(false, false, changedPosition);
     stateChanged();
 }
 

@@ -74,8 +74,22 @@ class PieceExplorer : public QObject
     // moment in the explored weather.
     Q_PROPERTY(QVariantList momentChoices READ momentChoices NOTIFY changed)
     Q_PROPERTY(qreal captionMaxWidth READ captionMaxWidth CONSTANT)
+    // The variant panel's note row and pin control.
+    Q_PROPERTY(QString stateNote READ stateNote NOTIFY changed)
+    // "none", "pin" or "pinned"
+    Q_PROPERTY(QString pinMode READ pinMode NOTIFY changed)
+    Q_PROPERTY(bool isLiving READ isLiving NOTIFY pieceChanged)
+    Q_PROPERTY(bool hasSeries READ hasSeries NOTIFY pieceChanged)
+    Q_PROPERTY(QString pinTitle READ pinTitle NOTIFY changed)
+    Q_PROPERTY(QVariantList seasonPills READ seasonPills NOTIFY changed)
+    Q_PROPERTY(QVariantList weatherPills READ weatherPills NOTIFY changed)
+    Q_PROPERTY(bool showsRealSkyReset READ showsRealSkyReset NOTIFY changed)
 
 public:
+    // What the note row offers: nothing, pinning the explored state, or
+    // leaving the pinned state.
+    enum class PinControl { none, pin, pinned };
+
     struct Facts
     {
         std::optional<QString> missing;
@@ -133,10 +147,36 @@ public:
     bool loopPaused() const { return m_loopPaused; }
     void setLoopPaused(bool paused);
 
-    // The choices of the variant panel: each sets its manual flag.
+    // The choices of the variant panel: each sets its manual flag, then the
+    // change rules keep the explored state one the scene has a still for and,
+    // while pinned on the posted scene, force it on the sky at once.
     void chooseWeather(Weather weather);
     Q_INVOKABLE void choosePosition(const QString &position);
     void chooseSeason(Season season);
+    Q_INVOKABLE void chooseWeatherWord(const QString &word);
+    Q_INVOKABLE void chooseSeasonWord(const QString &word);
+
+    // Variant panel
+    // Whether the scene has a still for that weather at that position (clear
+    // weather always has: the base still covers it).
+    bool hasState(Weather weather, const QString &position) const;
+    Q_INVOKABLE bool hasStateWord(const QString &weather, const QString &position) const;
+    QString stateNote() const;
+    std::optional<QString> dayOnlyNote() const;
+    QString seriesNote() const;
+    PinControl pinControl() const;
+    QString pinMode() const;
+    bool isLiving() const { return m_piece && m_piece->isLiving(); }
+    bool hasSeries() const { return m_piece && m_piece->hasSeries(); }
+    // "Figer « pluie · coucher de soleil »"
+    QString pinTitle() const;
+    bool showsRealSkyReset() const { return isExploringManualState() || m_forceOnDesktop; }
+    // {season, title, chosen, shown (the season the scene shows today)} per choice
+    QVariantList seasonPills() const;
+    // {weather, title, symbol, chosen} for clair and each weather the scene shows
+    QVariantList weatherPills() const;
+    // The weather pill's hover: a preview only where the scene has a still.
+    Q_INVOKABLE void hoverWeather(const QString &word, bool entered);
 
     // Derived values
     bool isCurrent() const;
@@ -218,6 +258,10 @@ private:
     void postInfo(const QString &text);
     void postError(const QString &text);
     void resolvePiece();
+    // The rules after the explored values changed, in the order the user's
+    // change ran them.
+    void runChangeRules(bool seasonChanged, bool weatherChanged, bool positionChanged);
+    void forceExploredState();
 
     Platform::Clock &m_clock;
     QPointer<WallpaperService> m_wallpaper;

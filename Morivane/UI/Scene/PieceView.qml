@@ -14,6 +14,9 @@ Item {
     property var wallpaper: null
     property var catalog: null
     property var mixer: null
+    property var audioLibrary: null
+    // the desktop try-on controller
+    property var tryOn: null
     property string pieceID
     property string initialPosition
     // full frame. A shell that owns it binds `contemplation` to its value,
@@ -30,6 +33,8 @@ Item {
     property Component sceneCard: defaultSceneCard
     readonly property alias explorer: scene
     signal closeRequested()
+    // a page of the gallery asked for by name ("ambiance")
+    signal navigateRequested(string name)
 
     property bool closing: false
     // the narrow arrangement: the card under the caption
@@ -303,14 +308,21 @@ Item {
 
     Component {
         id: defaultCaption
-        PieceCaptionPlace {
+        PieceCaption {
             explorer: scene
+            tryOn: page.tryOn
+            audioLibrary: page.audioLibrary
+            matchCardHeight: !page.stacked && scene.hasSceneCard
+            contemplation: page.contemplation
+            shortcutsActive: page.shown && !page.sheetOpen
             onBack: page.exitCommand()
+            onFullFrameRequested: page.setContemplation(true)
+            onNavigateRequested: (name) => page.navigateRequested(name)
         }
     }
     Component {
         id: defaultSceneCard
-        MomentStrip {
+        SceneVariantPanel {
             explorer: scene
             catalog: page.catalog
         }

@@ -2,6 +2,7 @@
 
 // the services' whole types: QML reads them through their meta-objects
 #include "Services/System/Connectivity.h"
+#include "Services/System/MiniPlayerControl.h"
 #include "Services/System/NotificationService.h"
 #include "Services/System/StartupService.h"
 #include "Services/System/UpdaterService.h"
@@ -11,6 +12,7 @@
 #include "Services/Catalog/Catalog.h"
 #include "Services/Catalog/MyWallpapers.h"
 #include "Services/Sky/RotationService.h"
+#include "Services/Wallpaper/DesktopPreview.h"
 #include "Services/System/PageNavigation.h"
 #include "Services/Wallpaper/WallpaperService.h"
 #include "UI/Shell/MenuModel.h"
@@ -44,7 +46,9 @@ class AppServices : public QObject
     Q_PROPERTY(AudioLibrary *audioLibrary READ audioLibrary CONSTANT)
     Q_PROPERTY(AudioMixer *mixer READ mixer CONSTANT)
     Q_PROPERTY(MyWallpapers *myWallpapers READ myWallpapers CONSTANT)
+    Q_PROPERTY(MiniPlayerControl *mini READ mini CONSTANT)
     Q_PROPERTY(PageNavigation *navigator READ navigator CONSTANT)
+    Q_PROPERTY(DesktopPreview *desktopPreview READ desktopPreview CONSTANT)
     Q_PROPERTY(WindowCoordinator *coordinator READ coordinator CONSTANT)
     Q_PROPERTY(SceneHost *host READ host CONSTANT)
     Q_PROPERTY(MenuModel *menu READ menu CONSTANT)
@@ -66,6 +70,8 @@ public:
         AudioMixer *mixer = nullptr;
         MyWallpapers *myWallpapers = nullptr;
         PageNavigation *navigator = nullptr;
+        DesktopPreview *desktopPreview = nullptr; // none: the scene page offers no try-on
+        MiniPlayerControl *mini = nullptr;
     };
 
     AppServices(Services services, WindowCoordinator &coordinator, SceneHost &host, MenuModel *menu,
@@ -87,7 +93,9 @@ public:
     AudioLibrary *audioLibrary() const { return m_services.audioLibrary; }
     AudioMixer *mixer() const { return m_services.mixer; }
     MyWallpapers *myWallpapers() const { return m_services.myWallpapers; }
+    MiniPlayerControl *mini() const { return m_services.mini; }
     PageNavigation *navigator() const { return m_services.navigator; }
+    DesktopPreview *desktopPreview() const { return m_services.desktopPreview; }
     WindowCoordinator *coordinator() const { return &m_coordinator; }
     SceneHost *host() const { return &m_host; }
     // The application's commands (none in tests that need no menu).

@@ -116,7 +116,7 @@ Menu {
                 anchors.right: parent.right
                 anchors.rightMargin: row.subMenu ? 14 : 4
                 anchors.verticalCenter: parent.verticalCenter
-                text: row.entry && row.entry.shortcut ? row.entry.shortcut : ""
+                text: row.entry && row.entry.keys ? row.entry.keys : ""
                 textFormat: Text.PlainText
                 font.family: Theme.fonts.meta.family
                 font.pixelSize: Theme.fonts.meta.pixelSize

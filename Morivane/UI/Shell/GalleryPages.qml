@@ -25,7 +25,7 @@ QtObject {
         }
     }
     readonly property Component mine: Component { MyWallpapersView { gallery: pages.gallery } }
-    readonly property Component settings: Component { PagePlaceholder { title: qsTr("Réglages") } }
+    readonly property Component settings: Component { SettingsView { gallery: pages.gallery } }
     readonly property Component screens: Component { ScreensView { gallery: pages.gallery } }
     readonly property Component schedule: Component {
         ScheduleView {
@@ -45,6 +45,8 @@ QtObject {
             wallpaper: AppServices.wallpaper
             catalog: AppServices.catalog
             mixer: AppServices.mixer
+            audioLibrary: AppServices.audioLibrary
+            tryOn: AppServices.desktopPreview
             pieceID: pages.gallery.selectedPieceId
             initialPosition: pages.gallery.initialPieceMoment
             // the root owns full frame: its Escape leaves it, the page's closes
@@ -53,6 +55,8 @@ QtObject {
             onContemplationRequested: (on) => { pages.gallery.contemplation = on }
             sheetOpen: AppServices.host.gallerySheetOpen
             onCloseRequested: pages.gallery.close()
+            // straight to the page, without keeping it as the pending one
+            onNavigateRequested: (name) => AppServices.navigator.navigateRequested(name)
         }
     }
 

@@ -2,6 +2,7 @@
 
 namespace {
 const QString kPage = QStringLiteral("--page");
+const QString kPanel = QStringLiteral("--panel");
 const QString kScheme = QStringLiteral("morivane:");
 } // namespace
 
@@ -14,6 +15,8 @@ LaunchRequest LaunchRequest::fromArguments(const QStringList &arguments)
             request.page = arguments.at(++i);
         } else if (argument.startsWith(kPage + QLatin1Char('='))) {
             request.page = argument.mid(kPage.size() + 1);
+        } else if (argument == kPanel) {
+            request.panel = true;
         } else if (argument.startsWith(kScheme) && !request.link) {
             // the desktop entry's %u: one link
             request.link = argument;
@@ -31,5 +34,7 @@ QStringList LaunchRequest::arguments() const
         list << kPage << *page;
     if (link)
         list << *link;
+    if (panel)
+        list << kPanel;
     return list;
 }

@@ -6,14 +6,15 @@
 #include <optional>
 
 // What a start of `morivane` asks of the running instance: a page
-// (`--page NAME`) and a "morivane:" link, nothing else. A later start hands
-// only these over; with neither, it reopens the window.
+// (`--page NAME`), a "morivane:" link and the tray panel (`--panel`), nothing
+// else. A later start hands only these over; with none, it reopens the window.
 struct LaunchRequest
 {
     std::optional<QString> page;
     std::optional<QString> link;
+    bool panel = false;
 
-    bool isEmpty() const { return !page && !link; }
+    bool isEmpty() const { return !page && !link && !panel; }
     // Read from a program's arguments (the program's name first).
     static LaunchRequest fromArguments(const QStringList &arguments);
     // The arguments that carry it, to hand over.

@@ -7,6 +7,7 @@
 #include "Services/Catalog/Catalog.h"
 #include "Services/Sky/RotationService.h"
 #include "Services/Wallpaper/WallpaperService.h"
+#include "UI/Design/KeyText.h"
 #include "UI/Shell/SceneHost.h"
 #include "UI/Shell/SupportMail.h"
 #include "UI/Shell/WindowCoordinator.h"
@@ -110,6 +111,10 @@ QList<QList<MenuModel::Entry>> MenuModel::build() const
             pages.append(separator);
         else
             pages.append({QString::fromLatin1(page.id), tr(page.title), QString::fromLatin1(page.shortcut)});
+        // the panel's only way in when no tray shows the icon
+        if (page.id && qstrcmp(page.id, "page.open") == 0 && m_hooks.openPanel && m_hooks.trayMissing
+            && m_hooks.trayMissing())
+            pages.append({QStringLiteral("panel.open"), tr("Ouvrir le panneau")});
     }
 
     QList<Entry> scene;
@@ -181,6 +186,7 @@ QVariantList MenuModel::menus() const
             items.append(QVariantMap{{QStringLiteral("id"), e.id},
                                      {QStringLiteral("title"), e.title},
                                      {QStringLiteral("shortcut"), e.shortcut},
+                                     {QStringLiteral("keys"), KeyText::display(e.shortcut)},
                                      {QStringLiteral("enabled"), e.enabled},
                                      {QStringLiteral("checkable"), e.checkable},
                                      {QStringLiteral("checked"), e.checked},
@@ -191,10 +197,12 @@ QVariantList MenuModel::menus() const
     list.append(QVariantMap{{QStringLiteral("id"), QStringLiteral("settings")},
                             {QStringLiteral("title"), tr("Réglages…")},
                             {QStringLiteral("shortcut"), QStringLiteral("Ctrl+,")},
+                            {QStringLiteral("keys"), KeyText::display(QStringLiteral("Ctrl+,"))},
                             {QStringLiteral("enabled"), true}});
     list.append(QVariantMap{{QStringLiteral("id"), QStringLiteral("quit")},
                             {QStringLiteral("title"), tr("Quitter Morivane")},
                             {QStringLiteral("shortcut"), QStringLiteral("Ctrl+Q")},
+                            {QStringLiteral("keys"), KeyText::display(QStringLiteral("Ctrl+Q"))},
                             {QStringLiteral("enabled"), true}});
     return list;
 }
@@ -265,7 +273,10 @@ void MenuModel::trigger(const QString &id)
             return;
         }
     }
-    if (id == QLatin1String("settings")) {
+    if (id == QLatin1String("panel.open")) {
+        if (m_hooks.openPanel)
+            m_hooks.openPanel();
+    } else if (id == QLatin1String("settings")) {
         m_coordinator.openGalleryWindow(QStringLiteral("settings"), true);
     } else if (id == QLatin1String("quit")) {
         m_host.requestQuit();

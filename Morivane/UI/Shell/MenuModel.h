@@ -28,7 +28,8 @@ class MenuModel : public QObject
     // Menus, in order: each a map with "title" and "items"; a top-level
     // command is a menu without items carrying "id". An item has "id",
     // "title", "shortcut" (portable text, "Ctrl+1"), "enabled", "checkable",
-    // "checked", "kind" ("item", "separator", "submenu").
+    // "checked", "kind" ("item", "separator", "submenu"), and "keys", the
+    // shortcut as the user reads it ("Ctrl+Alt+Droite").
     Q_PROPERTY(QVariantList menus READ menus NOTIFY menusChanged)
     // Every item with a shortcut, for the window's key bindings: "id",
     // "shortcut", "enabled".
@@ -55,6 +56,9 @@ public:
         std::function<bool()> bareDesktopGrabbed;
         // Opens an address in the user's browser or mail program.
         std::function<void(const QUrl &)> openUrl;
+        // [panel]: with no tray to show the icon, "Ouvrir le panneau" opens it.
+        std::function<bool()> trayMissing;
+        std::function<void()> openPanel;
     };
 
     MenuModel(Services services, SceneHost &host, WindowCoordinator &coordinator, Hooks hooks,

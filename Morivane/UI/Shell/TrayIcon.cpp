@@ -22,6 +22,11 @@ QString TrayIcon::iconName() const
     return m_lantern.imageName();
 }
 
+void TrayIcon::refresh()
+{
+    m_tray.setIcon(iconName());
+}
+
 void TrayIcon::activate()
 {
     if (m_activation)

@@ -23,6 +23,8 @@ public:
     // [panel]: what a click does instead of opening the gallery.
     void setActivation(std::function<void()> activation) { m_activation = std::move(activation); }
     QString iconName() const;
+    // Draws the icon again (the desktop's colour scheme changed its picture).
+    void refresh();
 
 private:
     void activate();

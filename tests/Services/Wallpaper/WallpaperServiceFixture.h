@@ -80,7 +80,7 @@ protected:
     {
         if (!m_engine) {
             m_engine = std::make_unique<WallpaperService>(
-                facilities(), defaults, clock, catalog, &notifications, &tryOn, saver);
+                facilities(), defaults, clock, catalog, &notifications, engineTryOn, saver);
             QObject::connect(m_engine.get(), &WallpaperService::applyPhaseChanged, m_engine.get(),
                              [this] { phases.append(m_engine->applyPhase()); });
             QObject::connect(m_engine.get(), &WallpaperService::saverSyncRequested, m_engine.get(),
@@ -185,6 +185,7 @@ protected:
     NotificationService notifications{notificationCenter, defaults};
     Catalog catalog{defaults};
     TestDesktopTryOn tryOn;
+    DesktopTryOn *engineTryOn = &tryOn; // the try-on the engine consults, given before it is made
     LoopbackHttpServer server;
     Downloader downloader;
     QList<std::optional<ApplyPhase>> phases;

@@ -1,5 +1,7 @@
 #include "WallpaperServiceFixture.h"
 
+#include "Services/Wallpaper/AppliedWallpaper.h"
+
 #include <QJsonArray>
 
 namespace {
@@ -24,6 +26,34 @@ TEST_F(WallpaperServiceQueriesTest, TheCountIsTheCurrentScenesConnectedDisplays)
     displays.setDisplays({kMainDisplay, kThirdDisplay});
     EXPECT_EQ(e.appliedScreenCount(), 1);
     EXPECT_GE(summary.size(), 1);
+}
+
+TEST_F(WallpaperServiceQueriesTest, ThePosedFileNameIsThePrimaryDisplaysFirstThenTheOthersByName)
+{
+    displays.setDisplays({kMainDisplay, kSideDisplay, kThirdDisplay});
+    auto &e = engine();
+    EXPECT_FALSE(AppliedWallpaper::exists(e));
+    EXPECT_EQ(AppliedWallpaper::fileName(e), std::nullopt);
+    auto lac = scene(QStringLiteral("lac"), QStringLiteral("Lac"));
+    lac.still = picture(QStringLiteral("scenes/lac/lac-5k-aube-5k.jpg"));
+    auto dune = scene(QStringLiteral("dune"), QStringLiteral("Dune"));
+    dune.still = picture(QStringLiteral("scenes/dune/dune.png"));
+    ASSERT_TRUE(await(applyOn(dune, {kThirdDisplay}, false)));
+    ASSERT_TRUE(await(applyOn(lac, {kSideDisplay}, false)));
+    EXPECT_TRUE(AppliedWallpaper::exists(e));
+    // the primary shows nothing: the next connected display in order
+    EXPECT_EQ(AppliedWallpaper::fileName(e), QStringLiteral("lac-aube"));
+
+    displays.setDisplays({kThirdDisplay, kSideDisplay});
+    EXPECT_EQ(AppliedWallpaper::fileName(e), QStringLiteral("dune"));
+    // none of the posed displays is connected: the lowest identifier decides, every time
+    displays.setDisplays({kMainDisplay});
+    const auto unplugged = AppliedWallpaper::fileName(e);
+    ASSERT_TRUE(unplugged);
+    auto ids = e.states().keys();
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(*unplugged, e.states().value(ids.first()).pieceID == QStringLiteral("lac") ? QStringLiteral("lac-aube")
+                                                                                           : QStringLiteral("dune"));
 }
 
 TEST_F(WallpaperServiceQueriesTest, TheLivingLabelTellsTheSkyInForceAndWhetherItIsForced)

@@ -28,11 +28,9 @@ Rectangle {
         id: page
         objectName: "page"
         anchors.fill: parent
-        // stands for the source pills' name field
-        sourcePills: [
-            TextInput { objectName: "nameField"; width: 120; height: 20; text: "Mon mix"; color: Theme.colors.ink }
-        ]
     }
+    // a text field over the page
+    TextInput { objectName: "nameField"; x: 20; y: 20; width: 120; height: 20; text: "Mon mix"; color: Theme.colors.ink }
 }
 )";
 
@@ -116,7 +114,7 @@ TEST_F(AmbianceViewOnScreenTest, ThePageWithContentInBothSchemesAndInFullFrame)
     // a click on the scene above the header while a name is being edited
     // only ends the editing
     const QPoint scene(550, 150);
-    auto *field = child(page, QStringLiteral("nameField"));
+    auto *field = child(root, QStringLiteral("nameField"));
     clickAt(centreOf(field));
     ASSERT_TRUE(field->hasActiveFocus());
     clickAt(scene);

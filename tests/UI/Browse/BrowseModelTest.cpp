@@ -1,5 +1,6 @@
 #include "UI/Browse/BrowseModel.h"
 
+#include "Foundation/AppLanguage.h"
 #include "Foundation/Defaults.h"
 #include "Services/Catalog/Catalog.h"
 #include "Services/Catalog/ContentAddress.h"
@@ -137,6 +138,36 @@ TEST_F(BrowseModelTest, BothHeadersForABlankQueryAndAPaddedWord)
     model.endSearch();
     EXPECT_EQ(gallery.query(), QString());
     EXPECT_FALSE(gallery.searching());
+}
+
+// The page's own texts in English when the interface is.
+TEST_F(BrowseModelTest, EnglishTexts)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    AppLanguage::updateTranslations();
+    model.appear();
+    const QString all = model.title();
+    const QString sort = model.sortAccessibleName();
+    gallery.setSearching(true);
+    gallery.setQuery(QStringLiteral("  "));
+    const QString typeAWord = model.searchTitle();
+    gallery.setQuery(QStringLiteral("introuvable"));
+    const QString none = model.emptyTitle();
+    const QString clear = model.emptyButton();
+    gallery.setQuery(QString());
+    gallery.setSearching(false);
+    gallery.setFilter(GalleryFilter::favorites());
+    gallery.setFilter(GalleryFilter::all());
+    const QVariantMap firstChip = chip(0);
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    AppLanguage::updateTranslations();
+
+    EXPECT_EQ(all, QStringLiteral("All scenes"));
+    EXPECT_EQ(sort, QStringLiteral("Sort: Suggested order"));
+    EXPECT_EQ(typeAWord, QStringLiteral("Type a word"));
+    EXPECT_EQ(none, QString::fromUtf8("No results for “introuvable”"));
+    EXPECT_EQ(clear, QStringLiteral("Clear the search"));
+    EXPECT_EQ(firstChip.value(QStringLiteral("title")).toString(), QStringLiteral("All"));
 }
 
 TEST_F(BrowseModelTest, TheActiveShelfNarrowsMenusUntilAllOrFavourites)

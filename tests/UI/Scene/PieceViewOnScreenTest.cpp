@@ -206,3 +206,65 @@ TEST_F(PieceViewOnScreenTest, ALoopScenePlaysItsLoopOverTheStill)
     explorerOf()->setLoopPaused(true);
     EXPECT_FALSE(child(page, QStringLiteral("loop"))->property("item").value<QQuickItem *>()->property("playing").toBool());
 }
+
+TEST_F(PieceViewOnScreenTest, TheCaptionAndTheVariantCardFollowExploreAndPin)
+{
+    Piece living = seriesScene();
+    living.states.insert(Piece::stateKey(Weather::pluie, QStringLiteral("soir")),
+                         picture(QStringLiteral("scenes/baie/pluie-soir.png"), QColor(0x3A, 0x4B, 0x66)));
+    living.states.insert(Piece::stateKey(Weather::neige, QStringLiteral("nuit")),
+                         picture(QStringLiteral("scenes/baie/neige-nuit.png"), QColor(0xC8, 0xD0, 0xE0)));
+    ASSERT_TRUE(openPage(living));
+    auto *explorer = explorerOf();
+    auto *note = child(page, QStringLiteral("stateNote"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->property("text").toString().startsWith(QStringLiteral("Heures fixes.")));
+    EXPECT_TRUE(child(page, QStringLiteral("liveMark"))->isVisible());
+    EXPECT_FALSE(child(page, QStringLiteral("pinButton"))->isVisible());
+    EXPECT_TRUE(child(page, QStringLiteral("livingBadge"))->isVisible());
+    EXPECT_FALSE(child(page, QStringLiteral("loopBadge"))->isVisible());
+    EXPECT_FALSE(child(page, QStringLiteral("statusLine"))->isVisible());
+    EXPECT_TRUE(child(page, QStringLiteral("tryOnButton"))->isVisible());
+    EXPECT_TRUE(child(page, QStringLiteral("screenMenu"))->isVisible());
+    spin(200ms);
+    save(QStringLiteral("caption-following"));
+
+    explorer->chooseWeather(Weather::pluie);
+    explorer->choosePosition(QStringLiteral("soir"));
+    ASSERT_TRUE(waitUntil([&] { return near(grab().pixelColor(640, 100), QColor(0x3A, 0x4B, 0x66), 8); }));
+    EXPECT_EQ(note->property("text").toString(),
+              QStringLiteral("Aperçu libre · « Mettre en fond d'écran » conservera le suivi solaire réel."));
+    auto *pin = child(page, QStringLiteral("pinButton"));
+    EXPECT_TRUE(pin->isVisible());
+    EXPECT_TRUE(child(page, QStringLiteral("realSkyReset"))->isVisible());
+    spin(200ms);
+    save(QStringLiteral("caption-exploring"));
+
+    // the pin poses the scene and forces the state: the posted pill and the status line
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      pin->mapToScene(QPointF(pin->width() / 2, pin->height() / 2)).toPoint());
+    ASSERT_TRUE(waitUntil([&] { return explorer->forceOnDesktop(); }));
+    spin(300ms);
+    EXPECT_TRUE(child(page, QStringLiteral("postedPill"))->isVisible());
+    EXPECT_FALSE(child(page, QStringLiteral("tryOnButton"))->isVisible());
+    EXPECT_TRUE(child(page, QStringLiteral("removeButton"))->isVisible());
+    EXPECT_TRUE(child(page, QStringLiteral("statusLine"))->isVisible());
+    EXPECT_EQ(pin->property("visible").toBool(), true);
+    save(QStringLiteral("caption-pinned"));
+}
+
+TEST_F(PieceViewOnScreenTest, CtrlReturnPosesTheSceneAndTheCaptionSaysWhereItIs)
+{
+    Piece still = scene(QStringLiteral("roc"), QStringLiteral("Le rocher"));
+    still.still = picture(QStringLiteral("scenes/roc/still.png"), QColor(0x6A, 0x8F, 0x5B));
+    ASSERT_TRUE(openPage(still));
+    EXPECT_FALSE(child(page, QStringLiteral("cardPlace"))->property("active").toBool());
+    QTest::keyClick(window.get(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return explorerOf()->isCurrent() && !SceneFixture::engine().isApplying(); }));
+    spin(300ms);
+    EXPECT_TRUE(child(page, QStringLiteral("postedPill"))->isVisible());
+    EXPECT_FALSE(child(page, QStringLiteral("poseButton"))->isVisible());
+    auto *status = child(page, QStringLiteral("statusLine"));
+    EXPECT_TRUE(status->isVisible());
+    save(QStringLiteral("caption-posted"));
+}

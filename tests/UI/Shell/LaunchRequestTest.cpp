@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(LaunchRequest, OnlyAPageAndALinkAreTakenFromAStart)
+TEST(LaunchRequest, OnlyAPageALinkAndThePanelAreTakenFromAStart)
 {
     struct Case
     {
@@ -22,6 +22,7 @@ TEST(LaunchRequest, OnlyAPageAndALinkAreTakenFromAStart)
          {{}, QStringLiteral("morivane://sound")},
          {"morivane://sound"}},
         {{"morivane", "--page", ""}, {}, {}},
+        {{"morivane", "--panel"}, {{}, {}, true}, {"--panel"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

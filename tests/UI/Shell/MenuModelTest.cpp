@@ -183,6 +183,28 @@ TEST_F(MenuModelTest, TheMiniPlayerItemComesWithItsHookAndNamesWhatItWillDo)
     EXPECT_EQ(enabled(QStringLiteral("scene.remove")), !app->wallpaper().states().isEmpty());
 }
 
+TEST_F(MenuModelTest, ThePanelItemShowsOnlyWhileNoTrayShowsTheIconAndKeysReadAsWritten)
+{
+    bool trayMissing = false;
+    int opened = 0;
+    auto hooks = menu->hooks();
+    hooks.trayMissing = [&] { return trayMissing; };
+    hooks.openPanel = [&] { ++opened; };
+    menu->setHooks(hooks);
+    EXPECT_TRUE(item(QStringLiteral("panel.open")).isEmpty());
+    trayMissing = true;
+    menu->setHooks(hooks);
+    EXPECT_EQ(title(QStringLiteral("panel.open")), QStringLiteral("Ouvrir le panneau"));
+    // right after "Ouvrir la fenêtre"
+    const auto pages = menu->menus().first().toMap().value(QStringLiteral("items")).toList();
+    EXPECT_EQ(pages.at(1).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("panel.open"));
+    menu->trigger(QStringLiteral("panel.open"));
+    EXPECT_EQ(opened, 1);
+
+    EXPECT_EQ(item(QStringLiteral("ambiance.next")).value(QStringLiteral("keys")).toString(), QStringLiteral("Ctrl+Alt+Droite"));
+    EXPECT_EQ(item(QStringLiteral("quit")).value(QStringLiteral("keys")).toString(), QStringLiteral("Ctrl+Q"));
+}
+
 TEST_F(MenuModelTest, HelpOpensThePageInTheLanguageAndTheMailCarriesVersionSystemAndDisplays)
 {
     EXPECT_EQ(MenuModel::helpUrl(true), QUrl(QStringLiteral("https://morivane.app/aide/")));

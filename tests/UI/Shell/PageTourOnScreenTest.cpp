@@ -37,6 +37,10 @@ struct Stop
 {
     const char *page;
     int chosenItem;
+    // an action of `morivane --intent` run before the page is routed, and
+    // the picture's name when it is not the page's
+    const char *intent = nullptr;
+    const char *picture = nullptr;
 };
 const Stop kTour[] = {
     {"home", 0},
@@ -53,42 +57,19 @@ const Stop kTour[] = {
     {"animated", 1},
     // the scene page over the last page: a still, a series at one moment, a loop
     {"piece:lac-alpin", kAnyItem},
+    // a series and its card following the real sky, then explored at one moment
+    {"piece:clairiere", kAnyItem},
     {"piece:clairiere#soir", kAnyItem},
+    // a scene with weather stills: the weather row of its card
+    {"piece:ruelle-neon", kAnyItem},
     {"piece:baie-vagues", kAnyItem},
+    // home with a posted scene: the next of the rotation's pool, the sample series
+    {"home", 0, "next-wallpaper", "home-posted"},
 };
 
 QString program()
 {
     return qEnvironmentVariable("MORIVANE_BUILD_DIR") + QStringLiteral("/Morivane/morivane");
-}
-
-// The runs of the accent colour along the row `y`, each as its middle x.
-QList<int> accentRuns(const QImage &image, int y, QColor accent)
-{
-    QList<int> runs;
-    int start = -1;
-    for (int x = 0; x <= image.width(); ++x) {
-        const QColor c = x < image.width() ? image.pixelColor(x, y) : QColor();
-        const bool near = x < image.width() && std::abs(c.red() - accent.red()) < 14
-                          && std::abs(c.green() - accent.green()) < 14 && std::abs(c.blue() - accent.blue()) < 14;
-        if (near && start < 0)
-            start = x;
-        if (!near && start >= 0) {
-            if (x - start >= 12)
-                runs.append((start + x) / 2);
-            start = -1;
-        }
-    }
-    return runs;
-}
-
-QColor accent(bool light)
-{
-    QFile file(qEnvironmentVariable("MORIVANE_SOURCE_DIR") + QStringLiteral("/Morivane/UI/Design/colors.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const auto colors = QJsonDocument::fromJson(file.readAll()).object();
-    return QColor(colors.value(QStringLiteral("accent")).toObject().value(light ? QStringLiteral("light") : QStringLiteral("dark")).toString());
 }
 
 class PageTour : public ::testing::Test
@@ -118,6 +99,8 @@ protected:
             {QStringLiteral("hasOnboarded"), true},
             {QStringLiteral("splash"), false},
             {QStringLiteral("appearance"), light ? QStringLiteral("light") : QStringLiteral("dark")},
+            // the series is the only scene of its category
+            {QStringLiteral("rotationPool"), QStringLiteral("category:forets")},
         };
         writeFile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Morivane/Morivane.json"),
                   QJsonDocument(settings).toJson());
@@ -129,13 +112,15 @@ protected:
         return m_log;
     }
 
-    // A later start of the program; its exit status.
-    int later(const QStringList &arguments)
+    // A later start of the program; its exit status. The wait lets the
+    // test's event loop run: the content server answers from it, and an
+    // intent that poses a scene waits for its files.
+    int later(const QStringList &arguments, std::chrono::milliseconds timeout = std::chrono::seconds(20))
     {
         QProcess process;
         process.setProcessEnvironment(environment);
         process.start(program(), arguments);
-        if (!process.waitForFinished(20000))
+        if (!waitUntil([&] { return process.state() == QProcess::NotRunning; }, timeout))
             return -1;
         return process.exitCode();
     }
@@ -173,6 +158,9 @@ TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
         for (const Stop &stop : kTour) {
             const QString page = QString::fromLatin1(stop.page);
             SCOPED_TRACE(stop.page);
+            if (stop.intent) {
+                ASSERT_EQ(later({QStringLiteral("--intent"), QString::fromLatin1(stop.intent)}, 90s), 0) << log().toStdString();
+            }
             const auto routed = log().count(QStringLiteral("page routée : ") + page + QLatin1Char('\n'));
             ASSERT_EQ(later({QStringLiteral("morivane://page/") + page}), 0);
             ASSERT_TRUE(waitUntil([&] {
@@ -187,18 +175,18 @@ TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
             for (int settle = 0, still = 0; settle < 24 && still < 3 && !image.isNull(); ++settle) {
                 spin(250ms);
                 QImage again = windows.grab(window);
-                still = accentRuns(again, 17, accent(light)) == accentRuns(image, 17, accent(light)) ? still + 1 : 0;
+                still = colourRuns(again, 17, accentColor(light)) == colourRuns(image, 17, accentColor(light)) ? still + 1 : 0;
                 image = std::move(again);
             }
             ASSERT_FALSE(image.isNull());
-            QString file = page;
+            QString file = stop.picture ? QString::fromLatin1(stop.picture) : page;
             file.replace(QLatin1Char(':'), QLatin1Char('-')).replace(QLatin1Char('#'), QLatin1Char('-'));
             EXPECT_TRUE(image.save(output + QLatin1Char('/') + file + QLatin1Char('-') + scheme + QStringLiteral(".png")));
 
             // the chosen item wears the accent, and only it
             if (stop.chosenItem == kAnyItem)
                 continue;
-            const auto runs = accentRuns(image, 17, accent(light));
+            const auto runs = colourRuns(image, 17, accentColor(light));
             if (stop.chosenItem < 0) {
                 EXPECT_TRUE(runs.isEmpty()) << runs.size();
                 continue;
@@ -250,7 +238,7 @@ TEST_F(PageTour, TheAmbiancePagesProgressBarSeeksThePlayingTrack)
     const QRect frame = windows.geometry(gallery());
     const int row = frame.height() - 334;
     QList<int> runs;
-    EXPECT_TRUE(waitUntil([&] { return (runs = accentRuns(windows.grab(gallery()), row + 12, accent(true))).size() == 1; }, 20s));
+    EXPECT_TRUE(waitUntil([&] { return (runs = colourRuns(windows.grab(gallery()), row + 12, accentColor(true))).size() == 1; }, 20s));
     windows.grab(gallery()).save(output + QStringLiteral("/ambiance-end-to-end.png"));
     ASSERT_EQ(runs.size(), 1) << "the play disc is not on the console's row";
     EXPECT_NEAR(runs.first(), 79, 2);
@@ -286,4 +274,67 @@ TEST_F(PageTour, TheAmbiancePagesProgressBarSeeksThePlayingTrack)
     ::kill(pid_t(first->processId()), SIGTERM);
     ASSERT_TRUE(first->waitForFinished(15000));
     EXPECT_EQ(first->exitCode(), 0) << log().toStdString();
+}
+
+// The ambiance page's studio in both schemes, with a music drawer open, a
+// sound family chosen and the save dialog over it.
+TEST_F(PageTour, TheAmbianceStudioWithADrawerAFamilyAndTheSaveDialog)
+{
+    for (const bool light : {true, false}) {
+        const QString scheme = light ? QStringLiteral("light") : QStringLiteral("dark");
+        SCOPED_TRACE(scheme.toStdString());
+        configure(light);
+        m_log.clear();
+        first = std::make_unique<QProcess>();
+        first->setProcessEnvironment(environment);
+        first->setProcessChannelMode(QProcess::MergedChannels);
+        first->start(program(), {});
+        ASSERT_TRUE(first->waitForStarted());
+        ASSERT_TRUE(waitUntil([&] { return gallery() != XCB_NONE; }, 60s)) << log().toStdString();
+        ASSERT_EQ(later({QStringLiteral("morivane://page/ambiance")}), 0);
+        ASSERT_TRUE(waitUntil([&] { return log().contains(QStringLiteral("page routée : ambiance")); })) << log().toStdString();
+        spin(1500ms);
+
+        // the studio: 268 high, 24 above the window's bottom, 28 in from its
+        // left, as wide as the window less 56; the music column takes 41 %
+        // of it, between 356 and 444
+        const QRect frame = windows.geometry(gallery());
+        const int width = frame.width() - 56;
+        const int top = frame.height() - 292;
+        const int music = std::clamp(int(std::lround(0.41 * width)), 356, 444);
+        const int sounds = std::max(width - music - 18, 300);
+        const QColor tint = accentColor(light);
+
+        // the first family's card: chosen by a first click, its drawer opened
+        // by a second; the point is between the drawer's first two rows
+        const QPoint card = frame.topLeft() + QPoint(28 + (music - 16) / 6, top + 36 + 34);
+        click(card);
+        spin(1s);
+        click(card);
+        spin(800ms);
+
+        // the last family pill, "Vie", at the end of the sounds header
+        const int header = top + 13;
+        click(frame.topLeft() + QPoint(28 + music + 18 + sounds - 14, header));
+        spin(600ms);
+        // under the pills' words, where a chosen pill is the accent across
+        const auto families = colourRuns(windows.grab(gallery()), header + 8, tint);
+        ASSERT_FALSE(families.isEmpty());
+        EXPECT_GT(families.last(), 28 + music + 18 + sounds - 60) << "the last family is not chosen";
+
+        // the draft plays: the console's accent runs are the play disc, the
+        // draft's pill and "+ Enregistrer"
+        const int row = frame.height() - 334 + 8;
+        QList<int> runs;
+        ASSERT_TRUE(waitUntil([&] { return (runs = colourRuns(windows.grab(gallery()), row, tint)).size() >= 3; }, 10s))
+            << runs.size();
+        click(frame.topLeft() + QPoint(runs[2], row));
+        spin(1s);
+        const QImage image = windows.grab(gallery());
+        EXPECT_TRUE(image.save(output + QStringLiteral("/ambiance-studio-") + scheme + QStringLiteral(".png")));
+
+        ::kill(pid_t(first->processId()), SIGTERM);
+        ASSERT_TRUE(first->waitForFinished(15000));
+        EXPECT_EQ(first->exitCode(), 0) << log().toStdString();
+    }
 }

@@ -3,6 +3,8 @@
 #include "UI/Shell/ChromeLayout.h"
 #include "UI/Shell/GalleryState.h"
 
+#include "App/MiniPlayer.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
@@ -42,7 +44,7 @@ void WindowFixture::build()
     services = std::make_unique<AppServices>(
         AppServices::Services{&app->catalog(), &app->wallpaper(), &app->rotation(), &app->updater(), &app->startup(),
                               &app->notifications(), &app->cache(), &app->connectivity(), &app->audioLibrary(),
-                              &app->mixer(), &app->myWallpapers(), &app->navigator()},
+                              &app->mixer(), &app->myWallpapers(), &app->navigator(), &app->desktopPreview(), &app->mini()},
         *coordinator, *host, menu.get());
     AppServices::provide(services.get());
 }

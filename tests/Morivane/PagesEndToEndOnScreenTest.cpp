@@ -1,0 +1,468 @@
+#include "ProgramRun.h"
+#include "RandrMonitors.h"
+#include "RootWindow.h"
+#include "SinkRecording.h"
+#include "XWindows.h"
+
+#include <QDirIterator>
+#include <QImage>
+#include <QJsonArray>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+// The gallery's pages in the real program over the sample content served on
+// loopback, driven as a user does on the test display (no window manager:
+// keys go to the window under the pointer). The places clicked are those of
+// the gallery window at its first size, 1280 × 800.
+
+namespace {
+
+constexpr xcb_keysym_t kRight = 0xff53;
+constexpr xcb_keysym_t kReturn = 0xff0d;
+constexpr xcb_keysym_t kControl = 0xffe3;
+
+QString outputFolder()
+{
+    const QString folder = qEnvironmentVariable("MORIVANE_BUILD_DIR") + QStringLiteral("/test-output/end-to-end");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QJsonObject readSettings()
+{
+    QFile file(settingsPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// Settings of a user who has seen the onboarding, in the light look.
+QJsonObject userSettings(const QString &catalogBaseUrl)
+{
+    return {{QStringLiteral("catalogBaseURL"), catalogBaseUrl},
+            {QStringLiteral("hasOnboarded"), true},
+            {QStringLiteral("splash"), false},
+            {QStringLiteral("appearance"), QStringLiteral("light")}};
+}
+
+double distance(const QImage &a, const QImage &b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue());
+        }
+    }
+    return sum / (a.width() * a.height());
+}
+
+// A picture as a card of `size` draws it: filling it, cropped, never stretched.
+QImage filled(const QImage &picture, QSize size)
+{
+    const QImage scaled = picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2, size.width(),
+                       size.height());
+}
+
+QImage coarse(const QImage &image)
+{
+    return image.scaled(24, 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Which of `pictures` the part `band` of `card` (in the window's picture) shows.
+QString shownIn(const QImage &window, const QRect &card, const QRect &band, const QMultiMap<QString, QImage> &pictures)
+{
+    const QImage shown = coarse(window.copy(card).copy(band));
+    QString best;
+    double nearest = std::numeric_limits<double>::max();
+    for (auto it = pictures.cbegin(); it != pictures.cend(); ++it) {
+        const double d = distance(shown, coarse(filled(it.value(), card.size()).copy(band)));
+        if (d < nearest) {
+            nearest = d;
+            best = it.key();
+        }
+    }
+    return best;
+}
+
+// The JPEG pictures of the sample content under `scene`'s folder whose path
+// contains `part`, by their name without extension.
+QMultiMap<QString, QImage> pictures(const QString &folder, const QString &scene, const QString &part)
+{
+    QMultiMap<QString, QImage> found;
+    QDirIterator files(folder, {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (path.contains(QStringLiteral("/scenes/") + scene + QLatin1Char('/')) && path.contains(part))
+            found.insert(QFileInfo(path).completeBaseName(), QImage(path));
+    }
+    return found;
+}
+
+// The gallery window once it shows, with its place on the display.
+struct Gallery
+{
+    XWindows windows;
+    xcb_window_t window = XCB_NONE;
+
+    bool waitShown()
+    {
+        // not the desktop's own window, as wide as the display, that plays a loop
+        return waitUntil([&] { return (window = windows.find("Morivane", 1000, 2000)) != XCB_NONE; }, 60s);
+    }
+    QRect frame() const { return windows.geometry(window); }
+    QImage grab() const { return windows.grab(window); }
+    void clickAt(QPoint inWindow) const { click(frame().topLeft() + inWindow); }
+    void save(const QString &name) const { grab().save(outputFolder() + QLatin1Char('/') + name + QStringLiteral(".png")); }
+};
+
+// A second start that hands a link to the running program.
+bool route(const QString &link)
+{
+    Running second(program(QStringLiteral("Morivane/morivane")), {link});
+    return second.finish(30s) && second.process.exitCode() == 0;
+}
+
+} // namespace
+
+class PagesEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("LANGUAGE", "fr");
+        qputenv("LANG", "fr_FR.UTF-8");
+    }
+    void TearDown() override { RootWindow().clear(); }
+};
+
+// The schedule page with the sample series posted: its stops in catalogue
+// order with one "Actif"; rotation by interval, 6 h, "Tout le catalogue",
+// and "Suivante" poses another scene; the mode and the interval are still
+// chosen after a restart.
+TEST_F(PagesEndToEnd, TheSchedulePageShowsTheSeriesDayAndItsRotationPosesAndIsKept)
+{
+    SampleSite site(QStringLiteral("schedule-content"));
+    ASSERT_TRUE(site.start());
+    QJsonObject settings = userSettings(site.catalogBaseUrl());
+    // the series is the only scene of its category: the next scene of that pool is the series
+    settings.insert(QStringLiteral("rotationPool"), QStringLiteral("category:forets"));
+    writeJson(settingsPath(), settings);
+    const auto moments = pictures(site.folder, QStringLiteral("clairiere"), QStringLiteral("/moments/"))
+                         + pictures(site.folder, QStringLiteral("clairiere"), QStringLiteral("/seasons/"));
+    ASSERT_GE(moments.size(), 12);
+    const QColor accent = accentColor(true);
+    RootWindow root;
+
+    {
+        Running app(program(QStringLiteral("Morivane/morivane")), {});
+        Gallery gallery;
+        ASSERT_TRUE(gallery.waitShown());
+        Running next(program(QStringLiteral("Morivane/morivane")), {QStringLiteral("--intent"), QStringLiteral("next-wallpaper")});
+        ASSERT_TRUE(next.finish(90s));
+        ASSERT_EQ(next.process.exitCode(), 0);
+        ASSERT_EQ(readSettings().value(QStringLiteral("currentPiece")).toString(), QStringLiteral("clairiere"));
+        ASSERT_TRUE(route(QStringLiteral("morivane://page/schedule")));
+        ASSERT_EQ(gallery.frame().size(), QSize(1280, 800));
+
+        // six stops along the panel, 8 px apart, between 30 px margins, 80 px
+        // high; with rotation off the panel's top is 462 px down
+        const auto stop = [](int i) {
+            const double width = (1220.0 - 5 * 8) / 6;
+            return QRect(int(30 + i * (width + 8)), 541, int(width), 80);
+        };
+        // the sky of a card: right of its badge, above its labels
+        const QRect band(60, 2, stop(0).width() - 64, 40);
+        const QStringList order = {QStringLiteral("aube"), QStringLiteral("matin"), QStringLiteral("jour"),
+                                   QStringLiteral("apresmidi"), QStringLiteral("soir"), QStringLiteral("nuit")};
+        QStringList shown;
+        QList<int> badges;
+        EXPECT_TRUE(waitUntil([&] {
+            const QImage window = gallery.grab();
+            shown.clear();
+            badges.clear();
+            for (int i = 0; i < order.size(); ++i) {
+                shown.append(shownIn(window, stop(i), band, moments));
+                // the "Actif" badge, in the accent, at the card's top left
+                if (colourCount(window, QRect(stop(i).topLeft() + QPoint(4, 4), QSize(50, 20)), accent) > 120)
+                    badges.append(i);
+            }
+            return shown == order && badges.size() == 1;
+        }, 30s)) << shown.join(QLatin1Char(' ')).toStdString() << ", badges on " << badges.size() << " stops";
+        gallery.save(QStringLiteral("schedule-series"));
+
+        // rotation off: the four modes sit on one row; "Régulièrement" is the last
+        gallery.clickAt({945, 705});
+        // the interval row then shows 1, 3, 6 and 12 h, and the pool with "Suivante"
+        ASSERT_TRUE(waitUntil([&] { return colourCount(gallery.grab(), QRect(900, 645, 90, 18), accent) > 300; }, 10s))
+            << "\"Régulièrement\" was not chosen";
+        gallery.clickAt({1165, 699});
+        ASSERT_TRUE(waitUntil([&] { return colourCount(gallery.grab(), QRect(1150, 690, 30, 18), accent) > 200; }, 10s))
+            << "\"6 h\" was not chosen";
+        gallery.clickAt({1120, 748});
+        spin(800ms);
+        gallery.save(QStringLiteral("schedule-pool-menu"));
+        gallery.clickAt({1125, 370}); // "Tout le catalogue", the menu's first entry
+        spin(800ms);
+
+        const QImage before = root.picture();
+        ASSERT_FALSE(before.isNull());
+        EXPECT_TRUE(waitUntil([&] {
+            gallery.clickAt({1200, 748});
+            return waitUntil([&] { return readSettings().value(QStringLiteral("currentPiece")).toString() != QStringLiteral("clairiere"); }, 5s);
+        }, 30s)) << "\"Suivante\" posed nothing";
+        EXPECT_TRUE(waitUntil([&] { return distance(coarse(root.picture()), coarse(before)) > 10; }, 20s))
+            << "the desktop's picture did not change";
+        gallery.save(QStringLiteral("schedule-after-next"));
+
+        const QJsonObject kept = readSettings();
+        EXPECT_EQ(kept.value(QStringLiteral("rotationMode")).toString(), QStringLiteral("interval"));
+        EXPECT_EQ(kept.value(QStringLiteral("rotationHours")).toInt(), 6);
+        EXPECT_EQ(kept.value(QStringLiteral("rotationPool")).toString(), QStringLiteral("all"));
+    }
+
+    // a restart shows the same choices
+    Running app(program(QStringLiteral("Morivane/morivane")), {});
+    Gallery gallery;
+    ASSERT_TRUE(gallery.waitShown());
+    ASSERT_TRUE(route(QStringLiteral("morivane://page/schedule")));
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage window = gallery.grab();
+        return colourCount(window, QRect(900, 645, 90, 18), accent) > 300 // "Régulièrement"
+               && colourCount(window, QRect(1150, 690, 30, 18), accent) > 200 // "6 h"
+               && colourCount(window, QRect(1105, 690, 30, 18), accent) < 20; // not "3 h"
+    }, 30s));
+    gallery.save(QStringLiteral("schedule-restarted"));
+    const QJsonObject kept = readSettings();
+    EXPECT_EQ(kept.value(QStringLiteral("rotationMode")).toString(), QStringLiteral("interval"));
+    EXPECT_EQ(kept.value(QStringLiteral("rotationHours")).toInt(), 6);
+}
+
+// The animated shelf by its link shows the sample loop scenes; Ctrl+Return on
+// the focused card poses it, and the page stays.
+TEST_F(PagesEndToEnd, TheAnimatedShelfPosesItsFocusedCardWithControlReturn)
+{
+    SampleSite site(QStringLiteral("browse-content"));
+    ASSERT_TRUE(site.start());
+    writeJson(settingsPath(), userSettings(site.catalogBaseUrl()));
+    QMultiMap<QString, QImage> stills;
+    for (const auto &scene : {QStringLiteral("baie-vagues"), QStringLiteral("dunes"), QStringLiteral("chalet-feu")}) {
+        const auto found = pictures(site.folder, scene, QStringLiteral("/still.jpg"));
+        ASSERT_FALSE(found.isEmpty()) << scene.toStdString();
+        stills.insert(scene, found.first());
+    }
+    const QColor accent = accentColor(true);
+    RootWindow root;
+    root.clear();
+
+    Running app(program(QStringLiteral("Morivane/morivane")), {});
+    Gallery gallery;
+    ASSERT_TRUE(gallery.waitShown());
+    ASSERT_TRUE(route(QStringLiteral("morivane://page/animated")));
+
+    // three cards of 292 × 183 px, 18 px apart, under the chips (whose row's
+    // top, above their text, is 172 px down)
+    const auto card = [](int i) { return QRect(30 + i * 310, 219, 292, 183); };
+    const QRect band(10, 10, 272, 140); // above the title
+    QStringList shown;
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage window = gallery.grab();
+        shown.clear();
+        for (int i = 0; i < 3; ++i)
+            shown.append(shownIn(window, card(i), band, stills));
+        return shown.first() == QStringLiteral("baie-vagues") && !shown.contains(QString());
+    }, 30s)) << shown.join(QLatin1Char(' ')).toStdString();
+    // the "Animées" chip is the chosen one
+    QList<int> chips;
+    EXPECT_TRUE(waitUntil([&] { return (chips = colourRuns(gallery.grab(), 172, accent)).size() == 1; }, 10s));
+    gallery.save(QStringLiteral("browse-animated"));
+    ASSERT_EQ(chips.size(), 1);
+    EXPECT_NEAR(chips.first(), 229, 6);
+
+    const QRect frame = gallery.frame();
+    movePointer(frame.topLeft() + QPoint(frame.width() / 2, 600));
+    spin(300ms);
+    const auto ring = [&] { return colourCount(gallery.grab(), card(0).adjusted(-3, -3, 3, 3), accent); };
+    const int unfocused = ring();
+    ASSERT_TRUE(pressKey(kRight));
+    // the focus ring, in the accent, round the first card
+    ASSERT_TRUE(waitUntil([&] { return ring() > unfocused + 400; }, 10s)) << "no card took the focus";
+    const QImage before = root.picture();
+    ASSERT_TRUE(pressKey(kReturn, kControl));
+    EXPECT_TRUE(waitUntil([&] { return readSettings().value(QStringLiteral("currentPiece")).toString() == shown.first(); }, 60s));
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage now = root.picture();
+        return !now.isNull() && (before.isNull() || distance(coarse(now), coarse(before)) > 10);
+    }, 20s)) << "the desktop's picture did not change";
+    const QImage desktop = root.picture();
+    EXPECT_EQ(shownIn(desktop, desktop.rect(), desktop.rect(), stills), shown.first())
+        << "the desktop does not show the posed scene";
+    // the page stays: the same chip chosen, the same first card
+    spin(1s);
+    const QImage after = gallery.grab();
+    gallery.save(QStringLiteral("browse-animated-posed"));
+    EXPECT_EQ(colourRuns(after, 172, accent).size(), 1);
+    EXPECT_EQ(shownIn(after, card(0), band, stills), shown.first());
+}
+
+namespace {
+
+// What the session's sink plays for a second, as a loudness.
+double heardLoudness()
+{
+    SinkRecording::Recording recording;
+    spin(1s);
+    const auto heard = recording.stop();
+    double sum = 0;
+    for (const float v : heard)
+        sum += double(v) * v;
+    return std::sqrt(sum / double(std::max<size_t>(heard.size(), 1)));
+}
+
+} // namespace
+
+// The ambiance page started while the content server is stopped: the empty
+// state tells why; once the server is back, "Réessayer" brings the sounds,
+// and the console's play button is heard on the session's sink.
+TEST_F(PagesEndToEnd, TheAmbiancePageRetriesOnceTheServerIsBackAndItsMusicIsHeard)
+{
+    const QString folder = TestEnvironment::path(QStringLiteral("ambiance-content"));
+    const auto failure = writeSampleContent(folder);
+    ASSERT_EQ(failure, std::nullopt) << failure->toStdString();
+    // a port that nothing listens on until the server starts there
+    quint16 port = 0;
+    {
+        LoopbackHttpServer probe;
+        ASSERT_TRUE(probe.start());
+        port = probe.port();
+    }
+    writeJson(settingsPath(), userSettings(QStringLiteral("http://127.0.0.1:%1/v2").arg(port)));
+    const QColor accent = accentColor(true);
+
+    Running app(program(QStringLiteral("Morivane/morivane")), {});
+    Gallery gallery;
+    ASSERT_TRUE(gallery.waitShown());
+    ASSERT_TRUE(route(QStringLiteral("morivane://page/ambiance")));
+    const QRect frame = gallery.frame();
+    // "Réessayer" under "Pas de sons pour l'instant", in the middle of the
+    // panel (the row is the button's top, above its text)
+    const int retryRow = 626;
+    QList<int> retry;
+    const bool retryShown = waitUntil([&] { return (retry = colourRuns(gallery.grab(), retryRow, accent)).size() == 1; }, 30s);
+    gallery.save(QStringLiteral("ambiance-server-stopped"));
+    ASSERT_TRUE(retryShown) << "no \"Réessayer\" button";
+    EXPECT_NEAR(retry.first(), frame.width() / 2, 4);
+    EXPECT_LT(heardLoudness(), 0.002);
+
+    LoopbackHttpServer server;
+    server.serveFolder(folder);
+    ASSERT_TRUE(server.start(port));
+    gallery.clickAt({retry.first(), retryRow + 10});
+
+    // the console's row sits 334 px above the window's bottom; under its
+    // glyph the play disc is the row's only wide run of the accent
+    const int row = frame.height() - 334;
+    QList<int> play;
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage window = gallery.grab();
+        play = colourRuns(window, row + 12, accent);
+        return play.size() == 1 && colourRuns(window, retryRow, accent).isEmpty();
+    }, 30s)) << "the sounds did not come";
+    gallery.save(QStringLiteral("ambiance-retried"));
+    EXPECT_GT(server.requests().size(), 0);
+
+    EXPECT_LT(heardLoudness(), 0.002);
+    gallery.clickAt({play.first(), row});
+    EXPECT_TRUE(waitUntil([&] { return heardLoudness() > 0.005; }, 20s)) << "nothing is heard";
+}
+
+namespace {
+
+// Presses the pointer at `from`, moves it in small steps to `to` and lets go.
+void drag(QPoint from, QPoint to)
+{
+    movePointer(from);
+    spin(150ms);
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(c);
+    spin(100ms);
+    for (int step = 1; step <= 30; ++step) {
+        const QPoint at = from + (to - from) * step / 30;
+        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(at.x()), int16_t(at.y()), 0);
+        xcb_flush(c);
+        spin(30ms);
+    }
+    spin(300ms);
+    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+}
+
+} // namespace
+
+// Two monitors side by side: the displays page poses a deck scene on the
+// chosen display only, and a deck card dropped on the other display's tile
+// poses there only.
+TEST_F(PagesEndToEnd, TheDisplaysPagePosesOnOneDisplayByClickAndByDrop)
+{
+    RandrMonitors randr;
+    ASSERT_TRUE(randr.setMonitor(QStringLiteral("LEFT"), {0, 0, 1920, 1080}, QStringLiteral("screen"), true));
+    ASSERT_TRUE(randr.setMonitor(QStringLiteral("RIGHT"), {1920, 0, 1920, 1080}, {}));
+    SampleSite site(QStringLiteral("displays-content"));
+    ASSERT_TRUE(site.start());
+    writeJson(settingsPath(), userSettings(site.catalogBaseUrl()));
+    const QColor accent = accentColor(true);
+    RootWindow root;
+    root.clear();
+    // a display without a picture of ours is black
+    const auto half = [&](bool left) {
+        QImage picture = root.picture();
+        if (picture.isNull()) {
+            picture = QImage(3840, 1080, QImage::Format_RGB32);
+            picture.fill(Qt::black);
+        }
+        return coarse(picture.copy(left ? 0 : 1920, 0, 1920, 1080));
+    };
+    const auto changed = [](const QImage &now, const QImage &before) { return distance(now, before) > 10; };
+
+    Running app(program(QStringLiteral("Morivane/morivane")), {});
+    Gallery gallery;
+    ASSERT_TRUE(gallery.waitShown());
+    ASSERT_TRUE(route(QStringLiteral("morivane://page/screens")));
+    // two tiles of 360 × 204 px, the first chosen; the deck's cards below
+    const QRect leftTile(264, 360, 360, 204);
+    const QRect rightTile(656, 360, 360, 204);
+    const auto deckCard = [](int i) { return QPoint(100 + i * 160, 688); };
+    const auto chosen = [&](const QRect &tile) {
+        const QImage window = gallery.grab();
+        return colourCount(window, QRect(tile.left() - 2, tile.top() - 2, tile.width() + 4, 5), accent) > 200;
+    };
+    ASSERT_TRUE(waitUntil([&] { return chosen(leftTile) && !chosen(rightTile); }, 30s)) << "the main display is not chosen";
+    spin(2s); // the deck's pictures
+
+    QImage left = half(true);
+    QImage right = half(false);
+    gallery.clickAt(deckCard(0));
+    EXPECT_TRUE(waitUntil([&] { return changed(half(true), left); }, 60s)) << "the left display did not change";
+    spin(1s);
+    EXPECT_FALSE(changed(half(false), right)) << "the right display changed";
+    gallery.save(QStringLiteral("screens-left-posed"));
+
+    // the second card dropped on the other display's tile
+    left = half(true);
+    right = half(false);
+    const QPoint origin = gallery.frame().topLeft();
+    drag(origin + deckCard(1), origin + rightTile.center());
+    EXPECT_TRUE(waitUntil([&] { return changed(half(false), right); }, 60s)) << "the drop changed nothing on the right";
+    spin(1s);
+    EXPECT_FALSE(changed(half(true), left)) << "the left display changed";
+    gallery.save(QStringLiteral("screens-dropped"));
+}

@@ -1,0 +1,256 @@
+#include "../AudioScreensFixture.h"
+
+#include "App/MiniPlayer.h"
+#include "UI/Design/FloatingPanel.h"
+#include "UI/MiniPlayer/QuickMiniPlayerWindow.h"
+
+#include "Platform/Linux/X11WindowKinds.h"
+#include "Platform/Testing/TestCompositing.h"
+#include "Platform/Testing/TestWidgetCenter.h"
+
+#include "Await.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+using namespace std::chrono_literals;
+using Size = MiniPlayerControl::Size;
+
+namespace {
+
+// Another client of the display: the user's pointer and keyboard, through
+// XTEST, and what the window manager says.
+class User
+{
+public:
+    User()
+        : m_c(xcb_connect(nullptr, nullptr))
+    {
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+    }
+    ~User() { xcb_disconnect(m_c); }
+
+    void moveTo(QPoint at)
+    {
+        xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, int16_t(at.x()), int16_t(at.y()), 0);
+        sync();
+    }
+    void press() { fake(XCB_BUTTON_PRESS, 1); }
+    void release() { fake(XCB_BUTTON_RELEASE, 1); }
+    void click(QPoint at)
+    {
+        moveTo(at);
+        spin(80ms);
+        press();
+        spin(40ms);
+        release();
+        spin(150ms);
+    }
+    // A key by its X key code, with Shift held when asked.
+    void key(uint8_t code, bool shift = false)
+    {
+        constexpr uint8_t shiftCode = 50;
+        if (shift)
+            fake(XCB_KEY_PRESS, shiftCode);
+        fake(XCB_KEY_PRESS, code);
+        fake(XCB_KEY_RELEASE, code);
+        if (shift)
+            fake(XCB_KEY_RELEASE, shiftCode);
+        spin(150ms);
+    }
+    bool hasWindowManager()
+    {
+        auto *reply = xcb_get_property_reply(
+            m_c, xcb_get_property(m_c, 0, m_root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+        const bool has = reply && xcb_get_property_value_length(reply) >= 4;
+        std::free(reply);
+        return has;
+    }
+
+private:
+    void fake(uint8_t type, uint8_t detail)
+    {
+        xcb_test_fake_input(m_c, type, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        sync();
+    }
+    xcb_atom_t atom(const char *name)
+    {
+        auto *reply = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : 0;
+        std::free(reply);
+        return a;
+    }
+    void sync() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
+
+    xcb_connection_t *m_c;
+    xcb_window_t m_root;
+};
+
+constexpr uint8_t kSpace = 65;
+constexpr uint8_t kEscape = 9;
+
+const char *kGallery = R"(
+Rectangle {
+    width: 500; height: 300
+    color: "#335"
+}
+)";
+
+} // namespace
+
+// The mini player in its own floating window on the test display, under a
+// window manager, beside a window standing for the gallery.
+class MiniPlayerWindowOnScreenTest : public AudioScreensFixture
+{
+protected:
+    void SetUp() override
+    {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        ASSERT_FALSE(openbox.isEmpty()) << "openbox is missing: tools/install-deps.sh installs it";
+        windowManager.start(openbox, {QStringLiteral("--sm-disable")});
+        ASSERT_TRUE(windowManager.waitForStarted());
+        ASSERT_TRUE(waitUntil([&] { return user.hasWindowManager(); }));
+        spin(300ms);
+
+        loadSounds();
+        ASSERT_TRUE(await(engine.apply(postedScene(backdrop), displays.displays(), nullptr, true)));
+        mini.togglePlayback = [this] {
+            if (h.mixer->isPlaying())
+                h.mixer->pause(PauseReason::user);
+            else
+                h.mixer->play();
+        };
+        mini.shouldAppear = [this] { return h.mixer->isPlaying(); };
+        mini.openGallery = [this] { galleryWindow->showNormal(); };
+        quick = std::make_unique<QuickMiniPlayerWindow>(
+            factory, QVariantMap{{QStringLiteral("mini"), QVariant::fromValue<QObject *>(&mini)},
+                                 {QStringLiteral("mixer"), QVariant::fromValue<QObject *>(h.mixer.get())},
+                                 {QStringLiteral("library"), QVariant::fromValue<QObject *>(&h.library)},
+                                 {QStringLiteral("wallpaper"), QVariant::fromValue<QObject *>(&engine)},
+                                 {QStringLiteral("catalog"), QVariant::fromValue<QObject *>(&catalog)}});
+        mini.setWindow(quick.get());
+
+        // the gallery, active
+        load(QString::fromUtf8(kGallery), {500, 300});
+        galleryWindow = window.get();
+        galleryWindow->setObjectName(QStringLiteral("gallery"));
+        galleryWindow->setPosition(60, 60);
+        galleryWindow->requestActivate();
+        ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == galleryWindow; }));
+    }
+    void TearDown() override
+    {
+        mini.setWindow(nullptr);
+        quick.reset();
+        spin(50ms);
+        windowManager.terminate();
+        windowManager.waitForFinished(3000);
+    }
+
+    QQuickWindow *miniWindow() const { return quick->window(); }
+    static void saveShot(const QImage &image, const QString &name)
+    {
+        const auto folder = qEnvironmentVariable("MORIVANE_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/test-output/mini-player");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(image.save(folder + QLatin1Char('/') + name));
+    }
+    QPoint globalCentreOf(const QString &name)
+    {
+        auto *item = child(quick->content(), name);
+        EXPECT_NE(item, nullptr) << name.toStdString();
+        if (!item)
+            return {};
+        return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+    bool shownAndExposed()
+    {
+        return waitUntil([&] { return miniWindow() && miniWindow()->isExposed(); });
+    }
+
+    QProcess windowManager;
+    User user;
+    QString backdrop = writeBackdrop(TestEnvironment::path(QStringLiteral("soir.png")));
+    Platform::Testing::TestWidgetCenter widgets;
+    Platform::X11WindowKinds kinds;
+    Platform::Testing::TestCompositing compositing{false};
+    FloatingPanel factory{*DesignSetup::engine, kinds, compositing};
+    MiniPlayer mini{engineDefaults, h.clock, TestEngineFacilities::motion, widgets};
+    std::unique_ptr<QuickMiniPlayerWindow> quick;
+    QQuickWindow *galleryWindow = nullptr;
+};
+
+TEST_F(MiniPlayerWindowOnScreenTest, ShowsBesideTheActiveGalleryAndActsOnTheFirstClick)
+{
+    mini.show();
+    ASSERT_TRUE(shownAndExposed());
+    spin(300ms);
+    // 24 px from the primary screen's bottom-right corner, the gallery still active
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize dims = MiniPlayerControl::dimensions(Size::normal);
+    EXPECT_EQ(miniWindow()->geometry(),
+              QRect(area.x() + area.width() - 24 - dims.width(), area.y() + area.height() - 24 - dims.height(),
+                    dims.width(), dims.height()));
+    EXPECT_EQ(QGuiApplication::focusWindow(), galleryWindow);
+    saveShot(miniWindow()->grabWindow(), QStringLiteral("window-normal.png"));
+
+    // the first click on play acts, and leaves the gallery active
+    const bool playing = h.mixer->isPlaying();
+    user.click(globalCentreOf(QStringLiteral("playButton")));
+    EXPECT_TRUE(waitUntil([&] { return h.mixer->isPlaying() != playing; }));
+    EXPECT_EQ(QGuiApplication::focusWindow(), galleryWindow);
+
+    // a press on the empty area moves it and gives it the keyboard
+    const QPoint start = miniWindow()->mapToGlobal(QPoint(8, 8));
+    const QPoint before = miniWindow()->position();
+    user.moveTo(start);
+    spin(80ms);
+    user.press();
+    spin(150ms);
+    for (int step = 1; step <= 10; ++step) {
+        user.moveTo(start - QPoint(12 * step, 6 * step));
+        spin(30ms);
+    }
+    user.release();
+    ASSERT_TRUE(waitUntil([&] { return miniWindow()->position() == before - QPoint(120, 60); }))
+        << miniWindow()->position().x() << "," << miniWindow()->position().y();
+    EXPECT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == miniWindow(); }));
+    const auto saved = engineDefaults.dictionary(MiniPlayer::frameKey());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->value(QStringLiteral("x")).toInt(), before.x() - 120);
+
+    // Space plays and pauses, once even with the clicked play button focused;
+    // Escape closes
+    if (!h.mixer->isPlaying())
+        h.mixer->play();
+    user.key(kSpace);
+    EXPECT_TRUE(waitUntil([&] { return !h.mixer->isPlaying(); }));
+    spin(200ms);
+    EXPECT_FALSE(h.mixer->isPlaying());
+    user.key(kSpace);
+    EXPECT_TRUE(waitUntil([&] { return h.mixer->isPlaying(); }));
+    user.key(kEscape);
+    EXPECT_TRUE(waitUntil([&] { return !mini.isOpen(); }));
+    spin(100ms);
+    EXPECT_EQ(miniWindow(), nullptr);
+}
+
+TEST_F(MiniPlayerWindowOnScreenTest, ASavedFrameOffScreenComesBackInside)
+{
+    engineDefaults.set(MiniPlayer::frameKey(), QVariantMap{{QStringLiteral("x"), 5000},
+                                                          {QStringLiteral("y"), 4000},
+                                                          {QStringLiteral("width"), 356},
+                                                          {QStringLiteral("height"), 152}});
+    mini.show();
+    ASSERT_TRUE(shownAndExposed());
+    spin(200ms);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(miniWindow()->geometry())) << miniWindow()->x() << "," << miniWindow()->y();
+}
