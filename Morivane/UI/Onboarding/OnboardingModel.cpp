@@ -11,7 +11,13 @@
 #include "Services/System/NotificationService.h"
 #include "Services/System/StartupService.h"
 #include "Services/Wallpaper/WallpaperService.h"
+#include "Foundation/WorkerPool.h"
+#include "Services/Catalog/Thumbnails.h"
+#include "UI/Cards/SceneImageProvider.h"
 #include "UI/Design/InterfaceClock.h"
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -47,7 +53,11 @@ OnboardingModel::OnboardingModel(QObject *parent)
 {
 }
 
-OnboardingModel::~OnboardingModel() = default;
+OnboardingModel::~OnboardingModel()
+{
+    for (const auto &address : std::as_const(m_images))
+        SceneImageProvider::release(address);
+}
 
 void OnboardingModel::setCatalog(Catalog *catalog)
 {
@@ -58,11 +68,14 @@ void OnboardingModel::setCatalog(Catalog *catalog)
     m_catalog = catalog;
     if (catalog) {
         connect(catalog, &Catalog::piecesChanged, this, &OnboardingModel::tilesChanged);
-        connect(catalog, &Catalog::isLoadingChanged, this, &OnboardingModel::changed);
-        connect(catalog, &Catalog::lastErrorChanged, this, &OnboardingModel::changed);
+        connect(catalog, &Catalog::piecesChanged, this, &OnboardingModel::piecesArrived);
+        connect(catalog, &Catalog::isLoadingChanged, this, &OnboardingModel::artworkChanged);
+        connect(catalog, &Catalog::lastErrorChanged, this, &OnboardingModel::artworkChanged);
     }
+    m_pieceCount = catalog ? catalog->pieces().size() : -1;
     Q_EMIT servicesChanged();
     Q_EMIT tilesChanged();
+    Q_EMIT artworkChanged();
 }
 
 void OnboardingModel::setWallpaper(WallpaperService *wallpaper)
@@ -258,6 +271,7 @@ void OnboardingModel::setStep(int step)
     refreshClock();
     scheduleClock();
     Q_EMIT changed();
+    Q_EMIT artworkChanged();
 }
 
 void OnboardingModel::appeared()
@@ -266,11 +280,15 @@ void OnboardingModel::appeared()
         m_launchAtLogin = m_startup->isEnabled();
     if (m_wallpaper)
         m_saverInstalled = m_wallpaper->isSaverInstalled();
+    m_shown = true;
     Q_EMIT changed();
+    auto loading = loadImages();
+    Q_UNUSED(loading)
 }
 
 void OnboardingModel::disappeared()
 {
+    m_shown = false;
     stopOnboardingAudio();
 }
 
@@ -401,10 +419,10 @@ QString OnboardingModel::notificationSubtitle() const
 OnboardingModel::CardControl OnboardingModel::notificationControl() const
 {
     if (notificationsOn())
-        return CardControl::badge;
+        return CardControl::Badge;
     if (m_notifications && m_notifications->authorization() == NotificationService::Authorization::NotDetermined)
-        return CardControl::activate;
-    return CardControl::settings;
+        return CardControl::Activate;
+    return CardControl::Settings;
 }
 
 void OnboardingModel::authorizeLocation()
@@ -415,7 +433,7 @@ void OnboardingModel::authorizeLocation()
 
 void OnboardingModel::activateNotifications()
 {
-    if (!m_notifications || m_askingNotifications || notificationControl() != CardControl::activate)
+    if (!m_notifications || m_askingNotifications || notificationControl() != CardControl::Activate)
         return;
     auto asking = askNotifications();
     Q_UNUSED(asking)
@@ -510,6 +528,8 @@ QVariantList OnboardingModel::openingTiles() const
             {QStringLiteral("badge"), choice.badge},
             {QStringLiteral("caption"), piece ? piece->title : choice.fallbackTitle},
             {QStringLiteral("piece"), piece ? QVariant::fromValue(*piece) : QVariant()},
+            {QStringLiteral("image"), m_images.value(choice.id)},
+            {QStringLiteral("selected"), choice.id == m_selectedOpeningID},
         });
     }
     return tiles;
@@ -520,6 +540,8 @@ void OnboardingModel::chooseOpening(const QString &id)
     if (m_selectedOpeningID != id) {
         m_selectedOpeningID = id;
         Q_EMIT changed();
+        Q_EMIT tilesChanged();
+        Q_EMIT artworkChanged();
     }
     // with sound playing the ambiance moves to the new scene; silence stays
     if (m_mixer && m_mixer->isPlaying())
@@ -583,4 +605,80 @@ int OnboardingModel::highlightedMoment() const
 {
     const auto *weather = m_wallpaper ? m_wallpaper->weather() : nullptr;
     return weather ? static_cast<int>(momentNames().indexOf(weather->positionName())) : -1;
+}
+
+OnboardingModel::ArtworkLayer OnboardingModel::artworkLayer() const
+{
+    if (m_images.contains(artworkKey()))
+        return ArtworkLayer::Picture;
+    if (m_catalog && !m_catalog->isLoading() && m_catalog->lastError())
+        return ArtworkLayer::Lantern;
+    return ArtworkLayer::Shimmer;
+}
+
+void OnboardingModel::setDecodePixels(int pixels)
+{
+    pixels = std::max(pixels, 1);
+    if (pixels == m_decodePixels)
+        return;
+    m_decodePixels = pixels;
+    Q_EMIT servicesChanged();
+}
+
+void OnboardingModel::piecesArrived()
+{
+    const auto count = m_catalog ? m_catalog->pieces().size() : -1;
+    if (count == m_pieceCount)
+        return;
+    m_pieceCount = count;
+    if (!m_shown)
+        return;
+    auto loading = loadImages();
+    Q_UNUSED(loading)
+}
+
+QCoro::Task<> OnboardingModel::loadImages()
+{
+    if (!m_catalog || m_catalog->pieces().isEmpty())
+        co_return;
+    QStringList ids;
+    for (const auto &choice : openingChoices())
+        ids.append(choice.id);
+    for (const auto &id : stepArtworks()) {
+        if (!ids.contains(id))
+            ids.append(id);
+    }
+    QPointer<OnboardingModel> self(this);
+    for (const auto &id : std::as_const(ids)) {
+        if (!self || !self->m_catalog)
+            co_return;
+        // a pass that overlaps another leaves it the pictures it is fetching
+        if (self->m_images.contains(id) || self->m_loading.contains(id))
+            continue;
+        auto piece = self->m_catalog->piece(id);
+        if (!piece && !self->m_catalog->pieces().isEmpty())
+            piece = self->m_catalog->pieces().constFirst();
+        if (!piece)
+            continue;
+        self->m_loading.insert(id);
+        const int pixels = self->m_decodePixels;
+        auto fetching = Thumbnails::url(*piece, std::nullopt, &self->m_catalog->downloader());
+        const auto file = co_await std::move(fetching);
+        if (!self)
+            co_return;
+        if (!file) {
+            self->m_loading.remove(id);
+            continue;
+        }
+        auto decoding = QtConcurrent::run(&WorkerPool::images(), [file = *file, pixels] { return Thumbnails::image(file, pixels); });
+        const auto image = co_await std::move(decoding);
+        if (!self)
+            co_return;
+        self->m_loading.remove(id);
+        if (!image || image->isNull())
+            continue;
+        self->m_images.insert(id, SceneImageProvider::store(*image));
+        Q_EMIT self->tilesChanged();
+        Q_EMIT self->artworkChanged();
+    }
 }

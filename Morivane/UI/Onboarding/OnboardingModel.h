@@ -10,6 +10,7 @@
 #include "UI/Design/InterfaceClock.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -42,8 +43,10 @@ class OnboardingModel : public QObject
 
     Q_PROPERTY(int step READ step NOTIFY changed)
     Q_PROPERTY(int steps READ steps CONSTANT)
-    Q_PROPERTY(bool showsBrand READ isFirstStep NOTIFY changed)
-    Q_PROPERTY(bool showsSkip READ isFirstStep NOTIFY changed)
+    // The welcome step shows the brand line and "Passer"; the others the
+    // back button.
+    Q_PROPERTY(bool showsBrand READ showsBrand NOTIFY changed)
+    Q_PROPERTY(bool showsSkip READ showsSkip NOTIFY changed)
     Q_PROPERTY(bool showsBack READ showsBack NOTIFY changed)
     Q_PROPERTY(QString kicker READ kicker NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -59,7 +62,7 @@ class OnboardingModel : public QObject
     Q_PROPERTY(QString notificationSubtitle READ notificationSubtitle NOTIFY cardsChanged)
     Q_PROPERTY(CardControl notificationControl READ notificationControl NOTIFY cardsChanged)
 
-    Q_PROPERTY(QString appearance READ appearance NOTIFY appearanceChanged)
+    Q_PROPERTY(QString appearance READ appearance WRITE chooseAppearance NOTIFY appearanceChanged)
     Q_PROPERTY(QVariantList appearanceTiles READ appearanceTiles CONSTANT)
     Q_PROPERTY(bool saverInstalled READ saverInstalled NOTIFY changed)
     Q_PROPERTY(QString saverDetail READ saverDetail NOTIFY changed)
@@ -74,6 +77,11 @@ class OnboardingModel : public QObject
     Q_PROPERTY(bool previewEnabled READ previewEnabled NOTIFY soundChanged)
 
     Q_PROPERTY(QString artworkKey READ artworkKey NOTIFY changed)
+    Q_PROPERTY(ArtworkLayer artworkLayer READ artworkLayer NOTIFY artworkChanged)
+    Q_PROPERTY(QUrl artworkSource READ artworkSource NOTIFY artworkChanged)
+    // The longer side, in pixels, at which pictures are decoded: the size
+    // the column shows them at.
+    Q_PROPERTY(int decodePixels READ decodePixels WRITE setDecodePixels NOTIFY servicesChanged)
     Q_PROPERTY(QStringList momentNames READ momentNames CONSTANT)
     Q_PROPERTY(QStringList momentTitles READ momentTitles CONSTANT)
     Q_PROPERTY(int highlightedMoment READ highlightedMoment NOTIFY cardsChanged)
@@ -81,8 +89,12 @@ class OnboardingModel : public QObject
     Q_PROPERTY(QString timeText READ timeText NOTIFY clockTextsChanged)
 
 public:
-    enum class CardControl { badge, authorize, settings, activate };
+    enum class CardControl { Badge, Authorize, Settings, Activate };
     Q_ENUM(CardControl)
+    // What the artwork column shows: the scene's picture, the lantern over
+    // its gradient after a failed catalogue, or the shimmer while waiting.
+    enum class ArtworkLayer { Picture, Lantern, Shimmer };
+    Q_ENUM(ArtworkLayer)
 
     struct OpeningChoice
     {
@@ -118,7 +130,8 @@ public:
 
     int step() const { return m_step; }
     static constexpr int steps() { return 4; }
-    bool isFirstStep() const { return m_step == 0; }
+    bool showsBrand() const { return m_step == 0; }
+    bool showsSkip() const { return m_step == 0; }
     bool showsBack() const { return m_step > 0; }
     bool isLastStep() const { return m_step + 1 == steps(); }
     QString kicker() const;
@@ -151,6 +164,18 @@ public:
     bool previewEnabled() const;
 
     QString artworkKey() const;
+    ArtworkLayer artworkLayer() const;
+    QUrl artworkSource() const { return m_images.value(artworkKey()); }
+    int decodePixels() const { return m_decodePixels; }
+    void setDecodePixels(int pixels);
+    // The decoded picture of a scene of the column or of an opening tile.
+    Q_INVOKABLE QUrl imageFor(const QString &id) const { return m_images.value(id); }
+    bool hasImage(const QString &id) const { return m_images.contains(id); }
+    // One pass over the opening scenes and the steps' scenes: each picture
+    // not yet held is fetched (its thumbnail) and decoded off the main
+    // thread. Runs when the sheet shows and whenever the catalogue's piece
+    // count changes while it shows.
+    QCoro::Task<> loadImages();
     static QStringList momentNames();
     static QStringList momentTitles();
     int highlightedMoment() const;
@@ -191,6 +216,7 @@ Q_SIGNALS:
     void tilesChanged();
     void soundChanged();
     void clockTextsChanged();
+    void artworkChanged();
     // The sheet asks to be closed: finished or skipped.
     void dismissRequested();
 
@@ -200,6 +226,7 @@ private:
     void scheduleClock();
     QCoro::Task<> askNotifications();
     QCoro::Task<> runSaverInstall();
+    void piecesArrived();
 
     QPointer<Catalog> m_catalog;
     QPointer<WallpaperService> m_wallpaper;
@@ -216,6 +243,11 @@ private:
     bool m_saverInstalled = false;
     bool m_askingNotifications = false;
     QString m_selectedOpeningID = kDefaultOpening;
+    bool m_shown = false;
+    qsizetype m_pieceCount = -1;
+    int m_decodePixels = 1024;
+    QHash<QString, QUrl> m_images;
+    QSet<QString> m_loading;
     QString m_dateText;
     QString m_timeText;
 };

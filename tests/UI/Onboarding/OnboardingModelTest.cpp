@@ -9,8 +9,12 @@
 #include "Services/System/Appearance.h"
 #include "Services/System/StartupService.h"
 #include "UI/Design/InterfaceClock.h"
+#include "UI/Cards/SceneImageProvider.h"
 #include "UI/Onboarding/OnboardingModel.h"
 
+#include <algorithm>
+
+#include <QBuffer>
 #include <QLocale>
 #include <QSignalSpy>
 
@@ -81,6 +85,31 @@ protected:
             h.load({}, {});
         }
         model.setMixer(h.mixer.get());
+    }
+    // The catalogue serves these scenes (identifier, title) and loads them;
+    // each still is a picture on disk, as the catalogue describes it.
+    void serve(const QList<std::pair<QString, QString>> &scenes)
+    {
+        QJsonArray entries;
+        for (const auto &[id, title] : scenes) {
+            QImage image(320, 180, QImage::Format_RGB32);
+            image.fill(QColor(0x3A, 0x6E, 0xA5));
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "JPG");
+            const QString path = QStringLiteral("scenes/") + id + QStringLiteral("/still.jpg");
+            // on disk before the catalogue arrives, as a download leaves it
+            writeFile(Downloader::cacheDirectory().value() + QLatin1Char('/') + path, bytes);
+            auto e = CatalogFixtures::entry(id);
+            e.insert(QStringLiteral("title"), QJsonObject{{QStringLiteral("fr"), title}, {QStringLiteral("en"), title}});
+            e.insert(QStringLiteral("files"),
+                     QJsonObject{{QStringLiteral("still"), QJsonObject{{QStringLiteral("path"), path},
+                                                                       {QStringLiteral("bytes"), bytes.size()},
+                                                                       {QStringLiteral("sha256"), QString::fromLatin1(sha256Hex(bytes))}}}});
+            entries.append(e);
+        }
+        loadCatalog(entries, false);
     }
     void goTo(int step)
     {
@@ -237,10 +266,10 @@ TEST_F(OnboardingModelTest, PosingTheChosenSceneFollowsTheCatalogueAndLeavesAPos
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         restartEngine();
-        QList<Piece> pieces;
+        QList<std::pair<QString, QString>> pieces;
         for (const auto &id : row.pieces)
-            pieces.append(scene(id, id.section(QLatin1Char('/'), 1)));
-        catalog.setPieces(pieces);
+            pieces.append({id, id.section(QLatin1Char('/'), 1)});
+        serve(pieces);
         OnboardingModel sheet;
         sheet.setCatalog(&catalog);
         sheet.setWallpaper(wallpaper.get());
@@ -263,7 +292,7 @@ TEST_F(OnboardingModelTest, PosingTheChosenSceneFollowsTheCatalogueAndLeavesAPos
 
     // a display already holds a scene: finishing changes nothing
     restartEngine();
-    catalog.setPieces({scene(kKoi, QStringLiteral("Koï")), scene(kOther, QStringLiteral("Lac"))});
+    serve({{kKoi, QStringLiteral("Koï")}, {kOther, QStringLiteral("Lac")}});
     ASSERT_TRUE(await(wallpaper->apply(*catalog.piece(kOther), displays.displays(), &catalog.downloader(), true)));
     const auto applies = wallpaper->userApplies();
     OnboardingModel sheet;
@@ -278,7 +307,7 @@ TEST_F(OnboardingModelTest, PosingTheChosenSceneFollowsTheCatalogueAndLeavesAPos
 TEST_F(OnboardingModelTest, StoppingTheSheetsSoundEndsAPreviewPausesPlayingSoundAndLeavesSilence)
 {
     loadSounds();
-    catalog.setPieces({scene(kKoi, QStringLiteral("Koï"))});
+    serve({{kKoi, QStringLiteral("Koï")}});
     auto &m = *h.mixer;
 
     // silence stays silence
@@ -293,10 +322,11 @@ TEST_F(OnboardingModelTest, StoppingTheSheetsSoundEndsAPreviewPausesPlayingSound
     EXPECT_FALSE(m.isPlaying());
     EXPECT_EQ(m.pausedBy(), PauseReason::user);
 
-    // a preview ends and what played before comes back
-    m.play();
+    // a preview ends and what played before comes back: on the last step a
+    // tile pressed while sound plays previews its scene
     goTo(3);
-    model.pressPreview();
+    m.play();
+    model.chooseOpening(kKoi);
     ASSERT_TRUE(m.isPreviewing());
     model.back();
     EXPECT_EQ(model.step(), 2);
@@ -308,8 +338,7 @@ TEST_F(OnboardingModelTest, StoppingTheSheetsSoundEndsAPreviewPausesPlayingSound
 TEST_F(OnboardingModelTest, ThePreviewButtonFollowsPlayingAndTilesSwitchThePreviewOnlyWhileSoundPlays)
 {
     loadSounds();
-    catalog.setPieces({scene(kKoi, QStringLiteral("Koï")), scene(kMiyajima, QStringLiteral("Miyajima")),
-                       scene(kCervin, QStringLiteral("Cervin"))});
+    serve({{kKoi, QStringLiteral("Koï")}, {kMiyajima, QStringLiteral("Miyajima")}, {kCervin, QStringLiteral("Cervin")}});
     auto &m = *h.mixer;
     goTo(3);
     EXPECT_EQ(model.selectedOpeningID(), kKoi);
@@ -351,7 +380,7 @@ TEST_F(OnboardingModelTest, ThePreviewButtonFollowsPlayingAndTilesSwitchThePrevi
 TEST_F(OnboardingModelTest, ThePreviewButtonIsOffWithAnEmptySoundLibraryAndTilesStillChoose)
 {
     loadSounds(false);
-    catalog.setPieces({scene(kKoi, QStringLiteral("Koï"))});
+    serve({{kKoi, QStringLiteral("Koï")}});
     goTo(3);
     EXPECT_FALSE(model.previewEnabled());
     model.pressPreview();
@@ -362,7 +391,7 @@ TEST_F(OnboardingModelTest, ThePreviewButtonIsOffWithAnEmptySoundLibraryAndTiles
 
 TEST_F(OnboardingModelTest, OpeningTilesNameTheCataloguesScenesOrTheirOwnTitle)
 {
-    catalog.setPieces({scene(kMiyajima, QStringLiteral("Miyajima au matin"))});
+    serve({{kMiyajima, QStringLiteral("Miyajima au matin")}});
     const auto tiles = model.openingTiles();
     ASSERT_EQ(tiles.size(), 3);
     const QStringList ids = {kKoi, kMiyajima, kCervin};
@@ -408,7 +437,8 @@ TEST_F(OnboardingModelTest, TheLocationCardShowsEachStatus)
             EXPECT_EQ(model.locationSubtitle(), QStringLiteral("Calcul solaire local et météo Open-Meteo. Jamais stockée."));
         }
     }
-    EXPECT_GE(cards.size(), rows.size());
+    // each change of status redraws the card (the first row is the start)
+    EXPECT_GE(cards.size(), rows.size() - 1);
 
     // asked once when nothing was decided, the settings once refused
     location.setAuthorization(LocationAuthorization::NotDetermined);
@@ -432,10 +462,10 @@ TEST_F(OnboardingModelTest, TheNotificationCardShowsEachStatusAndAsksOnlyWhileUn
         OnboardingModel::CardControl control;
     };
     const QList<Row> rows = {
-        {A::NotDetermined, QStringLiteral("bell"), OnboardingModel::CardControl::activate},
-        {A::Denied, QStringLiteral("bell"), OnboardingModel::CardControl::settings},
-        {A::Authorized, QStringLiteral("bell.badge.fill"), OnboardingModel::CardControl::badge},
-        {A::Provisional, QStringLiteral("bell.badge.fill"), OnboardingModel::CardControl::badge},
+        {A::NotDetermined, QStringLiteral("bell"), OnboardingModel::CardControl::Activate},
+        {A::Denied, QStringLiteral("bell"), OnboardingModel::CardControl::Settings},
+        {A::Authorized, QStringLiteral("bell.badge.fill"), OnboardingModel::CardControl::Badge},
+        {A::Provisional, QStringLiteral("bell.badge.fill"), OnboardingModel::CardControl::Badge},
     };
     QString offLine;
     for (const auto &row : rows) {
@@ -444,8 +474,8 @@ TEST_F(OnboardingModelTest, TheNotificationCardShowsEachStatusAndAsksOnlyWhileUn
         await(notifications.refreshAuthorization());
         EXPECT_EQ(model.notificationIcon(), row.icon);
         EXPECT_EQ(model.notificationControl(), row.control);
-        EXPECT_EQ(model.notificationsOn(), row.control == OnboardingModel::CardControl::badge);
-        if (row.control == OnboardingModel::CardControl::badge)
+        EXPECT_EQ(model.notificationsOn(), row.control == OnboardingModel::CardControl::Badge);
+        if (row.control == OnboardingModel::CardControl::Badge)
             EXPECT_NE(model.notificationSubtitle(), offLine);
         else if (offLine.isEmpty())
             offLine = model.notificationSubtitle();
@@ -470,7 +500,7 @@ TEST_F(OnboardingModelTest, TheNotificationCardShowsEachStatusAndAsksOnlyWhileUn
     ASSERT_TRUE(waitUntil([&] { return model.notificationsOn(); }));
     model.activateNotifications();
     EXPECT_EQ(notificationCenter.requests(), 1);
-    EXPECT_EQ(model.notificationControl(), OnboardingModel::CardControl::badge);
+    EXPECT_EQ(model.notificationControl(), OnboardingModel::CardControl::Badge);
 }
 
 TEST_F(OnboardingModelTest, AppearanceTilesStoreTheirTagsAndAFailedInstallKeepsTheSaverRow)
@@ -543,15 +573,73 @@ TEST_F(OnboardingModelTest, TheArtworkFollowsTheStepAndOnTheLastTheSelection)
     EXPECT_EQ(model.artworkKey(), QStringLiteral("japon/fuji-pagode-chureito"));
 }
 
+TEST_F(OnboardingModelTest, TheColumnShimmersWhileLoadingShowsTheLanternAfterAFailureThenThePictures)
+{
+    using Layer = OnboardingModel::ArtworkLayer;
+    model.appeared();
+    // nothing to load yet: the pass returns at once
+    EXPECT_EQ(model.artworkLayer(), Layer::Shimmer);
+    EXPECT_TRUE(model.artworkSource().isEmpty());
+
+    // the catalogue fails with nothing cached: the lantern on every step
+    ASSERT_TRUE(server.start());
+    const auto base = server.baseUrl().toString() + QStringLiteral("/v2");
+    server.reply(QStringLiteral("/v2/catalog.json"), {500, QByteArray("panne")});
+    defaults.set(ContentAddress::settingKey(), base);
+    Defaults::standard().set(ContentAddress::settingKey(), base);
+    await(catalog.load());
+    ASSERT_TRUE(catalog.lastError());
+    for (int step = 0; step < 4; ++step, model.primary()) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(model.artworkLayer(), Layer::Lantern);
+    }
+    model.back();
+    model.back();
+    model.back();
+
+    // the catalogue arrives while the sheet shows: a pass fetches the five
+    // pictures, the Kyoto step (missing) showing the first piece's
+    const int held = SceneImageProvider::count();
+    QSignalSpy artwork(&model, &OnboardingModel::artworkChanged);
+    serve({{kOther, QStringLiteral("Lac")}, {kKoi, QStringLiteral("Koï")}, {kMiyajima, QStringLiteral("Miyajima")},
+           {kCervin, QStringLiteral("Cervin")}, {QStringLiteral("japon/fuji-pagode-chureito"), QStringLiteral("Fuji")}});
+    const QStringList ids = {kKoi, kMiyajima, kCervin, QStringLiteral("japon/kyoto-gion-heure-bleue"),
+                             QStringLiteral("japon/fuji-pagode-chureito")};
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(ids.begin(), ids.end(), [&](const QString &id) { return model.hasImage(id); });
+    }, std::chrono::seconds(10)));
+    EXPECT_EQ(SceneImageProvider::count(), held + 5);
+    EXPECT_GE(artwork.size(), 1);
+    for (int step = 0; step < 4; ++step, model.primary()) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(model.artworkLayer(), Layer::Picture);
+        EXPECT_EQ(model.artworkSource(), model.imageFor(model.artworkKey()));
+    }
+    // the decoded pictures are no larger than the column asks
+    const QUrl shown = model.imageFor(kKoi);
+    QSize size;
+    SceneImageProvider provider;
+    const auto image = provider.requestImage(shown.path().mid(1), &size, {});
+    EXPECT_LE(std::max(image.width(), image.height()), model.decodePixels());
+    EXPECT_EQ(model.openingTiles().first().toMap().value(QStringLiteral("image")).toUrl(), shown);
+
+    // a new piece count starts a pass, which fetches nothing it holds
+    serve({{kOther, QStringLiteral("Lac")}, {kKoi, QStringLiteral("Koï")}, {kMiyajima, QStringLiteral("Miyajima")},
+           {kCervin, QStringLiteral("Cervin")}, {QStringLiteral("japon/fuji-pagode-chureito"), QStringLiteral("Fuji")},
+           {QStringLiteral("japon/kyoto-gion-heure-bleue"), QStringLiteral("Kyoto")}});
+    spin(std::chrono::milliseconds(300));
+    EXPECT_EQ(SceneImageProvider::count(), held + 5);
+}
+
 TEST_F(OnboardingModelTest, TheMomentsBandHighlightsTheSkysPositionAndNothingOutsideTheSix)
 {
     EXPECT_EQ(OnboardingModel::momentNames().size(), 6);
     auto &sky = *wallpaper->weather();
     for (int i = 0; i < 6; ++i) {
-        sky.force(std::nullopt, std::nullopt, OnboardingModel::momentNames()[i]);
+        sky.force(Sky{}, std::nullopt, OnboardingModel::momentNames()[i]);
         EXPECT_EQ(model.highlightedMoment(), i);
     }
-    sky.force(std::nullopt, std::nullopt, QStringLiteral("midi"));
+    sky.force(Sky{}, std::nullopt, QStringLiteral("midi"));
     EXPECT_EQ(sky.positionName(), QStringLiteral("midi"));
     EXPECT_EQ(model.highlightedMoment(), -1);
 }
