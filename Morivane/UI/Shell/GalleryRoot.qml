@@ -45,11 +45,15 @@ Item {
             galleryState.open(link)
         unfocus.start()
     }
-    // no control holds the keyboard when the window opens
+    // no control holds the keyboard when the window opens, unless a modal
+    // sheet (the first-run one) opened with it
     Timer {
         id: unfocus
         interval: 200
-        onTriggered: root.forceActiveFocus()
+        onTriggered: {
+            if (!AppServices.host.gallerySheetOpen)
+                root.forceActiveFocus()
+        }
     }
 
     // 1. the background, under everything
