@@ -48,6 +48,14 @@ QString OnboardingModel::dateWithoutYear(const QDateTime &when, const QLocale &l
     return locale.toString(when.date(), format);
 }
 
+QString OnboardingModel::shortTime(const QDateTime &when, const QLocale &locale)
+{
+    // some locales' short form still carries the seconds
+    static const QRegularExpression seconds(QStringLiteral("[:.]?s+"));
+    auto format = locale.timeFormat(QLocale::ShortFormat).remove(seconds).trimmed();
+    return locale.toString(when.time(), format);
+}
+
 OnboardingModel::OnboardingModel(QObject *parent)
     : QObject(parent)
 {
@@ -182,7 +190,7 @@ void OnboardingModel::refreshClock()
     const auto now = m_clock->clock().now().toLocalTime();
     const QLocale locale;
     auto date = dateWithoutYear(now, locale);
-    auto time = locale.toString(now.time(), QLocale::ShortFormat);
+    auto time = shortTime(now, locale);
     if (date == m_dateText && time == m_timeText)
         return;
     m_dateText = std::move(date);

@@ -109,6 +109,8 @@ public:
 
     // The locale's long date without its year: "jeudi 17 décembre".
     static QString dateWithoutYear(const QDateTime &when, const QLocale &locale);
+    // The locale's short time, hours and minutes only: "09:41", "9:41 AM".
+    static QString shortTime(const QDateTime &when, const QLocale &locale);
 
     explicit OnboardingModel(QObject *parent = nullptr);
     ~OnboardingModel() override;

@@ -675,6 +675,15 @@ TEST(OnboardingDates, TheLongDateLosesOnlyItsYear)
               QStringLiteral("Thursday, December 17"));
     EXPECT_EQ(OnboardingModel::dateWithoutYear(when, QLocale(QLocale::German, QLocale::Germany)),
               QStringLiteral("Donnerstag, 17. Dezember"));
+    // the time keeps the locale's clock, without seconds
+    const QDateTime late(QDate(2026, 12, 17), QTime(21, 5, 42));
+    EXPECT_EQ(OnboardingModel::shortTime(late, QLocale(QLocale::French, QLocale::France)), QStringLiteral("21:05"));
+    // (the space before the marker is a narrow one in newer locale data)
+    EXPECT_EQ(OnboardingModel::shortTime(late, QLocale(QLocale::English, QLocale::UnitedStates))
+                  .remove(QChar(0x202F))
+                  .remove(QLatin1Char(' ')),
+              QStringLiteral("9:05PM"));
+    EXPECT_EQ(OnboardingModel::shortTime(late, QLocale::c()), QStringLiteral("21:05"));
 }
 
 } // namespace
