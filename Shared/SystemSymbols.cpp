@@ -114,6 +114,10 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("eye.slash.fill"), QStringLiteral("visibility_off")},
         {QStringLiteral("exclamationmark.triangle"), QStringLiteral("warning_amber")},
         {QStringLiteral("checkmark.circle"), QStringLiteral("check_circle_outline")},
+        // the onboarding's permission cards
+        {QStringLiteral("location.fill"), QStringLiteral("location_on")},
+        {QStringLiteral("sun.max.trianglebadge.exclamationmark"), QStringLiteral("wb_sunny")},
+        {QStringLiteral("bell.badge.fill"), QStringLiteral("notifications_active")},
         // the application's own icons
         {QStringLiteral("ic-alerte"), QStringLiteral("error_outline")},
         {QStringLiteral("ic-accueil"), QStringLiteral("home")},

@@ -43,6 +43,7 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
     : QObject(parent)
     , m_defaults(defaults)
     , m_clock(clock)
+    , m_testRun(facilities.testRun)
 {
     AppSettings::migrateLegacyKeys(defaults);
     // Nothing downloads yet: what a killed run was downloading is stale.
@@ -125,12 +126,8 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
     m_rotationIntents = std::make_unique<RotationIntents>(*m_rotation, *m_catalog);
     intents.fill({m_engineIntents.get(), m_rotationIntents.get(), m_mixerIntents.get()});
 
-    // Until the first-run onboarding exists to ask for it, a first run asks
-    // for the first scene itself; with no catalogue yet the pose stays owed
-    // and the initial load makes it.
-    if (!m_defaults.boolean(QStringLiteral("hasOnboarded")).value_or(false))
-        m_wallpaper->requestInitialPose(*m_catalog);
-
+    // No first pose is owed at construction: the first-run onboarding poses
+    // the scene the user picks when it closes.
     checkUpdatedVersion();
     tellSettingsSetAside();
     m_wallpaper->updateCompanionSaverIfNeeded();
@@ -237,8 +234,9 @@ QCoro::Task<> AppState::initialLoad(bool launchedAtLogin)
 
     const bool autoplay = m_defaults.boolean(QStringLiteral("autoplay")).value_or(true);
     const bool onboarded = m_defaults.boolean(QStringLiteral("hasOnboarded")).value_or(false);
-    // runs alongside the rest, waiting for the splash on its own
-    if (!launchedAtLogin && onboarded && autoplay)
+    // runs alongside the rest, waiting for the splash on its own; a test
+    // runner's run stays silent
+    if (!launchedAtLogin && onboarded && !m_testRun && autoplay)
         launchAmbiance();
 
     if (restoreOnLaunch()) {
@@ -257,7 +255,8 @@ QCoro::Task<> AppState::initialLoad(bool launchedAtLogin)
     m_sceneLink->apply();
     m_initialLoadDone = true;
     Q_EMIT initialLoadFinished();
-    periodicReload();
+    if (!m_testRun)
+        periodicReload();
 }
 
 void AppState::routeLaunchPage()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/IntentBridge.h"
+#include "Foundation/TestMode.h"
 #include "Services/Companion/SaverHandOff.h"
 
 #include <QObject>
@@ -102,6 +103,8 @@ public:
         Platform::WidgetCenter &widgetCenter;
         Platform::AudioOutput *audioOutput; // none: the mixer only renders offline
         Platform::OtherWindows *otherWindows = nullptr; // none: a try-on leaves other programs in sight
+        // Started by a test runner: no launch ambiance and no periodic reload.
+        bool testRun = TestMode::isOn();
     };
 
     // Where the files of this run go that are not settings.
@@ -202,6 +205,7 @@ private:
     std::unique_ptr<MixerIntents> m_mixerIntents;
     std::unique_ptr<RotationIntents> m_rotationIntents;
     std::function<bool()> m_splashShowing;
+    const bool m_testRun;
     bool m_contentLoaded = false;
     bool m_initialLoadDone = false;
 };

@@ -54,8 +54,9 @@ protected:
 
     AppState &start()
     {
-        app = std::make_unique<AppState>(platform.facilities(), TestAppFacilities::folders(), defaults, clock, network,
-                                         intents);
+        auto facilities = platform.facilities();
+        facilities.testRun = testRun;
+        app = std::make_unique<AppState>(facilities, TestAppFacilities::folders(), defaults, clock, network, intents);
         return *app;
     }
     void startAndLoad()
@@ -70,6 +71,8 @@ protected:
     QNetworkAccessManager network;
     IntentBridge intents;
     TestAppFacilities platform;
+    // as the program runs for a user, unless a test says otherwise
+    bool testRun = false;
     std::unique_ptr<AppState> app;
 };
 
@@ -220,7 +223,41 @@ TEST_F(AppStateTest, TheLaunchAmbianceWaitsForTheSplashAskingEveryTenthOfASecond
     EXPECT_EQ(asked.size(), 3);
 }
 
-TEST_F(AppStateTest, AFirstRunWithoutCatalogueMakesItsFirstPoseWhenTheNetworkComesBack)
+TEST_F(AppStateTest, AFirstRunPosesNothingByItselfAndNoLaunchAmbianceStarts)
+{
+    bool asked = false;
+    start();
+    app->setSplashShowing([&] {
+        asked = true;
+        return false;
+    });
+    ASSERT_TRUE(waitUntil([&] { return app->initialLoadDone(); }));
+    spin(200ms);
+    EXPECT_EQ(app->catalog().pieces().size(), 2);
+    EXPECT_FALSE(app->wallpaper().needsInitialPose());
+    EXPECT_TRUE(app->wallpaper().states().isEmpty());
+    EXPECT_EQ(app->wallpaper().currentPieceID(), std::nullopt);
+    EXPECT_FALSE(asked) << "the launch ambiance waits for the onboarding to be done";
+}
+
+TEST_F(AppStateTest, UnderATestRunnerNoLaunchAmbianceStartsAndNothingReloads)
+{
+    testRun = true;
+    defaults.set(QStringLiteral("hasOnboarded"), true);
+    bool asked = false;
+    start();
+    app->setSplashShowing([&] {
+        asked = true;
+        return false;
+    });
+    ASSERT_TRUE(waitUntil([&] { return app->initialLoadDone(); }));
+    clock.advance(AppState::kReloadInterval + 1s);
+    spin(300ms);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(server.count(kCatalog), 1);
+}
+
+TEST_F(AppStateTest, AFirstPoseAskedForWithoutCatalogueIsMadeWhenTheNetworkComesBack)
 {
     server.reply(kCatalog, {503, {}, "text/plain"});
     start();
@@ -229,6 +266,9 @@ TEST_F(AppStateTest, AFirstRunWithoutCatalogueMakesItsFirstPoseWhenTheNetworkCom
         if (const auto id = app->wallpaper().applyingPieceID())
             posing.append(*id);
     });
+    // the onboarding closed before any scene came
+    EXPECT_FALSE(app->wallpaper().needsInitialPose());
+    app->wallpaper().requestInitialPose(app->catalog());
     ASSERT_TRUE(waitUntil([&] { return app->initialLoadDone(); }));
     ASSERT_TRUE(app->catalog().lastError());
     EXPECT_TRUE(app->wallpaper().needsInitialPose());

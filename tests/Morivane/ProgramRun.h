@@ -204,3 +204,16 @@ struct Running
             process.kill();
     }
 };
+
+// Poses a scene through the running program's "next scene" intent, asking
+// again while its catalogue is still loading.
+inline bool poseNextScene(std::chrono::milliseconds timeout = std::chrono::seconds(90))
+{
+    return waitUntil(
+        [] {
+            Running next(program(QStringLiteral("Morivane/morivane")),
+                         {QStringLiteral("--intent"), QStringLiteral("next-wallpaper")});
+            return next.finish(std::chrono::seconds(30)) && next.process.exitCode() == 0;
+        },
+        timeout);
+}

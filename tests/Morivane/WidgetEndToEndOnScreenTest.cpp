@@ -39,9 +39,10 @@ TEST(WidgetEndToEnd, ThePlayButtonTogglesTheMixerAndTheWidgetRedrawsWithinTwoSec
     writeJson(config + QStringLiteral("/MorivaneWidget.json"),
               {{QStringLiteral("medium"), QJsonObject{{QStringLiteral("x"), place.x()}, {QStringLiteral("y"), place.y()}}}});
 
-    // a first run: the application poses a first scene by itself; started
-    // as at login, it opens no window over the widget
+    // started as at login, it opens no window over the widget; a scene is
+    // posed through its intent
     Running app(program(QStringLiteral("Morivane/morivane")), {QStringLiteral("--login-item")});
+    ASSERT_TRUE(poseNextScene()) << "no scene was posed";
     std::optional<WidgetSnapshot> snapshot;
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -95,8 +96,9 @@ TEST(SplashEndToEnd, TheAmbianceWaitsForTheSplashThatASecondStartEnds)
     const QString settings = settingsPath();
     writeJson(settings, {{QStringLiteral("catalogBaseURL"), site.catalogBaseUrl()}});
     {
-        // a first run poses a scene by itself
+        // a first run, whose scene is posed through the intent
         Running first(program(QStringLiteral("Morivane/morivane")), {});
+        ASSERT_TRUE(poseNextScene()) << "no scene was posed";
         ASSERT_TRUE(waitUntil(
             [&] {
                 const auto snapshot = WidgetSnapshot::load();

@@ -5,7 +5,8 @@ import Morivane.UI
 // One choice of the interface's appearance: a window miniature and its name.
 AbstractButton {
     id: root
-    required property SettingsModel model
+    // any model with a writable "appearance": the settings page's or the onboarding's
+    required property QtObject model
     property string tag
     property string label
     property Component preview: null

@@ -16,19 +16,7 @@ Row {
     property Component lightSketch: Component { WindowSketch { dark: false } }
     property Component darkSketch: Component { WindowSketch { dark: true } }
     // "Auto": the light window on the left half, the dark one on the right
-    property Component splitSketch: Component {
-        Item {
-            id: split
-            WindowSketch { anchors.fill: parent; dark: false }
-            Item {
-                x: split.width / 2
-                width: split.width - x
-                height: split.height
-                clip: true
-                WindowSketch { x: -parent.x; width: split.width; height: split.height; dark: true }
-            }
-        }
-    }
+    property Component splitSketch: Component { SplitWindowSketch {} }
     // a key cap showing its text
     property Component keyCap: Component { KeyCap {} }
 

@@ -52,7 +52,20 @@ QtObject {
     }
     // The first-run onboarding's sheet; it closes itself by setting
     // `AppServices.host.showOnboarding` to false.
-    readonly property Component onboarding: null
+    readonly property Component onboarding: Component {
+        OnboardingView {
+            model: OnboardingModel {
+                catalog: AppServices.catalog
+                wallpaper: AppServices.wallpaper
+                startup: AppServices.startup
+                notifications: AppServices.notifications
+                mixer: AppServices.mixer
+                appearanceService: Theme.appearance
+                clock: InterfaceClock
+            }
+            onDismiss: AppServices.host.showOnboarding = false
+        }
+    }
 
     function page(kind) {
         return [home, browse, ambiance, mine, settings, screens, schedule][kind]

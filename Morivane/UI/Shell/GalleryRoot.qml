@@ -47,11 +47,15 @@ Item {
         pageLoader.show(galleryState.pageKind)
         unfocus.start()
     }
-    // no control holds the keyboard when the window opens
+    // no control holds the keyboard when the window opens, unless a modal
+    // sheet (the first-run one) opened with it
     Timer {
         id: unfocus
         interval: 200
-        onTriggered: root.forceActiveFocus()
+        onTriggered: {
+            if (!AppServices.host.gallerySheetOpen)
+                root.forceActiveFocus()
+        }
     }
 
     // What lies under the page changes seldom (the backdrop's sky, the

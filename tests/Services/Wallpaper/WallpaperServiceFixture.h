@@ -92,8 +92,9 @@ protected:
     // The application starting again: the next `engine()` reads the settings anew.
     void restart() { m_engine.reset(); }
 
-    // Serves the catalogue of `entries` and loads it; every still is put on disk.
-    void loadCatalog(const QJsonArray &entries)
+    // Serves the catalogue of `entries` and loads it; every still is put on
+    // disk unless the test puts its own there.
+    void loadCatalog(const QJsonArray &entries, bool placeholderStills = true)
     {
         if (server.port() == 0) {
             EXPECT_TRUE(server.start());
@@ -104,8 +105,10 @@ protected:
         Defaults::standard().set(ContentAddress::settingKey(), base);
         await(catalog.load());
         EXPECT_EQ(catalog.pieces().size(), entries.size()) << qPrintable(catalog.lastError().value_or(QString()));
-        for (const auto &piece : catalog.pieces())
-            writeFile(piece.still.toLocalFile(), QByteArray(10, 'x')); // the size the catalogue gives
+        for (const auto &piece : catalog.pieces()) {
+            if (placeholderStills)
+                writeFile(piece.still.toLocalFile(), QByteArray(10, 'x')); // the size the catalogue gives
+        }
     }
 
     QHash<QString, ScreenState> storedStates() const
