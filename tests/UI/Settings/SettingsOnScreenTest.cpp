@@ -88,8 +88,8 @@ TEST_F(SettingsOnScreen, ThePageItsDrawerGuideAndDialogsInBothSchemes)
     EXPECT_TRUE(reclaimable->isVisible());
     EXPECT_NEAR(gauge->width() / reclaimable->width(), 3.0, 0.2);
 
-    for (const QString scheme : {QStringLiteral("light"), QStringLiteral("dark")}) {
-        m->setAppearance(scheme);
+    for (const QString &scheme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        defaults.set(QStringLiteral("appearance"), scheme);
         spin(600ms);
         save(QStringLiteral("settings-page-") + scheme);
 
@@ -101,7 +101,7 @@ TEST_F(SettingsOnScreen, ThePageItsDrawerGuideAndDialogsInBothSchemes)
         save(QStringLiteral("settings-guide-") + scheme);
         m->setProperty("showSaverPopover", false);
 
-        for (const QString name : {QStringLiteral("resetDialog"), QStringLiteral("purgeSoundsDialog"), QStringLiteral("purgeScenesDialog")}) {
+        for (const QString &name : {QStringLiteral("resetDialog"), QStringLiteral("purgeSoundsDialog"), QStringLiteral("purgeScenesDialog")}) {
             auto *popup = dialog(name);
             ASSERT_NE(popup, nullptr) << name.toStdString();
             QMetaObject::invokeMethod(popup, "open");
