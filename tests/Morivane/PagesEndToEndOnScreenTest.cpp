@@ -3,10 +3,12 @@
 #include "RootWindow.h"
 #include "SinkRecording.h"
 #include "XWindows.h"
+#include "RecordingNotificationServer.h"
 
 #include <QDirIterator>
 #include <QImage>
 #include <QJsonArray>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <limits>
@@ -99,7 +101,7 @@ QMultiMap<QString, QImage> pictures(const QString &folder, const QString &scene,
     QDirIterator files(folder, {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
-        if (path.contains(QStringLiteral("/scenes/") + scene + QLatin1Char('/')) && path.contains(part))
+        if (path.contains(QStringLiteral("/files/") + scene + QLatin1Char('/')) && path.contains(part))
             found.insert(QFileInfo(path).completeBaseName(), QImage(path));
     }
     return found;
@@ -118,7 +120,7 @@ struct Gallery
     }
     QRect frame() const { return windows.geometry(window); }
     QImage grab() const { return windows.grab(window); }
-    void clickAt(QPoint inWindow) const { click(frame().topLeft() + inWindow); }
+    void clickAt(QPoint inWindow, uint8_t button = 1) const { click(frame().topLeft() + inWindow, button); }
     void save(const QString &name) const { grab().save(outputFolder() + QLatin1Char('/') + name + QStringLiteral(".png")); }
 };
 
@@ -465,4 +467,239 @@ TEST_F(PagesEndToEnd, TheDisplaysPagePosesOnOneDisplayByClickAndByDrop)
     spin(1s);
     EXPECT_FALSE(changed(half(true), left)) << "the left display changed";
     gallery.save(QStringLiteral("screens-dropped"));
+}
+
+// Two monitors side by side: a click on the second display's tile chooses
+// it; once that display is unplugged the first one is chosen, and plugging it
+// back keeps that choice.
+TEST_F(PagesEndToEnd, TheDisplaysPageChoosesATileByClickAndFollowsDisplaysThatComeAndGo)
+{
+    RandrMonitors randr;
+    ASSERT_TRUE(randr.setMonitor(QStringLiteral("LEFT"), {0, 0, 1920, 1080}, QStringLiteral("screen"), true));
+    ASSERT_TRUE(randr.setMonitor(QStringLiteral("RIGHT"), {1920, 0, 1920, 1080}, {}));
+    SampleSite site(QStringLiteral("displays-choice-content"));
+    ASSERT_TRUE(site.start());
+    writeJson(settingsPath(), userSettings(site.catalogBaseUrl()));
+    const QColor accent = accentColor(true);
+
+    Running app(program(QStringLiteral("Morivane/morivane")), {});
+    Gallery gallery;
+    ASSERT_TRUE(gallery.waitShown());
+    ASSERT_TRUE(route(QStringLiteral("morivane://page/screens")));
+    const QRect leftTile(264, 360, 360, 204);
+    const QRect rightTile(656, 360, 360, 204);
+    const QRect onlyTile(460, 360, 360, 204);
+    const auto chosen = [&](const QRect &tile) {
+        const QImage window = gallery.grab();
+        return colourCount(window, QRect(tile.left() - 2, tile.top() - 2, tile.width() + 4, 5), accent) > 200;
+    };
+    ASSERT_TRUE(waitUntil([&] { return chosen(leftTile) && !chosen(rightTile); }, 30s)) << "the main display is not chosen";
+
+    gallery.clickAt(rightTile.center());
+    EXPECT_TRUE(waitUntil([&] { return chosen(rightTile) && !chosen(leftTile); }, 10s))
+        << "a click on the second display's tile did not choose it";
+    gallery.save(QStringLiteral("screens-second-chosen"));
+
+    ASSERT_TRUE(randr.deleteMonitor(QStringLiteral("RIGHT")));
+    EXPECT_TRUE(waitUntil([&] { return chosen(onlyTile); }, 20s)) << "the remaining display is not chosen";
+    gallery.save(QStringLiteral("screens-unplugged"));
+
+    ASSERT_TRUE(randr.setMonitor(QStringLiteral("RIGHT"), {1920, 0, 1920, 1080}, {}));
+    EXPECT_TRUE(waitUntil([&] { return chosen(leftTile) && !chosen(rightTile); }, 20s))
+        << "plugging the display back did not keep the first one chosen";
+    gallery.save(QStringLiteral("screens-plugged-back"));
+}
+
+namespace {
+
+// How many files lie under `folder` and its sub-folders.
+int filesUnder(const QString &folder)
+{
+    int count = 0;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        files.next();
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+// Two monitors side by side, a catalogue scene on the desktop: a still made
+// here is imported through the open dialog (its path typed in), and posed
+// from its tile's menu on both displays.
+TEST_F(PagesEndToEnd, TheLibraryImportsThroughTheOpenDialogAndPosesTheImportOnBothDisplays)
+{
+    RandrMonitors randr;
+    ASSERT_TRUE(randr.setMonitor(QStringLiteral("LEFT"), {0, 0, 1920, 1080}, QStringLiteral("screen"), true));
+    ASSERT_TRUE(randr.setMonitor(QStringLiteral("RIGHT"), {1920, 0, 1920, 1080}, {}));
+    SampleSite site(QStringLiteral("library-content"));
+    ASSERT_TRUE(site.start());
+    writeJson(settingsPath(), userSettings(site.catalogBaseUrl()));
+    RootWindow root;
+    root.clear();
+
+    // the still, in a folder whose path can be typed key by key
+    const QString folder = QStringLiteral("/tmp/morivane-import-%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto removeFolder = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+    const QColor rose(0xC8, 0x2E, 0x8A);
+    QImage still(1920, 1080, QImage::Format_RGB32);
+    still.fill(rose);
+    const QString path = folder + QStringLiteral("/rose.png");
+    ASSERT_TRUE(still.save(path));
+    const QString imports = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Morivane/mes-fonds");
+    const auto halves = [&] {
+        const QImage picture = root.picture();
+        return picture.isNull() ? QList<QColor>()
+                                : QList<QColor>{picture.pixelColor(960, 540), picture.pixelColor(1920 + 960, 540)};
+    };
+
+    Running app(program(QStringLiteral("Morivane/morivane")), {});
+    Gallery gallery;
+    ASSERT_TRUE(gallery.waitShown());
+    // a catalogue scene first: the desktop's earlier pictures
+    Running next(program(QStringLiteral("Morivane/morivane")), {QStringLiteral("--intent"), QStringLiteral("next-wallpaper")});
+    ASSERT_TRUE(next.finish(90s));
+    ASSERT_EQ(next.process.exitCode(), 0);
+    ASSERT_TRUE(waitUntil([&] { return !root.picture().isNull(); }, 30s)) << "no scene on the desktop";
+    spin(2s);
+    const QImage before = root.picture();
+    ASSERT_FALSE(nearColor(before.pixelColor(960, 540), rose));
+
+    ASSERT_TRUE(route(QStringLiteral("morivane://page/mine")));
+    spin(2s);
+    gallery.save(QStringLiteral("mine-empty"));
+    // "Choisir des fichiers…" under the empty page's invitation
+    gallery.clickAt({552, 420});
+    spin(1500ms);
+    gallery.save(QStringLiteral("mine-dialog"));
+    // Qt's own dialog: Ctrl+L opens its path field, Return accepts the file typed there
+    movePointer(gallery.frame().center());
+    ASSERT_TRUE(pressKey(0x006c, kControl));
+    spin(500ms);
+    ASSERT_TRUE(typeText(path));
+    spin(300ms);
+    gallery.save(QStringLiteral("mine-dialog-path"));
+    ASSERT_TRUE(pressKey(kReturn));
+    EXPECT_TRUE(waitUntil([&] { return filesUnder(imports) > 0; }, 30s)) << "nothing was imported";
+    spin(2s);
+    gallery.save(QStringLiteral("mine-imported"));
+
+    // the tile's menu: "Mettre en fond d'écran" poses it on both displays
+    const QPoint tile(170, 300);
+    gallery.clickAt(tile, 3);
+    spin(800ms);
+    gallery.save(QStringLiteral("mine-tile-menu"));
+    gallery.clickAt(tile + QPoint(60, 18));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto now = halves();
+        return now.size() == 2 && nearColor(now[0], rose, 30) && nearColor(now[1], rose, 30);
+    }, 30s)) << "the import is not on both displays";
+    spin(1s);
+    gallery.save(QStringLiteral("mine-posed"));
+}
+
+// The settings page in the real program, a notification server on the
+// session's bus: the rotation alert shows as a switch at once; "Installer"
+// puts the screen saver program and its desktop entry under the temporary
+// home; "Rétablir les réglages" leaves the settings file in the reset state.
+TEST_F(PagesEndToEnd, TheSettingsPageInstallsTheSaverAndRestoresTheDefaults)
+{
+    RecordingNotificationServer notifications(QDBusConnection::sessionBus());
+    ASSERT_TRUE(notifications.start());
+    SampleSite site(QStringLiteral("settings-content"));
+    ASSERT_TRUE(site.start());
+    QJsonObject settings = userSettings(site.catalogBaseUrl());
+    const QJsonObject changed{{QStringLiteral("rotationMode"), QStringLiteral("interval")},
+                              {QStringLiteral("rotationPool"), QStringLiteral("category:forets")},
+                              {QStringLiteral("rotationHours"), 6},
+                              {QStringLiteral("animateLoops"), false},
+                              {QStringLiteral("pauseOnBattery"), false},
+                              {QStringLiteral("globalShortcuts"), false},
+                              {QStringLiteral("restoreOnLaunch"), false},
+                              {QStringLiteral("hideDockIcon"), true},
+                              {QStringLiteral("thumbSecond"), 2.5},
+                              {QStringLiteral("loopSpeed"), 0.5},
+                              {QStringLiteral("audio.musicVolume"), 0.2},
+                              {QStringLiteral("audio.soundsVolume"), 0.1},
+                              {QStringLiteral("audio.timerChime"), false},
+                              {QStringLiteral("miniPlayer.size"), QStringLiteral("large")},
+                              {QStringLiteral("miniPlayer.automatic"), false},
+                              {QStringLiteral("notify.downloadDone"), false},
+                              {QStringLiteral("autoplay"), false}};
+    for (auto it = changed.begin(); it != changed.end(); ++it)
+        settings.insert(it.key(), it.value());
+    writeJson(settingsPath(), settings);
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString saver = dataHome + QStringLiteral("/Morivane/saver/morivane-saver");
+    const QString entry = dataHome + QStringLiteral("/applications/screensavers/morivane-saver.desktop");
+    ASSERT_FALSE(QFileInfo::exists(saver));
+    const QColor accent = accentColor(true);
+
+    Running app(program(QStringLiteral("Morivane/morivane")), {});
+    Gallery gallery;
+    ASSERT_TRUE(gallery.waitShown());
+    // a scene on the desktop: its downloaded media are kept by a purge
+    Running next(program(QStringLiteral("Morivane/morivane")), {QStringLiteral("--intent"), QStringLiteral("next-wallpaper")});
+    ASSERT_TRUE(next.finish(90s));
+    ASSERT_EQ(next.process.exitCode(), 0);
+    ASSERT_TRUE(route(QStringLiteral("morivane://page/settings")));
+    // the storage gauge of the third column shows what stays in the accent
+    EXPECT_TRUE(waitUntil([&] { return colourCount(gallery.grab(), QRect(866, 596, 372, 7), accent) > 300; }, 20s))
+        << "the gauge shows no kept scene media";
+    gallery.save(QStringLiteral("settings-opened"));
+    // the alert row of the first column: its switch, on, not "Autoriser…"
+    EXPECT_TRUE(waitUntil([&] { return colourCount(gallery.grab(), QRect(370, 735, 50, 24), accent) > 150; }, 10s))
+        << "the rotation alert does not show as allowed";
+
+    gallery.clickAt({789, 570}); // "Installer"
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo(saver).isExecutable() && QFileInfo::exists(entry); }, 30s))
+        << "the screen saver was not installed";
+    spin(1s);
+    gallery.save(QStringLiteral("settings-saver-installed"));
+    QFile desktopEntry(entry);
+    ASSERT_TRUE(desktopEntry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(desktopEntry.readAll().contains(saver.toUtf8())) << "the entry does not start the installed program";
+    ASSERT_TRUE(pressKey(0xff1b)); // Escape closes the guide
+    spin(800ms);
+
+    gallery.clickAt({1214, 370}); // "Rétablir…"
+    spin(1s);
+    gallery.save(QStringLiteral("settings-reset-dialog"));
+    gallery.clickAt({737, 459}); // "Rétablir les réglages"
+    const QJsonObject reset{{QStringLiteral("appearance"), QStringLiteral("system")},
+                            {QStringLiteral("restoreOnLaunch"), true},
+                            {QStringLiteral("globalShortcuts"), true},
+                            {QStringLiteral("animateLoops"), true},
+                            {QStringLiteral("pauseOnBattery"), true},
+                            {QStringLiteral("audio.timerChime"), true},
+                            {QStringLiteral("miniPlayer.automatic"), true},
+                            {QStringLiteral("notify.downloadDone"), true},
+                            {QStringLiteral("hideDockIcon"), false},
+                            {QStringLiteral("rotationMode"), QStringLiteral("off")},
+                            {QStringLiteral("rotationPool"), QStringLiteral("all")},
+                            {QStringLiteral("rotationHours"), 3},
+                            {QStringLiteral("audio.musicVolume"), 0.5},
+                            {QStringLiteral("audio.soundsVolume"), 0.7},
+                            {QStringLiteral("miniPlayer.size"), QStringLiteral("normal")},
+                            {QStringLiteral("autoplay"), false}};
+    QStringList differing;
+    const bool stored = waitUntil([&] {
+        const QJsonObject now = readSettings();
+        differing.clear();
+        for (auto it = reset.begin(); it != reset.end(); ++it) {
+            if (now.value(it.key()) != it.value())
+                differing << it.key();
+        }
+        for (const auto *gone : {"thumbSecond", "loopSpeed"}) {
+            if (now.contains(QLatin1String(gone)))
+                differing << QLatin1String(gone);
+        }
+        return differing.isEmpty();
+    }, 20s);
+    spin(1s);
+    gallery.save(QStringLiteral("settings-reset"));
+    EXPECT_TRUE(stored) << "not reset: " << differing.join(QStringLiteral(", ")).toStdString();
 }

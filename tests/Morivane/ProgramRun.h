@@ -78,16 +78,17 @@ inline void movePointer(QPoint to)
     xcb_disconnect(c);
 }
 
-inline void click(QPoint at)
+// A click of `button` (1: left, 3: right).
+inline void click(QPoint at, uint8_t button = 1)
 {
     using namespace std::chrono_literals;
     movePointer(at);
     spin(80ms);
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(c);
     spin(40ms);
-    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     xcb_disconnect(c);
 }
@@ -127,6 +128,20 @@ inline bool pressKey(xcb_keysym_t keysym, xcb_keysym_t modifier = 0)
     }
     xcb_disconnect(c);
     return found;
+}
+
+// Types `text` key by key; only characters typed without a modifier in the
+// server's keymap (lower-case letters, digits, "/", ".", "-"). False when one
+// has no key.
+inline bool typeText(const QString &text)
+{
+    using namespace std::chrono_literals;
+    for (const QChar ch : text) {
+        if (ch.unicode() > 0x7e || ch.isUpper() || !pressKey(xcb_keysym_t(ch.unicode())))
+            return false;
+        spin(20ms);
+    }
+    return true;
 }
 
 // The interface's accent colour in the light or the dark look.

@@ -6,9 +6,12 @@
 #include "Services/Audio/AudioLibrary.h"
 #include "Services/Catalog/Catalog.h"
 #include "QtPrinters.h"
+#include "Services/Catalog/CacheManager.h"
 #include "Services/Catalog/ContentAddress.h"
+#include "Platform/Testing/TestFileManager.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -86,6 +89,25 @@ TEST(SampleCatalog, TheStoreLoadsEverySceneAndEveryMediaFileArrivesVerified)
     ASSERT_FALSE(failure) << failure->message().toStdString();
     for (const auto &local : locals)
         EXPECT_TRUE(QFile::exists(local.toLocalFile())) << local.toLocalFile().toStdString();
+
+    // the settings page's measure of the scene media sees every downloaded
+    // file, and a purge keeping one still frees all the others
+    qint64 total = 0;
+    for (const auto &entry : files)
+        total += entry.value(QStringLiteral("bytes")).toInteger();
+    Platform::Testing::TestFileManager fileManager;
+    CacheManager cacheManager(fileManager);
+    await(cacheManager.refresh({}));
+    EXPECT_EQ(cacheManager.usage().bytes, total);
+    EXPECT_EQ(cacheManager.usage().reclaimable, total);
+    const QUrl kept = catalog.pieces().first().still;
+    const qint64 keptBytes = QFileInfo(kept.toLocalFile()).size();
+    ASSERT_GT(keptBytes, 0);
+    await(cacheManager.purge({kept}));
+    EXPECT_EQ(cacheManager.usage().bytes, keptBytes);
+    EXPECT_EQ(cacheManager.usage().reclaimable, 0);
+    EXPECT_TRUE(QFile::exists(kept.toLocalFile()));
+    EXPECT_TRUE(QFile::exists(cache + QStringLiteral("/catalog.json"))) << "the catalogue copy is not scene media";
 
     // the sound library over the same server: every sound and track arrives verified
     AudioLibrary library(&catalog.downloader());

@@ -219,7 +219,9 @@ struct SceneSpec
     int loopFrames = 2 * kFps;
     std::optional<QJsonObject> ambiance;
 
-    QString dir() const { return QStringLiteral("scenes/") + id; }
+    // under "files/", as the content host lays its scene media out: the
+    // application keeps downloaded scene media under its own "catalog/files"
+    QString dir() const { return QStringLiteral("files/") + id; }
     QString stillPath() const
     {
         return stillIsSeriesFrame ? dir() + QStringLiteral("/moments/jour.jpg") : dir() + QStringLiteral("/still.jpg");

@@ -88,7 +88,7 @@ public:
     bool hasBackdrop() const;
     QString chosen() const { return m_chosen.value_or(QString()); }
     // Makes the display with that identifier the chosen one.
-    void choose(const QString &identifier);
+    Q_INVOKABLE void choose(const QString &identifier);
     QVariantList tiles() const;
 
     bool hasChosenScreen() const { return chosenScreen().has_value(); }

@@ -21,8 +21,10 @@ Popup {
     contentItem: Column {
         spacing: 10
         Row {
+            width: parent.width
             spacing: 8
             Icon {
+                id: sparkles
                 anchors.verticalCenter: parent.verticalCenter
                 visible: known
                 name: "sparkles"
@@ -30,8 +32,12 @@ Popup {
                 color: Theme.colors.accentInk
             }
             Column {
+                // the rest of the row: the long folder path wraps instead of leaving the popup
+                width: parent.width - (sparkles.visible ? sparkles.width + parent.spacing : 0)
                 spacing: 1
                 Text {
+                    width: parent.width
+                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                     text: qsTr("Économiseur animé & Écran verrouillé du système")
                     textFormat: Text.PlainText
                     font.family: Theme.fonts.body.family
@@ -40,6 +46,8 @@ Popup {
                     color: Theme.colors.ink
                 }
                 Text {
+                    width: parent.width
+                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                     text: qsTr("Programme morivane-saver installé dans ~/.local/share/Morivane/saver/")
                     textFormat: Text.PlainText
                     font.family: Theme.fonts.label.family

@@ -122,8 +122,11 @@ Row {
                 SaverGuide {
                     id: guide
                     model: root.model
-                    y: saverButton.height + 6
+                    // above its row: the panel sits at the window's bottom,
+                    // and below it the guide's end fell outside the window
+                    y: -height - 6
                     x: saverButton.width - width
+                    margins: 8
                     visible: root.model.showSaverPopover
                     onClosed: root.model.showSaverPopover = false
                 }

@@ -69,6 +69,7 @@ Item {
             font.weight: Theme.fonts.pageTitle.weight
             font.letterSpacing: -0.6
             color: Theme.colors.overImage
+            TextShadow { shadow: Theme.overImageShadowWide }
         }
         Text {
             objectName: "heroSummary"
@@ -80,6 +81,7 @@ Item {
             font.family: Theme.fonts.body.family
             font.pixelSize: Theme.fonts.body.pixelSize
             color: Theme.colors.overImageMuted
+            TextShadow { shadow: Theme.overImageShadowWide }
         }
     }
 

@@ -5,7 +5,11 @@ import Morivane.UI
 Item {
     id: root
     required property SettingsModel model
-    readonly property var widths: model.gauge(width)
+    // the sizes are read here so that the widths follow each new measure
+    readonly property var widths: {
+        model.totalBytes; model.keptBytes; model.reclaimableBytes
+        return model.gauge(width)
+    }
     height: 6
 
     Rectangle {
