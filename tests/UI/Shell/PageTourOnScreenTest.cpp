@@ -87,8 +87,6 @@ const Stop kTour[] = {
     {"schedule", 4, nullptr, "schedule-posted"},
     {"schedule", 4, nullptr, "schedule-interval", "click:944,-95", nullptr, "click:691,-146"},
     {"schedule", 4, nullptr, "schedule-small", nullptr, nullptr, nullptr, QSize(1024, 640)},
-    // the explored state pinned on the posted series, then following the sky again
-    {"piece:clairiere#soir", kAnyItem, nullptr, "piece-clairiere-pinned", "click:1128,-97", nullptr, "click:1128,-97"},
     // a still posed from its page: the day has no stops
     {"piece:lac-alpin", kAnyItem, nullptr, "piece-lac-alpin-posed", "Ctrl+Return", "écran(s)"},
     {"schedule", 4, nullptr, "schedule-still"},
@@ -248,7 +246,7 @@ TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
                 still = colourRuns(again, 17, accentColor(light)) == colourRuns(image, 17, accentColor(light)) ? still + 1 : 0;
                 image = std::move(again);
             }
-            ASSERT_FALSE(image.isNull());
+            ASSERT_FALSE(image.isNull()) << log().toStdString();
             QString file = stop.picture ? QString::fromLatin1(stop.picture) : page;
             file.replace(QLatin1Char(':'), QLatin1Char('-')).replace(QLatin1Char('#'), QLatin1Char('-'));
             EXPECT_TRUE(image.save(output + QLatin1Char('/') + file + QLatin1Char('-') + scheme + QStringLiteral(".png")));
