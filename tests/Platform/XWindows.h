@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QRect>
+#include <QSize>
 
 #include <xcb/xcb.h>
 
@@ -74,6 +75,14 @@ public:
                     std::min<size_t>(size_t(image.sizeInBytes()), size_t(xcb_get_image_data_length(reply))));
         std::free(reply);
         return image;
+    }
+
+    // What a window manager does when the user drags the window's corner.
+    void resize(xcb_window_t w, QSize size) const
+    {
+        const uint32_t values[] = {uint32_t(size.width()), uint32_t(size.height())};
+        xcb_configure_window(m_c, w, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+        xcb_flush(m_c);
     }
 
     // What the window manager's close button does.

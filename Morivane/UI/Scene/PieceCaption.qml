@@ -22,7 +22,10 @@ Item {
     readonly property alias model: model
     readonly property alias sound: sound
 
-    implicitWidth: Math.min(720, Math.max(top.implicitWidth, titleBlock.implicitWidth, actionBlock.implicitWidth))
+    // the title asks for its one-line width: bound to the row's, it would
+    // only ever ask for the room the other lines leave it
+    implicitWidth: Math.min(720, Math.max(top.implicitWidth, titleBlock.implicitWidth, actionBlock.implicitWidth,
+                                          titleText.implicitWidth + titleRow.badgesWidth))
     implicitHeight: titleBlock.y + titleBlock.height + 16 + actionBlock.height
 
     PieceCaptionModel {
@@ -106,6 +109,7 @@ Item {
             readonly property real badgesWidth: (livingBadge.visible ? livingBadge.width + spacing : 0)
                                                 + (loopBadge.visible ? loopBadge.width + spacing : 0)
             Text {
+                id: titleText
                 objectName: "captionTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, titleRow.width - titleRow.badgesWidth)

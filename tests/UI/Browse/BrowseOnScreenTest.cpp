@@ -127,17 +127,24 @@ protected:
         return item != nullptr;
     }
     // waits for the cards' pictures and the cascade, then saves the window
-    // in the light and the dark look
-    void save(const QString &name, std::chrono::milliseconds settle = 1500ms)
+    // in the light and the dark look; a state the page tour cannot reach in
+    // the real program goes with the tour's pictures too, as "browse-<tour>"
+    void save(const QString &name, std::chrono::milliseconds settle = 1500ms, const QString &tour = {})
     {
         spin(settle);
         const QString out = qEnvironmentVariable("MORIVANE_BUILD_DIR") + QStringLiteral("/test-output/browse");
+        const QString pages = qEnvironmentVariable("MORIVANE_BUILD_DIR") + QStringLiteral("/test-output/pages");
         QDir().mkpath(out);
+        QDir().mkpath(pages);
         for (const char *scheme : {"light", "dark"}) {
             appearance->setSetting(QString::fromLatin1(scheme));
             spin(300ms);
-            EXPECT_TRUE(window->grabWindow().save(out + QLatin1Char('/') + name + QLatin1Char('-') + QLatin1String(scheme)
-                                                  + QStringLiteral(".png")));
+            const QImage image = window->grabWindow();
+            EXPECT_TRUE(image.save(out + QLatin1Char('/') + name + QLatin1Char('-') + QLatin1String(scheme) + QStringLiteral(".png")));
+            if (!tour.isEmpty()) {
+                EXPECT_TRUE(image.save(pages + QStringLiteral("/browse-") + tour + QLatin1Char('-') + QLatin1String(scheme)
+                                       + QStringLiteral(".png")));
+            }
         }
         appearance->setSetting(QStringLiteral("light"));
         spin(100ms);
@@ -182,7 +189,7 @@ TEST_F(BrowseOnScreen, TheWholeCatalogueAndAShelfAndACategory)
     EXPECT_TRUE(shown(item(QStringLiteral("studio.quai-lofi"))));
     save(QStringLiteral("animated"));
     scrollToEnd();
-    save(QStringLiteral("animated-studio"), 600ms);
+    save(QStringLiteral("animated-studio"), 600ms, QStringLiteral("studio"));
 
     // the category menu: Japon, narrowed to the loops
     scrollToTop();
@@ -356,7 +363,7 @@ TEST_F(BrowseOnScreen, EmptyFavouritesAndTheCatalogueStates)
     catalog.setTimeout(3s);
     auto loading = catalog.load();
     ASSERT_TRUE(waitUntil([&] { return shown(item(QStringLiteral("loadingGrid"))); }));
-    save(QStringLiteral("loading"), 400ms);
+    save(QStringLiteral("loading"), 400ms, QStringLiteral("loading"));
     await(std::move(loading));
 
     // the load failed with nothing to show: the error, even while searching

@@ -122,6 +122,23 @@ protected:
         EXPECT_TRUE(window->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
+    // A state the page tour cannot reach in the real program, with the
+    // tour's pictures in both looks, as "home-<name>-<look>".
+    void saveForTour(const QString &name)
+    {
+        const auto folder = qEnvironmentVariable("MORIVANE_BUILD_DIR") + QStringLiteral("/test-output/pages");
+        QDir().mkpath(folder);
+        for (const char *scheme : {"light", "dark"}) {
+            defaults.set(QStringLiteral("appearance"), QString::fromLatin1(scheme));
+            spin(300ms);
+            EXPECT_EQ(theme->isLight(), QLatin1String(scheme) == QLatin1String("light"));
+            EXPECT_TRUE(window->grabWindow().save(folder + QStringLiteral("/home-") + name + QLatin1Char('-')
+                                                  + QLatin1String(scheme) + QStringLiteral(".png")));
+        }
+        defaults.set(QStringLiteral("appearance"), QStringLiteral("light"));
+        spin(100ms);
+    }
+
     QQuickWindow *window = nullptr;
     GalleryState *state = nullptr;
     QQuickItem *view = nullptr;
@@ -267,6 +284,7 @@ TEST_F(HomeOnScreen, TheUnavailableCatalogue)
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("homeUnavailable"))->isVisible(); }));
     spin(600ms);
     save(QStringLiteral("home-unavailable"));
+    saveForTour(QStringLiteral("unavailable"));
 
     // a load that runs with no scene yet: the skeleton
     server.reply(QStringLiteral("/v2/catalog.json"), {200, {}, "application/json", LoopbackHttpServer::Behaviour::NeverAnswer});
@@ -274,6 +292,7 @@ TEST_F(HomeOnScreen, TheUnavailableCatalogue)
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("homeSkeleton"))->isVisible(); }));
     spin(300ms);
     save(QStringLiteral("home-loading"));
+    saveForTour(QStringLiteral("loading"));
     Q_UNUSED(loading)
 }
 

@@ -120,6 +120,10 @@ TEST_F(MiniPlayerViewOnScreenTest, TheThreeSizesDrawnDarkInALightApplication)
         EXPECT_TRUE(layout->isVisible());
         const QImage shot = shotOfPanel();
         saveShot(shot, QStringLiteral("mini-player-%1.png").arg(MiniPlayerControl::rawValue(c.size)));
+        // with the page tour's pictures too, as the light application shows it
+        const auto pages = qEnvironmentVariable("MORIVANE_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/test-output/pages");
+        ASSERT_TRUE(QDir().mkpath(pages));
+        EXPECT_TRUE(shot.save(pages + QStringLiteral("/mini-player-%1-light.png").arg(MiniPlayerControl::rawValue(c.size))));
         // dark whatever the application's look: the middle of the panel is
         // far from the light page around it
         const QColor middle = shot.pixelColor(shot.width() / 2, shot.height() / 2);

@@ -1,5 +1,6 @@
 #include "PanelFixture.h"
 
+#include "Foundation/AppLanguage.h"
 #include "UI/Design/KeyText.h"
 
 #include <QSignalSpy>
@@ -219,6 +220,23 @@ TEST_F(PanelModelTest, TheTimerValueOffForAFocusCycleAndForASleepTimer)
     EXPECT_EQ(m.timerValue(), QStringLiteral("Focus · 25 min"));
     h.mixer->setTimer(SleepTimer::h2);
     EXPECT_EQ(m.timerValue(), QStringLiteral("120 min"));
+}
+
+// The panel's own texts in English when the interface is.
+TEST_F(PanelModelTest, EnglishTexts)
+{
+    auto &m = model();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    AppLanguage::updateTranslations();
+    const QString title = m.title();
+    const QString timer = m.timerValue();
+    const QString music = m.musicLine();
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    AppLanguage::updateTranslations();
+
+    EXPECT_EQ(title, QStringLiteral("No wallpaper set"));
+    EXPECT_EQ(timer, QStringLiteral("Off"));
+    EXPECT_EQ(music, QStringLiteral("No music"));
 }
 
 TEST_F(PanelModelTest, TheSaveRowSuggestsTrimsSavesAndKeepsTheFormWhenTheMixEmptied)

@@ -36,8 +36,13 @@ protected:
             qEnvironmentVariable("MORIVANE_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/test-output/scene");
         ASSERT_TRUE(QDir().mkpath(folder));
         const auto file = folder + u'/' + name + QStringLiteral(".png");
-        ASSERT_TRUE(grab().save(file));
+        const QImage image = grab();
+        ASSERT_TRUE(image.save(file));
         std::cout << "try-on bar: " << file.toStdString() << std::endl;
+        // with the page tour's pictures too: the bar is dark in either look
+        const auto pages = qEnvironmentVariable("MORIVANE_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/test-output/pages");
+        ASSERT_TRUE(QDir().mkpath(pages));
+        EXPECT_TRUE(image.save(pages + u'/' + name + QStringLiteral(".png")));
     }
     void seconds(int count)
     {

@@ -1,5 +1,6 @@
 #include "UI/Shell/MenuModel.h"
 
+#include "Foundation/AppLanguage.h"
 #include "Services/System/UpdaterService.h"
 #include "Model/Notice.h"
 #include "Services/Audio/AudioMixer.h"
@@ -86,6 +87,25 @@ TEST_F(MenuModelTest, TheMenusAndTheirItemsInOrder)
     }
     // no mini player yet: no item for it
     EXPECT_TRUE(item(QStringLiteral("ambiance.miniPlayer")).isEmpty());
+}
+
+// The menus read English when the interface does.
+TEST_F(MenuModelTest, EnglishTitles)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    AppLanguage::updateTranslations();
+    QStringList menus;
+    for (const QVariant &m : menu->menus())
+        menus.append(m.toMap().value(QStringLiteral("title")).toString());
+    const QStringList items{title(QStringLiteral("page.browse")), title(QStringLiteral("page.favorites")),
+                            title(QStringLiteral("page.screens")), title(QStringLiteral("scene.bareDesktop")),
+                            title(QStringLiteral("ambiance.toggle"))};
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    AppLanguage::updateTranslations();
+
+    EXPECT_EQ(menus, (QStringList{"View", "Scene", "Ambiance", "Help", "Settings…", "Quit Morivane"}));
+    EXPECT_EQ(items, (QStringList{"All scenes", "Favourites", "My displays", "Artwork mode (hide the desktop icons)",
+                                  "Listen"}));
 }
 
 TEST_F(MenuModelTest, SceneItemsFollowTheEngineAndTheCatalogue)

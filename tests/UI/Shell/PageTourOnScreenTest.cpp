@@ -9,6 +9,7 @@
 #include "../../Morivane/ProgramRun.h"
 
 #include <QDir>
+#include <QHash>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,6 +42,16 @@ struct Stop
     // the picture's name when it is not the page's
     const char *intent = nullptr;
     const char *picture = nullptr;
+    // what a user then does on the page, with the pointer over it: keys
+    // ("Right", "Ctrl+Return"), clicks ("click:<x>,<y>" from the window's top
+    // left, negative from its right or bottom edge), separated by spaces; a line of
+    // the program's log that this leads to; and what puts the page back after
+    // the picture
+    const char *input = nullptr;
+    const char *awaited = nullptr;
+    const char *undo = nullptr;
+    // the window's size for this stop, its former size back afterwards
+    QSize size = {};
 };
 const Stop kTour[] = {
     {"home", 0},
@@ -65,7 +76,49 @@ const Stop kTour[] = {
     {"piece:baie-vagues", kAnyItem},
     // home with a posted scene: the next of the rotation's pool, the sample series
     {"home", 0, "next-wallpaper", "home-posted"},
+    // stepped to the next scene of the shelf (once the search that the
+    // search link opened is left), then the scene alone
+    {"home", 0, nullptr, "home-focus", "Escape Right", nullptr, "Escape"},
+    {"home", kAnyItem, nullptr, "home-contemplation", "Right Space", nullptr, "Escape Escape"},
+    // the browse page on a category chosen in its menu ("Montagnes")
+    {"browse", 1, nullptr, "browse-category", "click:1047,181 click:1071,274"},
+    // the day of the posted series; its rotation every few hours, and back
+    // to none; in the smallest window
+    {"schedule", 4, nullptr, "schedule-posted"},
+    {"schedule", 4, nullptr, "schedule-interval", "click:944,-95", nullptr, "click:691,-146"},
+    {"schedule", 4, nullptr, "schedule-small", nullptr, nullptr, nullptr, QSize(1024, 640)},
+    // a still posed from its page: the day has no stops
+    {"piece:lac-alpin", kAnyItem, nullptr, "piece-lac-alpin-posed", "Ctrl+Return", "écran(s)"},
+    {"schedule", 4, nullptr, "schedule-still"},
 };
+
+// Does what a stop's input or undo says over the window: keys with the
+// pointer inside it (with no window manager the keys go to the window under
+// the pointer), and clicks.
+void act(const QRect &frame, const char *input)
+{
+    static const QHash<QString, xcb_keysym_t> keys = {
+        {QStringLiteral("Right"), 0xff53}, {QStringLiteral("Left"), 0xff51},  {QStringLiteral("Space"), 0x20},
+        {QStringLiteral("Escape"), 0xff1b}, {QStringLiteral("Return"), 0xff0d}, {QStringLiteral("Ctrl"), 0xffe3},
+    };
+    movePointer(frame.topLeft() + QPoint(frame.width() / 2, frame.height() / 3));
+    spin(300ms);
+    for (const QString &step : QString::fromLatin1(input).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (step.startsWith(QStringLiteral("click:"))) {
+            const auto xy = step.mid(6).split(QLatin1Char(','));
+            ASSERT_EQ(xy.size(), 2) << step.toStdString();
+            const int x = xy[0].toInt(), y = xy[1].toInt();
+            click(frame.topLeft() + QPoint(x < 0 ? frame.width() + x : x, y < 0 ? frame.height() + y : y));
+            spin(500ms);
+            continue;
+        }
+        const auto parts = step.split(QLatin1Char('+'));
+        ASSERT_TRUE(keys.contains(parts.last())) << step.toStdString();
+        const xcb_keysym_t modifier = parts.size() > 1 ? keys.value(parts.first()) : 0;
+        ASSERT_TRUE(pressKey(keys.value(parts.last()), modifier)) << step.toStdString();
+        spin(400ms);
+    }
+}
 
 QString program()
 {
@@ -184,6 +237,21 @@ TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
             spin(700ms);
             const xcb_window_t window = gallery();
             ASSERT_NE(window, xcb_window_t(XCB_NONE));
+            const QSize former = windows.geometry(window).size();
+            if (stop.size.isValid()) {
+                windows.resize(window, stop.size);
+                ASSERT_TRUE(waitUntil([&] { return windows.geometry(window).size() == stop.size; }));
+                spin(800ms);
+            }
+            if (stop.input) {
+                const QString awaited = QString::fromUtf8(stop.awaited ? stop.awaited : "");
+                const auto before = log().count(awaited);
+                act(windows.geometry(window), stop.input);
+                if (stop.awaited) {
+                    ASSERT_TRUE(waitUntil([&] { return log().count(awaited) > before; }, 60s)) << log().toStdString();
+                }
+                spin(900ms);
+            }
             // a page that takes long to build holds the menu's highlight back
             // on a busy machine: the picture is taken once it has settled
             QImage image = windows.grab(window);
@@ -193,10 +261,16 @@ TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
                 still = colourRuns(again, 17, accentColor(light)) == colourRuns(image, 17, accentColor(light)) ? still + 1 : 0;
                 image = std::move(again);
             }
-            ASSERT_FALSE(image.isNull());
+            ASSERT_FALSE(image.isNull()) << log().toStdString();
             QString file = stop.picture ? QString::fromLatin1(stop.picture) : page;
             file.replace(QLatin1Char(':'), QLatin1Char('-')).replace(QLatin1Char('#'), QLatin1Char('-'));
             EXPECT_TRUE(image.save(output + QLatin1Char('/') + file + QLatin1Char('-') + scheme + QStringLiteral(".png")));
+            if (stop.undo)
+                act(windows.geometry(window), stop.undo);
+            if (stop.size.isValid()) {
+                windows.resize(window, former);
+                ASSERT_TRUE(waitUntil([&] { return windows.geometry(window).size() == former; }));
+            }
 
             // the chosen item wears the accent, and only it
             if (stop.chosenItem == kAnyItem)

@@ -1,5 +1,8 @@
 #include "UI/Shell/TopMenuModel.h"
 
+#include "Foundation/AppLanguage.h"
+
+#include <QLocale>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -50,6 +53,18 @@ TEST_F(TopMenuModelTest, ItemsFollowTheDisplaysAndTheSearch)
     EXPECT_EQ(menu.entry(QStringLiteral("search")).value(QStringLiteral("title")), QStringLiteral("Rechercher (Ctrl+F)"));
     menu.openSearch();
     EXPECT_EQ(menu.entry(QStringLiteral("search")).value(QStringLiteral("kind")), QStringLiteral("search"));
+}
+
+TEST_F(TopMenuModelTest, EnglishTitles)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    AppLanguage::updateTranslations();
+    QStringList titles;
+    for (const auto *id : {"home", "browse", "mine", "schedule", "search", "settings"})
+        titles.append(menu.entry(QString::fromLatin1(id)).value(QStringLiteral("title")).toString());
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    AppLanguage::updateTranslations();
+    EXPECT_EQ(titles, (QStringList{"Home", "Scenes", "My wallpapers", "Your day", "Search (Ctrl+F)", "Settings"}));
 }
 
 TEST_F(TopMenuModelTest, TheChosenItemFollowsThePageAndTheSearch)
