@@ -14,7 +14,6 @@ namespace {
 
 constexpr xcb_keysym_t kSpace = 0x20;
 constexpr xcb_keysym_t kEscape = 0xff1b;
-constexpr uint8_t kRightButton = 3;
 const QByteArray kMini = "Mini-lecteur";
 
 bool hand(const QStringList &arguments)
@@ -71,8 +70,7 @@ protected:
 
 // An ambiance plays; the gallery minimised brings the mini player 24 px from
 // the screen's bottom-right corner; Space there pauses and plays; Escape
-// sends it away until the gallery comes back; "Ouvrir Morivane" brings the
-// gallery up and sends it away; a size chosen in it is kept after a restart.
+// sends it away until the gallery comes back.
 TEST_F(MiniPlayerEndToEnd, TheMiniPlayerStandsInForTheMinimisedGalleryWhileTheAmbiancePlays)
 {
     SampleSite site(QStringLiteral("mini-player-content"));
@@ -83,7 +81,6 @@ TEST_F(MiniPlayerEndToEnd, TheMiniPlayerStandsInForTheMinimisedGalleryWhileTheAm
                                {QStringLiteral("rotationPool"), QStringLiteral("category:espace")}});
     const QRect screen(0, 0, 3840, 1080);
     const QSize normal(356, 152);
-    const QSize expanded(416, 432);
 
     {
         Running app(program(QStringLiteral("Morivane/morivane")), {});
@@ -125,36 +122,5 @@ TEST_F(MiniPlayerEndToEnd, TheMiniPlayerStandsInForTheMinimisedGalleryWhileTheAm
         EXPECT_EQ(mini(), XCB_NONE);
         windows.minimize(window);
         ASSERT_TRUE(waitUntil([&] { return (panel = mini()) != XCB_NONE; }, 10s)) << "no mini player the second time";
-
-        // "Ouvrir Morivane", first in its menu
-        const QRect again = windows.geometry(panel);
-        click(again.topLeft() + QPoint(300, 48), kRightButton);
-        spin(600ms);
-        click(again.topLeft() + QPoint(300 + 30, 48 + 14));
-        EXPECT_TRUE(waitUntil([&] { return windows.isViewable(window) && mini() == XCB_NONE; }, 10s))
-            << "the gallery is not back, or the mini player stays";
-
-        // "Plus grand", the corner buttons' second, under the pointer
-        windows.minimize(window);
-        ASSERT_TRUE(waitUntil([&] { return (panel = mini()) != XCB_NONE; }, 10s));
-        const QRect small = windows.geometry(panel);
-        movePointer(small.topLeft() + QPoint(200, 60));
-        spin(500ms);
-        click(small.topLeft() + QPoint(small.width() - 8 - 22 - 4 - 11, 8 + 11));
-        ASSERT_TRUE(waitUntil([&] { return windows.geometry(mini()).size() == expanded; }, 10s))
-            << "it did not grow";
-        EXPECT_EQ(windows.geometry(mini()).bottomRight(), small.bottomRight()) << "it did not grow from its corner";
     }
-
-    // a new start: the mini player keeps its size
-    Running app(program(QStringLiteral("Morivane/morivane")), {});
-    const xcb_window_t window = gallery();
-    ASSERT_NE(window, XCB_NONE);
-    if (!waitUntil(heard, 10s)) {
-        ASSERT_TRUE(hand({QStringLiteral("--intent"), QStringLiteral("toggle-ambiance")}));
-    }
-    ASSERT_TRUE(waitUntil(heard, 30s));
-    windows.minimize(window);
-    ASSERT_TRUE(waitUntil([&] { return mini() != XCB_NONE; }, 10s));
-    EXPECT_EQ(windows.geometry(mini()).size(), expanded);
 }

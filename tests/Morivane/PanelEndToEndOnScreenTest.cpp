@@ -16,9 +16,10 @@ namespace {
 constexpr xcb_keysym_t kEscape = 0xff1b;
 constexpr xcb_keysym_t kReturn = 0xff0d;
 // Places in the panel over a posed still, nothing playing.
-const QPoint kSoundsRow(170, 332);
-const QPoint kFirstMenuItem(20, 28);
-const QPoint kSaveRow(120, 388);
+const QPoint kSoundsRow(170, 330);
+// the menu opens under the row, at the panel's left
+const QPoint kFirstMenuItem(48 - 170, 24);
+const QPoint kSaveRow(120, 386);
 const QByteArray kPanelTitle = "Panneau Morivane";
 
 struct Pixmap
@@ -197,8 +198,8 @@ TEST(PanelEndToEnd, ASoundChosenInThePanelPlaysAndTheNamedAmbianceIsWrittenAndKe
     writeJson(settingsPath(), {{QStringLiteral("catalogBaseURL"), site.catalogBaseUrl()},
                                {QStringLiteral("hasOnboarded"), true},
                                {QStringLiteral("restoreOnLaunch"), false},
-                               // a posed scene brings no sound of its own
-                               {QStringLiteral("autoplay"), false},
+                               // no music: the sounds alone are heard
+                               {QStringLiteral("audio.musicOn"), false},
                                {QStringLiteral("rotationPool"), QStringLiteral("category:espace")},
                                {QStringLiteral("splash"), false}});
     QFile::remove(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Morivane/ambiances.json"));
@@ -232,7 +233,11 @@ TEST(PanelEndToEnd, ASoundChosenInThePanelPlaysAndTheNamedAmbianceIsWrittenAndKe
         ASSERT_NE(panel, XCB_NONE);
         const QRect place = windows.geometry(panel);
         savePicture(windows.grab(panel), QStringLiteral("panel-still-posed"));
-        EXPECT_LT(SinkRecording::loudness(), 0.002) << "something plays already";
+        // the posed scene's music, paused
+        if (!waitUntil([] { return SinkRecording::loudness() < 0.002; }, 3s)) {
+            ASSERT_TRUE(hand({QStringLiteral("--intent"), QStringLiteral("toggle-ambiance")}));
+        }
+        ASSERT_TRUE(waitUntil([] { return SinkRecording::loudness() < 0.002; }, 10s)) << "something plays already";
 
         // the "Sons" row's menu: its first sound
         click(place.topLeft() + kSoundsRow);

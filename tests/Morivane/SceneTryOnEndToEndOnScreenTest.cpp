@@ -183,8 +183,7 @@ TEST_F(SceneTryOnEndToEnd, ATryOnShowsTheSceneAndRevenirOrTheEndOfTheProgramPuts
         << "the desktop shows " << desktopShows(root, pictures).first.toStdString();
     ASSERT_TRUE(waitUntil(barShown, 10s)) << "no try-on bar";
     spin(1s);
-    windows.grabScreen(kBar).save(outputFolder() + QStringLiteral("/try-on-bar.png"));
-
+    windows.grab(windows.findAt(kBar)).save(outputFolder() + QStringLiteral("/try-on-bar.png"));
     // "Revenir", the first of the bar's two buttons on its right
     click(kBar.topLeft() + QPoint(400, 36));
     EXPECT_TRUE(waitUntil(isBefore, 30s)) << "the desktop shows " << desktopShows(root, pictures).first.toStdString();
