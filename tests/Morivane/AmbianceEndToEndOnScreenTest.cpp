@@ -98,15 +98,6 @@ QList<int> accentRuns(const QImage &image, int y, QColor accent)
     return runs;
 }
 
-QJsonArray savedAmbiances()
-{
-    QFile file(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Morivane/ambiances.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const auto document = QJsonDocument::fromJson(file.readAll());
-    return document.isArray() ? document.array() : document.object().value(QStringLiteral("ambiances")).toArray();
-}
-
 bool holdsName(const QJsonArray &ambiances, const QString &name)
 {
     for (const auto &a : ambiances)

@@ -1,5 +1,6 @@
 #include "ProgramRun.h"
 #include "RootWindow.h"
+#include "SinkRecording.h"
 #include "StatusNotifierWatcherStandIn.h"
 #include "XWindows.h"
 
@@ -13,6 +14,12 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr xcb_keysym_t kEscape = 0xff1b;
+constexpr xcb_keysym_t kReturn = 0xff0d;
+// Places in the panel over a posed still, nothing playing.
+const QPoint kSoundsRow(170, 330);
+// the menu opens under the row, at the panel's left
+const QPoint kFirstMenuItem(48 - 170, 24);
+const QPoint kSaveRow(120, 386);
 const QByteArray kPanelTitle = "Panneau Morivane";
 
 struct Pixmap
@@ -147,4 +154,117 @@ TEST(PanelEndToEnd, TheTrayIconOpensThePanelAndWithoutAHostTheCommandDoes)
     ASSERT_TRUE(waitUntil([&] { return (panel = windows.find(kPanelTitle, 300)) != XCB_NONE; }, 20s));
     place = windows.geometry(panel);
     EXPECT_TRUE(place.left() <= pointer.x() && pointer.x() <= place.right()) << place.x() << "," << place.y();
+}
+
+namespace {
+
+bool holdsName(const QJsonArray &ambiances, const QString &name)
+{
+    for (const auto &a : ambiances) {
+        if (a.toObject().value(QStringLiteral("name")).toString().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString idOf(const QJsonArray &ambiances, const QString &name)
+{
+    for (const auto &a : ambiances) {
+        if (a.toObject().value(QStringLiteral("name")).toString().compare(name, Qt::CaseInsensitive) == 0)
+            return a.toObject().value(QStringLiteral("id")).toString();
+    }
+    return {};
+}
+
+void savePicture(const QImage &image, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("MORIVANE_BUILD_DIR") + QStringLiteral("/test-output/end-to-end");
+    QDir().mkpath(folder);
+    image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+// On the real panel over the sample content, a still posed: a sound chosen
+// in the "Sons" menu plays on the session's sink, and the ambiance named in
+// the save row and confirmed with Return is written to "ambiances.json",
+// which a new start keeps and plays.
+TEST(PanelEndToEnd, ASoundChosenInThePanelPlaysAndTheNamedAmbianceIsWrittenAndKept)
+{
+    qputenv("LANGUAGE", "fr");
+    qputenv("LANG", "fr_FR.UTF-8");
+    SampleSite site(QStringLiteral("panel-sound-content"));
+    ASSERT_TRUE(site.start());
+    writeJson(settingsPath(), {{QStringLiteral("catalogBaseURL"), site.catalogBaseUrl()},
+                               {QStringLiteral("hasOnboarded"), true},
+                               {QStringLiteral("restoreOnLaunch"), false},
+                               // no music: the sounds alone are heard
+                               {QStringLiteral("audio.musicOn"), false},
+                               {QStringLiteral("rotationPool"), QStringLiteral("category:espace")},
+                               {QStringLiteral("splash"), false}});
+    QFile::remove(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Morivane/ambiances.json"));
+    StatusNotifierWatcherStandIn watcher;
+    ASSERT_TRUE(watcher.start());
+    XWindows windows;
+    const QPoint icon(900, 12);
+    const auto openPanel = [&] {
+        movePointer(icon);
+        spin(200ms);
+        activate(watcher.items.first(), icon);
+        xcb_window_t panel = XCB_NONE;
+        waitUntil([&] { return (panel = windows.find(kPanelTitle, 300)) != XCB_NONE; }, 20s);
+        spin(1500ms);
+        return panel;
+    };
+    const auto hand = [](const QStringList &arguments) {
+        Running second(program(QStringLiteral("Morivane/morivane")), arguments);
+        return second.finish(90s) && second.process.exitCode() == 0;
+    };
+    const auto heard = [] { return SinkRecording::loudness() > 0.005; };
+    QString saved;
+
+    {
+        Running app(program(QStringLiteral("Morivane/morivane")), {QStringLiteral("--login-item")});
+        ASSERT_TRUE(waitUntil([&] { return !watcher.items.isEmpty(); }, 60s)) << "no item registered";
+        // once the catalogue has come
+        ASSERT_TRUE(waitUntil([&] { return hand({QStringLiteral("--intent"), QStringLiteral("next-wallpaper")}); }, 60s));
+        ASSERT_TRUE(waitUntil([&] { return !RootWindow().picture().isNull(); }, 60s)) << "nothing was posed";
+        const xcb_window_t panel = openPanel();
+        ASSERT_NE(panel, XCB_NONE);
+        const QRect place = windows.geometry(panel);
+        savePicture(windows.grab(panel), QStringLiteral("panel-still-posed"));
+        // the posed scene's music, paused
+        if (!waitUntil([] { return SinkRecording::loudness() < 0.002; }, 3s)) {
+            ASSERT_TRUE(hand({QStringLiteral("--intent"), QStringLiteral("toggle-ambiance")}));
+        }
+        ASSERT_TRUE(waitUntil([] { return SinkRecording::loudness() < 0.002; }, 10s)) << "something plays already";
+
+        // the "Sons" row's menu: its first sound
+        click(place.topLeft() + kSoundsRow);
+        spin(800ms);
+        savePicture(windows.grabScreen(place.adjusted(-200, 0, 400, 200)), QStringLiteral("panel-sounds-menu"));
+        click(place.topLeft() + kSoundsRow + kFirstMenuItem);
+        EXPECT_TRUE(waitUntil(heard, 20s)) << "the chosen sound is not heard";
+
+        // "Enregistrer l'ambiance actuelle…", a name, Return
+        click(place.topLeft() + kSaveRow);
+        spin(500ms);
+        for (const xcb_keysym_t key : {0x73, 0x6f, 0x69, 0x72}) // "soir"
+            ASSERT_TRUE(pressKey(key));
+        savePicture(windows.grab(panel), QStringLiteral("panel-sound-naming"));
+        ASSERT_TRUE(pressKey(kReturn));
+        EXPECT_TRUE(waitUntil([&] { return holdsName(savedAmbiances(), QStringLiteral("soir")); }, 10s))
+            << "nothing written";
+        saved = idOf(savedAmbiances(), QStringLiteral("soir"));
+    }
+    ASSERT_FALSE(saved.isEmpty());
+
+    // a new start keeps it, and plays it on request
+    Running app(program(QStringLiteral("Morivane/morivane")), {QStringLiteral("--login-item")});
+    ASSERT_TRUE(waitUntil([&] { return !watcher.items.isEmpty(); }, 60s));
+    spin(2s);
+    EXPECT_TRUE(waitUntil([&] { return SinkRecording::loudness() < 0.002; }, 10s));
+    ASSERT_TRUE(hand({QStringLiteral("--intent"), QStringLiteral("play-ambiance"), saved}));
+    EXPECT_TRUE(waitUntil(heard, 20s)) << "the saved ambiance is not heard";
+    EXPECT_EQ(idOf(savedAmbiances(), QStringLiteral("soir")), saved);
 }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QImage>
@@ -22,6 +23,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -43,6 +45,16 @@ inline void writeJson(const QString &path, const QJsonObject &object)
 inline QString settingsPath()
 {
     return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Morivane/Morivane.json");
+}
+
+// The ambiances the user saved, as the program keeps them.
+inline QJsonArray savedAmbiances()
+{
+    QFile file(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Morivane/ambiances.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const auto document = QJsonDocument::fromJson(file.readAll());
+    return document.isArray() ? document.array() : document.object().value(QStringLiteral("ambiances")).toArray();
 }
 
 // The sample content written into a folder of the test and served on loopback.
@@ -78,7 +90,7 @@ inline void movePointer(QPoint to)
     xcb_disconnect(c);
 }
 
-// A click of `button` (1: left, 3: right).
+// A click of the pointer's `button` (1: left, 3: right) at `at`.
 inline void click(QPoint at, uint8_t button = 1)
 {
     using namespace std::chrono_literals;
@@ -188,6 +200,35 @@ inline int colourCount(const QImage &image, const QRect &area, QColor colour)
             count += nearColor(image.pixelColor(x, y), colour) ? 1 : 0;
     }
     return count;
+}
+
+// How far apart two pictures of one size are: the mean difference of their
+// pixels' channels, summed.
+inline double pictureDistance(const QImage &a, const QImage &b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue());
+        }
+    }
+    return sum / std::max(1, a.width() * a.height());
+}
+
+// A picture as the program draws it in `size`: filling it, cropped, never stretched.
+inline QImage filledPicture(const QImage &picture, QSize size)
+{
+    const QImage scaled = picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2, size.width(),
+                       size.height());
+}
+
+// A small grid of a picture's colours, for comparing pictures of any size.
+inline QImage coarsePicture(const QImage &image)
+{
+    return image.scaled(24, 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // A started program that is ended at the end of the test.

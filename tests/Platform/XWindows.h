@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 // The top-level window of that title on the test display, read back whole.
 class XWindows
@@ -23,20 +25,11 @@ public:
     ~XWindows() { xcb_disconnect(m_c); }
 
     // The mapped top-level window named `title` that is at least `minimum`
-    // and at most `maximum` wide.
+    // and at most `maximum` wide; under a window manager, among its clients.
     xcb_window_t find(const QByteArray &title, int minimum, int maximum = 1 << 16) const
     {
-        xcb_window_t found = XCB_NONE;
-        auto *tree = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr);
-        if (!tree)
-            return found;
-        const auto *children = xcb_query_tree_children(tree);
-        for (int i = 0; i < xcb_query_tree_children_length(tree) && found == XCB_NONE; ++i) {
-            const xcb_window_t w = children[i];
-            auto *attributes = xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, w), nullptr);
-            const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-            std::free(attributes);
-            if (!viewable)
+        for (const xcb_window_t w : topLevels()) {
+            if (!isViewable(w))
                 continue;
             auto *name = xcb_get_property_reply(
                 m_c, xcb_get_property(m_c, false, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 256), nullptr);
@@ -46,19 +39,80 @@ public:
             std::free(name);
             const int width = geometry(w).width();
             if (text == title && width >= minimum && width <= maximum)
-                found = w;
+                return w;
         }
-        std::free(tree);
-        return found;
+        return XCB_NONE;
     }
 
+    // The mapped top-level window that lies exactly at `place`, whatever its title.
+    xcb_window_t findAt(const QRect &place) const
+    {
+        for (const xcb_window_t w : topLevels()) {
+            if (isViewable(w) && geometry(w) == place)
+                return w;
+        }
+        return XCB_NONE;
+    }
+
+    // Whether the keyboard goes to `w` now.
+    bool hasKeyboard(xcb_window_t w) const
+    {
+        auto *reply = xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr);
+        const bool has = reply && reply->focus == w;
+        std::free(reply);
+        return has;
+    }
+
+    bool isViewable(xcb_window_t w) const
+    {
+        auto *attributes = xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, w), nullptr);
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        return viewable;
+    }
+
+    // Whether a window manager runs on the display.
+    bool hasWindowManager() const
+    {
+        auto *reply = xcb_get_property_reply(
+            m_c, xcb_get_property(m_c, 0, m_root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+        const xcb_window_t check = reply && xcb_get_property_value_length(reply) >= 4
+                                       ? *static_cast<const xcb_window_t *>(xcb_get_property_value(reply))
+                                       : XCB_NONE;
+        std::free(reply);
+        // a window manager that ended leaves the property behind, not its window
+        auto *g = check ? xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, check), nullptr) : nullptr;
+        std::free(g);
+        return g != nullptr;
+    }
+
+    // What a window manager's minimise button does.
+    void minimize(xcb_window_t w) const
+    {
+        constexpr uint32_t iconic = 3;
+        sendToRoot(w, atom("WM_CHANGE_STATE"), {iconic, 0});
+    }
+
+    // What a task bar does to bring a window up: the window manager maps,
+    // raises and focuses it.
+    void activate(xcb_window_t w) const
+    {
+        constexpr uint32_t fromPager = 2;
+        sendToRoot(w, atom("_NET_ACTIVE_WINDOW"), {fromPager, XCB_CURRENT_TIME});
+    }
+
+    // Where the window is on the display, whatever frame holds it.
     QRect geometry(xcb_window_t w) const
     {
         auto *g = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, w), nullptr);
         if (!g)
             return {};
-        const QRect r(g->x, g->y, g->width, g->height);
+        QRect r(g->x, g->y, g->width, g->height);
         std::free(g);
+        if (auto *t = xcb_translate_coordinates_reply(m_c, xcb_translate_coordinates(m_c, w, m_root, 0, 0), nullptr)) {
+            r.moveTo(t->dst_x, t->dst_y);
+            std::free(t);
+        }
         return r;
     }
 
@@ -85,15 +139,26 @@ public:
         xcb_flush(m_c);
     }
 
+    // What the display shows in `area`, windows and popups included.
+    QImage grabScreen(const QRect &area) const
+    {
+        auto *reply = xcb_get_image_reply(m_c,
+                                          xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, int16_t(area.x()),
+                                                        int16_t(area.y()), uint16_t(area.width()),
+                                                        uint16_t(area.height()), ~0u),
+                                          nullptr);
+        if (!reply)
+            return {};
+        QImage image(area.size(), QImage::Format_RGB32);
+        std::memcpy(image.bits(), xcb_get_image_data(reply),
+                    std::min<size_t>(size_t(image.sizeInBytes()), size_t(xcb_get_image_data_length(reply))));
+        std::free(reply);
+        return image;
+    }
+
     // What the window manager's close button does.
     void askToClose(xcb_window_t w) const
     {
-        const auto atom = [&](const char *name) {
-            auto *reply = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, false, uint16_t(strlen(name)), name), nullptr);
-            const xcb_atom_t a = reply ? reply->atom : XCB_NONE;
-            std::free(reply);
-            return a;
-        };
         xcb_client_message_event_t event{};
         event.response_type = XCB_CLIENT_MESSAGE;
         event.format = 32;
@@ -106,6 +171,50 @@ public:
     }
 
 private:
+    xcb_atom_t atom(const char *name) const
+    {
+        auto *reply = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, false, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return a;
+    }
+
+    // The root's children, then the windows a window manager manages
+    // (which it puts in frames of its own).
+    QList<xcb_window_t> topLevels() const
+    {
+        QList<xcb_window_t> out;
+        if (auto *tree = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr)) {
+            const auto *children = xcb_query_tree_children(tree);
+            for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+                out.append(children[i]);
+            std::free(tree);
+        }
+        if (auto *list = xcb_get_property_reply(
+                m_c, xcb_get_property(m_c, false, m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 1024), nullptr)) {
+            const auto *ids = static_cast<const xcb_window_t *>(xcb_get_property_value(list));
+            for (int i = 0; i < xcb_get_property_value_length(list) / 4; ++i)
+                out.append(ids[i]);
+            std::free(list);
+        }
+        return out;
+    }
+
+    void sendToRoot(xcb_window_t w, xcb_atom_t type, std::initializer_list<uint32_t> data) const
+    {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = w;
+        event.type = type;
+        int i = 0;
+        for (const uint32_t v : data)
+            event.data.data32[i++] = v;
+        xcb_send_event(m_c, false, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&event));
+        xcb_flush(m_c);
+    }
+
     xcb_connection_t *m_c;
     xcb_window_t m_root;
 };

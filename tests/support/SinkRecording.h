@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -64,6 +69,18 @@ inline std::vector<float> soundingStretch(const std::vector<float> &heard, float
     first = (first + trim) & ~size_t(1);
     last = (last - trim) & ~size_t(1);
     return std::vector<float>(heard.begin() + qsizetype(first), heard.begin() + qsizetype(last));
+}
+
+// How loud the sink plays for `length` from now: the root mean square of the samples.
+inline double loudness(std::chrono::milliseconds length = std::chrono::seconds(1))
+{
+    Recording recording;
+    QTest::qWait(int(length.count()));
+    const auto heard = recording.stop();
+    double sum = 0;
+    for (const float v : heard)
+        sum += double(v) * v;
+    return std::sqrt(sum / double(std::max<size_t>(heard.size(), 1)));
 }
 
 } // namespace SinkRecording

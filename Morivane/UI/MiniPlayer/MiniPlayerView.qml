@@ -6,7 +6,8 @@ import Morivane.UI
 // dimensions, anchored at the top-right of whatever holds it, over the
 // scene's blurred artwork under dark glass with 19 px corners. Always dark,
 // whatever the application's look. A press where no control is tells
-// `dragPressed`, so that the window can move.
+// `dragPressed` (the window takes the keyboard), and moving the pointer on
+// from there `dragMoved`, so that the window can move.
 Item {
     id: root
     property QtObject mini
@@ -17,6 +18,7 @@ Item {
     readonly property MiniPlayerModel model: model_
     readonly property bool hovering: hover.hovered
     signal dragPressed()
+    signal dragMoved()
 
     Environment.interfaceClaire: false
     implicitWidth: model_.panelWidth
@@ -77,7 +79,24 @@ Item {
             objectName: "miniDragArea"
             anchors.fill: parent
             acceptedButtons: Qt.LeftButton
-            onPressed: root.dragPressed()
+            // the window manager's move starts only once the pointer moves:
+            // started on a plain click, it outlives the release and swallows
+            // the keys meant for the panel
+            property point pressedAt
+            property bool moving: false
+            onPressed: (mouse) => {
+                pressedAt = Qt.point(mouse.x, mouse.y)
+                moving = false
+                root.dragPressed()
+            }
+            onPositionChanged: (mouse) => {
+                if (!pressed || moving)
+                    return
+                if (Math.abs(mouse.x - pressedAt.x) + Math.abs(mouse.y - pressedAt.y) >= 3) {
+                    moving = true
+                    root.dragMoved()
+                }
+            }
         }
 
         Loader {

@@ -27,8 +27,10 @@ void QuickMiniPlayerWindow::create(const QRect &frame)
     m_window->setTitle(tr("Mini-lecteur"));
     FloatingPanel::setFrame(*m_window, frame);
     m_window->installEventFilter(this);
-    if (auto *item = content())
-        QObject::connect(item, SIGNAL(dragPressed()), this, SLOT(startDrag()));
+    if (auto *item = content()) {
+        QObject::connect(item, SIGNAL(dragPressed()), this, SLOT(takeKeyboard()));
+        QObject::connect(item, SIGNAL(dragMoved()), this, SLOT(startMove()));
+    }
     connect(m_window.get(), &QWindow::xChanged, this, &MiniPlayerWindow::moved);
     connect(m_window.get(), &QWindow::yChanged, this, &MiniPlayerWindow::moved);
 }
@@ -118,13 +120,17 @@ QuickMiniPlayerWindow::Key QuickMiniPlayerWindow::keyAction(int key, Qt::Keyboar
     return Key::none;
 }
 
-void QuickMiniPlayerWindow::startDrag()
+void QuickMiniPlayerWindow::takeKeyboard()
 {
-    if (!m_window)
-        return;
     // from now on Space and Escape reach it
-    FloatingPanel::takeFocus(*m_window);
-    m_window->startSystemMove();
+    if (m_window)
+        FloatingPanel::takeFocus(*m_window);
+}
+
+void QuickMiniPlayerWindow::startMove()
+{
+    if (m_window)
+        m_window->startSystemMove();
 }
 
 bool QuickMiniPlayerWindow::eventFilter(QObject *watched, QEvent *event)

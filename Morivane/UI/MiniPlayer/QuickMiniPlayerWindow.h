@@ -45,7 +45,8 @@ public:
     static Key keyAction(int key, Qt::KeyboardModifiers modifiers);
 
 private Q_SLOTS:
-    void startDrag();
+    void takeKeyboard();
+    void startMove();
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;

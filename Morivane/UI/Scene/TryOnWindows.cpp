@@ -59,7 +59,10 @@ void TryOnWindows::showBar()
 
 void TryOnWindows::hideBar()
 {
-    if (m_bar)
-        m_bar->hide();
-    m_bar.reset();
+    if (!m_bar)
+        return;
+    m_bar->hide();
+    // "Revenir" and "Garder ce fond" end the try-on from the bar's own click
+    // handler: the window goes once that handler has returned
+    m_bar.release()->deleteLater();
 }

@@ -131,6 +131,7 @@ SETTINGS_SERVICE(CacheManager, m_cache, setCache)
 SETTINGS_SERVICE(AudioMixer, m_mixer, setMixer)
 SETTINGS_SERVICE(AudioLibrary, m_library, setLibrary)
 SETTINGS_SERVICE(PageNavigation, m_navigator, setNavigator)
+SETTINGS_SERVICE(MiniPlayerControl, m_mini, setMini)
 #undef SETTINGS_SERVICE
 
 void SettingsModel::setWallpaper(WallpaperService *wallpaper)
@@ -226,11 +227,16 @@ void SettingsModel::setPauseWhenMicInUse(bool on)
 }
 bool SettingsModel::miniPlayerAutomatic() const
 {
-    return setting(kMiniAutomatic, true);
+    return m_mini ? m_mini->automatic() : setting(kMiniAutomatic, true);
 }
+// The running mini player holds the switch: writing the key alone would
+// change it only at the next start.
 void SettingsModel::setMiniPlayerAutomatic(bool on)
 {
-    m_defaults.set(kMiniAutomatic, on);
+    if (m_mini)
+        m_mini->setAutomatic(on);
+    else
+        m_defaults.set(kMiniAutomatic, on);
 }
 
 void SettingsModel::setSaverInstalled(bool installed)
@@ -728,9 +734,11 @@ void SettingsModel::resetSettings()
         m_mixer->setTimerChime(true);
         m_mixer->setTimer(SleepTimer::off);
     }
-    // the mini player follows its two keys
-    m_defaults.set(kMiniAutomatic, true);
-    m_defaults.set(kMiniSize, QStringLiteral("normal"));
+    setMiniPlayerAutomatic(true);
+    if (m_mini)
+        m_mini->setSize(MiniPlayerControl::Size::normal);
+    // written even when the mini player already had that size
+    m_defaults.set(kMiniSize, MiniPlayerControl::rawValue(MiniPlayerControl::Size::normal));
 
     setPauseWhenMicInUse(true);
     if (m_wallpaper)

@@ -5,6 +5,7 @@
 #include "Services/Catalog/CacheManager.h"
 #include "Services/Catalog/Catalog.h"
 #include "Services/Sky/RotationService.h"
+#include "Services/System/MiniPlayerControl.h"
 #include "Services/System/NotificationService.h"
 #include "Services/System/PageNavigation.h"
 #include "Services/System/StartupService.h"
@@ -43,6 +44,7 @@ class SettingsModel : public QObject
     Q_PROPERTY(AudioMixer *mixer READ mixer WRITE setMixer NOTIFY servicesChanged)
     Q_PROPERTY(AudioLibrary *library READ library WRITE setLibrary NOTIFY servicesChanged)
     Q_PROPERTY(PageNavigation *navigator READ navigator WRITE setNavigator NOTIFY servicesChanged)
+    Q_PROPERTY(MiniPlayerControl *mini READ mini WRITE setMini NOTIFY servicesChanged)
     // The page is on screen: coming back to the application refreshes it.
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
@@ -154,6 +156,8 @@ public:
     void setLibrary(AudioLibrary *library);
     PageNavigation *navigator() const { return m_navigator; }
     void setNavigator(PageNavigation *navigator);
+    MiniPlayerControl *mini() const { return m_mini; }
+    void setMini(MiniPlayerControl *mini);
     bool shown() const { return m_shown; }
     void setShown(bool shown);
 
@@ -288,6 +292,7 @@ private:
     QPointer<AudioMixer> m_mixer;
     QPointer<AudioLibrary> m_library;
     QPointer<PageNavigation> m_navigator;
+    QPointer<MiniPlayerControl> m_mini;
     bool m_shown = false;
 
     bool m_showShortcutsAndCredits = false;

@@ -25,6 +25,7 @@ Item {
         mixer: AppServices.mixer
         library: AppServices.audioLibrary
         navigator: AppServices.navigator
+        mini: AppServices.mini
         shown: page.visible
     }
     Component.onCompleted: settings.appear()

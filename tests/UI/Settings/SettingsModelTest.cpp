@@ -1,6 +1,7 @@
 #include "UI/Settings/SettingsModel.h"
 #include "UI/Settings/SettingsStorage.h"
 
+#include "App/MiniPlayer.h"
 #include "Model/CapitalizedFirst.h"
 #include "Model/SleepTimer.h"
 #include "Services/Sky/WeatherService.h"
@@ -45,6 +46,7 @@ protected:
             m_model->setMixer(&app->mixer());
             m_model->setLibrary(&app->audioLibrary());
             m_model->setNavigator(&app->navigator());
+            m_model->setMini(&app->mini());
         }
         return *m_model;
     }
@@ -303,7 +305,8 @@ TEST_F(SettingsModelTest, ResetLeavesExactlyTheDefaultState)
     m.setGlobalShortcuts(false);
     m.setPauseWhenMicInUse(false);
     m.setMiniPlayerAutomatic(false);
-    defaults.set(QStringLiteral("miniPlayer.size"), QStringLiteral("large"));
+    EXPECT_FALSE(app->mini().automatic()) << "the running mini player follows the switch";
+    app->mini().setSize(MiniPlayerControl::Size::compact);
     defaults.set(QStringLiteral("thumbSecond"), 3);
     defaults.set(QStringLiteral("loopSpeed"), 2);
     defaults.set(QStringLiteral("audio.pauseOnLowBattery"), true);
@@ -350,6 +353,8 @@ TEST_F(SettingsModelTest, ResetLeavesExactlyTheDefaultState)
         EXPECT_TRUE(app->startup().isEnabled());
         // the running application follows
         EXPECT_EQ(app->mixer().timer(), SleepTimer::off);
+        EXPECT_TRUE(app->mini().automatic());
+        EXPECT_EQ(app->mini().size(), MiniPlayerControl::Size::normal);
         EXPECT_FALSE(app->wallpaper().weather()->override());
         EXPECT_FALSE(app->wallpaper().weather()->seasonOverride());
         ASSERT_TRUE(notice()) << run;
