@@ -13,8 +13,13 @@
 #
 # It fails when the program stops before it is asked to, does not end
 # cleanly, or when ThreadSanitizer reports anything, in the program or in a
-# command-line run. The logs stay in build-tsan-full/tsan-loop/. The same
-# seed gives the same sequence of commands.
+# command-line run. The sample content and the logs stay in
+# build-tsan-full/ (sample-content/, tsan-loop/). The same seed gives the
+# same sequence of commands.
+#
+# MORIVANE_LOOP_BUILD=<folder> drives the programs of a build that is
+# already there, sanitized or not, instead: nothing is built or written in
+# it (a plain build shows the crashes the loop provokes, not the races).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
@@ -23,18 +28,19 @@ minutes=${1:-10}
 seed=${2:-$(( $(date +%s) % 32768 ))}
 [[ $minutes =~ ^[0-9]+$ && $minutes -gt 0 ]] || { echo "usage: $0 [minutes] [seed]" >&2; exit 2; }
 [[ $seed =~ ^[0-9]+$ ]] || { echo "usage: $0 [minutes] [seed]" >&2; exit 2; }
-build=build-tsan-full
-logs="$here/$build/tsan-loop"
+build=$(realpath -m "${MORIVANE_LOOP_BUILD:-build-tsan-full}")
+content="$here/build-tsan-full/sample-content"
+logs="$here/build-tsan-full/tsan-loop"
 
 # Every report is printed; any report makes a program's exit status 66.
 export TSAN_OPTIONS="halt_on_error=0:exitcode=66:second_deadlock_stack=1:suppressions=$here/tools/tsan.supp"
 
 if [ -z "${MORIVANE_TSAN_LOOP_SESSION:-}" ]; then
-  jobs=${MORIVANE_JOBS:-3}
-  echo "== building morivane with the thread sanitizer in $build"
-  cmake -S . -B "$build" -G Ninja -DMORIVANE_SANITIZE=thread >/dev/null
-  cmake --build "$build" -j "$jobs" --target morivane morivane-sample-content morivane-sample-server
-  content="$here/$build/sample-content"
+  if [ -z "${MORIVANE_LOOP_BUILD:-}" ]; then
+    echo "== building morivane with the thread sanitizer in $build"
+    cmake -S . -B "$build" -G Ninja -DMORIVANE_SANITIZE=thread >/dev/null
+    cmake --build "$build" -j "${MORIVANE_JOBS:-3}" --target morivane morivane-sample-content morivane-sample-server
+  fi
   generator="$build/tools/sample-content/morivane-sample-content"
   if [ ! -s "$content/v2/catalog.json" ] || [ "$generator" -nt "$content/v2/catalog.json" ]; then
     echo "== generating the sample content"
@@ -51,7 +57,7 @@ fi
 data=$(mktemp -d "${TMPDIR:-/tmp}/morivane-tsan-loop-XXXXXX")
 export XDG_CONFIG_HOME="$data/config" XDG_DATA_HOME="$data/data" XDG_CACHE_HOME="$data/cache"
 unset QT_QPA_PLATFORM
-morivane="$here/$build/Morivane/morivane"
+morivane="$build/Morivane/morivane"
 snapshot="$XDG_DATA_HOME/K4XRQ7MZT9.com.corvalisstudio.morivane/widget.json"
 
 server_pid="" app_pid=""
@@ -66,7 +72,7 @@ finish() {
 trap finish EXIT
 
 portfile="$data/port"
-"$here/$build/tools/sample-content/morivane-sample-server" "$here/$build/sample-content" --port-file "$portfile" \
+"$build/tools/sample-content/morivane-sample-server" "$content" --port-file "$portfile" \
   >"$logs/server.log" 2>&1 &
 server_pid=$!
 for _ in $(seq 300); do [ -s "$portfile" ] && break; sleep 0.1; done
