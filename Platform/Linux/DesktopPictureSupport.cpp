@@ -1,6 +1,7 @@
 #include "DesktopPictureSupport.h"
 
 #include "PictureFile.h"
+#include "PoolRun.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -104,7 +105,7 @@ std::optional<QString> fileForDesktop(const QString &source, const QString &curr
 
 QFuture<Prepared> fileForDesktopOffThread(QString source, QString current, QString folder)
 {
-    return QtConcurrent::run(&workers(), [source = std::move(source), current = std::move(current),
+    return Platform::runOn(workers(), [source = std::move(source), current = std::move(current),
                                           folder = std::move(folder)] {
         Prepared prepared;
         prepared.path = fileForDesktop(source, current, folder, &prepared.error);
@@ -114,7 +115,7 @@ QFuture<Prepared> fileForDesktopOffThread(QString source, QString current, QStri
 
 QFuture<void> saveOffThread(DesktopPictureMemory memory, bool removeUnused)
 {
-    return QtConcurrent::run(&workers(), [memory = std::move(memory), removeUnused] {
+    return Platform::runOn(workers(), [memory = std::move(memory), removeUnused] {
         memory.save();
         if (removeUnused)
             memory.removeUnusedPictures();

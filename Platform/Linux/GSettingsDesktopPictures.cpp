@@ -2,6 +2,7 @@
 
 #include "DesktopPictureSupport.h"
 #include "PictureFile.h"
+#include "PoolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -403,7 +404,7 @@ QCoro::Task<DesktopPictures::SetResult> GSettingsDesktopPictures::setPicture(QUr
     const auto folder = plan.folder;
     const QString options = plan.allSame ? QStringLiteral("zoom") : QStringLiteral("spanned");
 
-    const auto making = QtConcurrent::run(&DesktopPictureSupport::workers(), [plan] { return makeFile(plan); });
+    const auto making = Platform::runOn(DesktopPictureSupport::workers(), [plan] { return makeFile(plan); });
     const auto made = co_await making;
     if (!made.path)
         co_return SetResult::refused(made.error);

@@ -3,6 +3,7 @@
 #include "DesktopPictureSupport.h"
 #include "PictureFile.h"
 #include "XcbReply.h"
+#include "PoolRun.h"
 
 #include <QImage>
 #include <QtConcurrent>
@@ -237,7 +238,7 @@ QCoro::Task<std::optional<QUrl>> X11RootDesktopPictures::currentPicture(DisplayI
     if (!entry || entry->area != DesktopPictureSupport::deviceArea(display))
         co_return std::nullopt;
     // what we remember holds only while the root still shows our pixmap
-    const auto checking = QtConcurrent::run(&DesktopPictureSupport::workers(), stillShown, m_displayName, entry->shown,
+    const auto checking = Platform::runOn(DesktopPictureSupport::workers(), stillShown, m_displayName, entry->shown,
                                             entry->area);
     const bool shown = co_await checking;
     if (!shown)
@@ -254,7 +255,7 @@ QCoro::Task<DesktopPictures::SetResult> X11RootDesktopPictures::setPicture(QUrl 
         co_return SetResult::refused(reason);
 
     const auto area = DesktopPictureSupport::deviceArea(display);
-    const auto publishing = QtConcurrent::run(&DesktopPictureSupport::workers(), publish, m_displayName,
+    const auto publishing = Platform::runOn(DesktopPictureSupport::workers(), publish, m_displayName,
                                               file.toLocalFile(), area);
     const auto published = co_await publishing;
     if (!published.error.isEmpty())

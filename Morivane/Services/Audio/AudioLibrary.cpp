@@ -6,6 +6,7 @@
 #include "Services/Catalog/Downloader.h"
 #include "Services/Catalog/NetworkReplyWait.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/PoolRun.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFile>
@@ -122,7 +123,7 @@ QCoro::Task<AudioLibrary::Outcome> AudioLibrary::fetch(QUrl root, QString langua
     if (root.isLocalFile()) {
         // g++ 12 destroys the temporaries of a co_await expression twice:
         // the future is made in a statement of its own.
-        auto reading = QtConcurrent::run(&WorkerPool::files(), readFile,
+        auto reading = Platform::runOn(WorkerPool::files(), readFile,
                                          ContentPath::appending(root, AudioCatalog::fileName()).toLocalFile());
         const auto read = co_await reading;
         if (!read.bytes)
@@ -155,7 +156,7 @@ QCoro::Task<AudioLibrary::Outcome> AudioLibrary::fetch(QUrl root, QString langua
         auto decoded = AudioCatalog::decode(bytes, language);
         if (decoded) {
             if (const auto path = cachedPath()) {
-                auto writing = QtConcurrent::run(&WorkerPool::files(), keepCopy, *path, bytes);
+                auto writing = Platform::runOn(WorkerPool::files(), keepCopy, *path, bytes);
                 co_await writing;
             }
             co_return Outcome{std::move(decoded).value(), std::nullopt};
@@ -166,7 +167,7 @@ QCoro::Task<AudioLibrary::Outcome> AudioLibrary::fetch(QUrl root, QString langua
     const auto path = cachedPath();
     if (!path)
         co_return Outcome{std::nullopt, Texts::tr("dossier du cache inaccessible.")};
-    auto reading = QtConcurrent::run(&WorkerPool::files(), readFile, *path);
+    auto reading = Platform::runOn(WorkerPool::files(), readFile, *path);
     const auto cached = co_await reading;
     if (!self)
         co_return gone;

@@ -8,6 +8,7 @@
 #include "Services/Audio/SoundVault.h"
 #include "Foundation/WorkerPool.h"
 #include "Platform/AudioFile.h"
+#include "Platform/PoolRun.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -231,7 +232,7 @@ void AudioMixer::setState(const QString &soundID, std::optional<SoundState> stat
 
 QCoro::Task<std::shared_ptr<const AudioBuffer>> AudioMixer::decode(QUrl file)
 {
-    auto decoding = QtConcurrent::run(&WorkerPool::files(), [vault = m_vault, path = file.toLocalFile()] {
+    auto decoding = Platform::runOn(WorkerPool::files(), [vault = m_vault, path = file.toLocalFile()] {
         std::shared_ptr<const AudioBuffer> none;
         const auto opened = vault.openFile(path);
         if (!opened.file)

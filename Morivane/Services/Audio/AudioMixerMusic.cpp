@@ -11,6 +11,7 @@
 #include "Services/Audio/SoundVault.h"
 #include "Services/Catalog/Downloader.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/PoolRun.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -123,7 +124,7 @@ QCoro::Task<std::optional<AudioMixer::OpenedMusic>> AudioMixer::openMusic(MusicT
     }
     // Only the first seconds are decoded here (and what lies before the start
     // position); the engine's feeder decodes the rest as the track plays.
-    auto opening = QtConcurrent::run(&WorkerPool::files(), [vault = m_vault, path = track.url.toLocalFile(),
+    auto opening = Platform::runOn(WorkerPool::files(), [vault = m_vault, path = track.url.toLocalFile(),
                                                              stated = track.seconds, seconds]() -> std::optional<OpenedMusic> {
         const auto opened = vault.openFile(path);
         if (!opened.file)

@@ -9,6 +9,7 @@
 #include "Services/Wallpaper/WallpaperService.h"
 #include "Services/Sky/WeatherService.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/PoolRun.h"
 
 #include <QImageReader>
 #include <QPointer>
@@ -104,7 +105,7 @@ QCoro::Task<> AudioSceneLink::loadArtwork(Piece piece)
     const auto file = co_await std::move(finding);
     if (!self || !file)
         co_return;
-    auto reading = QtConcurrent::run(&WorkerPool::images(), [path = file->toLocalFile()] {
+    auto reading = Platform::runOn(WorkerPool::images(), [path = file->toLocalFile()] {
         QImageReader reader(path);
         return !reader.read().isNull();
     });

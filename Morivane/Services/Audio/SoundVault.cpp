@@ -8,6 +8,7 @@
 #include "Shared/SharedPaths.h"
 
 #include "Platform/AudioFile.h"
+#include "Platform/PoolRun.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -108,7 +109,7 @@ SoundVault::Opened SoundVault::openFile(const QString &path) const
 
 QFuture<SoundVault::Opened> SoundVault::open(const QString &path) const
 {
-    return QtConcurrent::run(&WorkerPool::files(), [vault = *this, path] { return vault.openFile(path); });
+    return Platform::runOn(WorkerPool::files(), [vault = *this, path] { return vault.openFile(path); });
 }
 
 void SoundVault::purgeScratch() const

@@ -5,6 +5,7 @@
 #include "Platform/FileManager.h"
 #include "Services/Catalog/ByteCount.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/PoolRun.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -213,7 +214,7 @@ QCoro::Task<> CacheManager::refresh(QList<QUrl> keep)
     QPointer<CacheManager> self(this);
     setWorking(true);
     // named first: g++ 12 mishandles temporaries inside a co_await expression
-    auto scan = QtConcurrent::run(&WorkerPool::files(), measure, keptPaths(keep));
+    auto scan = Platform::runOn(WorkerPool::files(), measure, keptPaths(keep));
     const auto usage = co_await scan;
     if (!self)
         co_return;
@@ -225,7 +226,7 @@ QCoro::Task<> CacheManager::purge(QList<QUrl> keep)
 {
     QPointer<CacheManager> self(this);
     setWorking(true);
-    auto removal = QtConcurrent::run(&WorkerPool::files(), removeUnkept, keptPaths(keep));
+    auto removal = Platform::runOn(WorkerPool::files(), removeUnkept, keptPaths(keep));
     const auto freed = co_await removal;
     if (!self)
         co_return;

@@ -7,6 +7,7 @@
 #include "Services/Catalog/RemoteCatalogFetch.h"
 #include "Foundation/WorkerPool.h"
 #include "Version.h"
+#include "Platform/PoolRun.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFile>
@@ -171,7 +172,7 @@ QCoro::Task<> Catalog::showCachedCopy(quint64 generation)
 {
     QPointer<Catalog> self(this);
     const QString base = m_defaults.string(RemoteCatalog::cachedBaseKey()).value_or(QString());
-    auto reading = QtConcurrent::run(&WorkerPool::files(), readCachedCopy, base, AppLanguage::code());
+    auto reading = Platform::runOn(WorkerPool::files(), readCachedCopy, base, AppLanguage::code());
     auto cached = co_await reading;
     // A newer load publishes for itself.
     if (!self || !cached || generation != m_loadGeneration || !m_pieces.isEmpty())

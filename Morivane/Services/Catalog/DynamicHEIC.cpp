@@ -5,6 +5,7 @@
 #include "Platform/HeicWriter.h"
 #include "Services/Catalog/Thumbnails.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/PoolRun.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCryptographicHash>
@@ -175,7 +176,7 @@ Result buildNow(const Platform::HeicWriter &writer, const QString &key, const QL
 QCoro::Task<Result> build(const Platform::HeicWriter &writer, QString key, QList<Piece::Moment> frames,
                           QString folder, QSet<QUrl> keep)
 {
-    auto job = QtConcurrent::run(&WorkerPool::images(), [&writer, key, frames, folder, keep] {
+    auto job = Platform::runOn(WorkerPool::images(), [&writer, key, frames, folder, keep] {
         return buildNow(writer, key, frames, folder, keep);
     });
     co_return co_await job;

@@ -3,6 +3,7 @@
 #include "Foundation/Log.h"
 #include "Model/PartFile.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/PoolRun.h"
 
 #include <QCoro/QCoroFuture>
 #include <QMutex>
@@ -191,7 +192,7 @@ void HashingFileWriter::startWorker()
 {
     // The worker only reaches this object through a queued call, which Qt
     // drops if the object is gone; the destructor waits for it anyway.
-    m_worker = QtConcurrent::run(&WorkerPool::files(), [shared = m_shared, self = QPointer<HashingFileWriter>(this)] {
+    m_worker = Platform::runOn(WorkerPool::files(), [shared = m_shared, self = QPointer<HashingFileWriter>(this)] {
         const auto notify = [&] {
             QMetaObject::invokeMethod(self.data(), [self] {
                 if (self)
@@ -236,7 +237,7 @@ QCoro::Task<std::optional<QString>> HashingFileWriter::finish()
     if (!m_worker.isFinished())
         co_await m_worker;
     // g++ 12 mishandles temporaries inside a co_await expression: the future is named first.
-    auto closing = QtConcurrent::run(&WorkerPool::files(), [shared = m_shared]() -> std::optional<QString> {
+    auto closing = Platform::runOn(WorkerPool::files(), [shared = m_shared]() -> std::optional<QString> {
         bool ok = !shared->failed;
         if (::close(shared->fd) != 0)
             ok = false;

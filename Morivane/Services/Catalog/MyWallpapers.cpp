@@ -8,6 +8,7 @@
 #include "Platform/VideoFrames.h"
 #include "Services/Catalog/CacheManager.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/PoolRun.h"
 
 #include <QCollator>
 #include <QCoro/QCoroFuture>
@@ -251,7 +252,7 @@ QCoro::Task<MyWallpapers::ImportResult> MyWallpapers::importNow(QList<QUrl> file
             failures << name + QStringLiteral(" : ") + Texts::tr("dossier des imports indisponible");
             continue;
         }
-        auto job = QtConcurrent::run(&WorkerPool::files(), importOne, *root, url.toLocalFile(),
+        auto job = Platform::runOn(WorkerPool::files(), importOne, *root, url.toLocalFile(),
                                      seconds, std::cref(*m_frames), std::cref(*m_pictures));
         const Outcome outcome = co_await job;
         if (!self)
@@ -333,7 +334,7 @@ QCoro::Task<> MyWallpapers::regenerateVideoThumbnails(double seconds)
     while (root && self && m_wantedSecond) {
         const double instant = *m_wantedSecond;
         m_wantedSecond.reset();
-        auto job = QtConcurrent::run(&WorkerPool::files(), [root = *root, instant, frames = m_frames] {
+        auto job = Platform::runOn(WorkerPool::files(), [root = *root, instant, frames = m_frames] {
             const auto folders = QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
             for (const auto &folder : folders) {
                 for (const auto &entry : entries(folder.filePath())) {

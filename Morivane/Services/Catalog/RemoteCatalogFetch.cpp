@@ -8,6 +8,7 @@
 #include "Services/Catalog/Downloader.h"
 #include "Services/Catalog/NetworkReplyWait.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/PoolRun.h"
 
 #include <QCoro/QCoroFuture>
 #include <QNetworkAccessManager>
@@ -72,7 +73,7 @@ QCoro::Task<Decoded<Parsed>> load(QNetworkAccessManager &network, Defaults &defa
 
     // g++ 12 destroys the temporaries of a co_await expression twice: the
     // future is made in a statement of its own.
-    auto parsing = QtConcurrent::run(&WorkerPool::files(), parseAndKeep, body, base, AppLanguage::code());
+    auto parsing = Platform::runOn(WorkerPool::files(), parseAndKeep, body, base, AppLanguage::code());
     auto parsed = co_await parsing;
     if (parsed)
         defaults.set(cachedBaseKey(), base);

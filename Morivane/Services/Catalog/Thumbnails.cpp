@@ -4,6 +4,7 @@
 #include "Services/Catalog/CacheManager.h"
 #include "Services/Catalog/Downloader.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/PoolRun.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCryptographicHash>
@@ -189,7 +190,7 @@ QCoro::Task<std::optional<QUrl>> url(Piece piece, std::optional<QUrl> source, Do
     if (!exists)
         co_return std::nullopt;
 
-    auto making = QtConcurrent::run(&WorkerPool::images(), [path = info.filePath(), target] {
+    auto making = Platform::runOn(WorkerPool::images(), [path = info.filePath(), target] {
         return write(path, target);
     });
     const bool made = co_await making;
@@ -209,7 +210,7 @@ QCoro::Task<std::optional<QImage>> sceneImage(Piece piece, std::optional<QUrl> s
         co_return slot->image;
 
     if (exists) {
-        auto decoding = QtConcurrent::run(&WorkerPool::images(), [file] { return image(file, scenePixels); });
+        auto decoding = Platform::runOn(WorkerPool::images(), [file] { return image(file, scenePixels); });
         const auto decoded = co_await decoding;
         if (decoded) {
             sceneSlot() = SceneSlot{key, *decoded, true};
@@ -222,7 +223,7 @@ QCoro::Task<std::optional<QImage>> sceneImage(Piece piece, std::optional<QUrl> s
     const auto thumb = co_await url(piece, source, downloader);
     if (!thumb)
         co_return std::nullopt;
-    auto loading = QtConcurrent::run(&WorkerPool::images(), [path = thumb->toLocalFile()] {
+    auto loading = Platform::runOn(WorkerPool::images(), [path = thumb->toLocalFile()] {
         QImageReader reader(path);
         reader.setAutoTransform(true);
         return reader.read();

@@ -7,6 +7,7 @@
 #include "Services/Companion/SaverHostRegistration.h"
 #include "Foundation/WorkerPool.h"
 #include "Shared/SharedPaths.h"
+#include "Platform/PoolRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -280,7 +281,7 @@ QCoro::Task<bool> SaverHandOff::installCompanionSaver(bool silent)
     auto error = std::make_shared<std::optional<QString>>();
     auto queued = m_jobs.enqueue([source = *program, installed = installedProgram(), folders = m_folders,
                                   error]() -> QCoro::Task<> {
-        auto work = QtConcurrent::run(&WorkerPool::files(), [=] {
+        auto work = Platform::runOn(WorkerPool::files(), [=] {
             if (auto failed = placeProgram(source, installed, false))
                 return failed;
             return SaverHostRegistration::registerProgram(folders.home, folders.dataHome, installed);
@@ -308,7 +309,7 @@ QCoro::Task<> SaverHandOff::updateCompanionSaverIfNeeded()
     if (!isSaverInstalled() || !program)
         co_return;
     auto queued = m_jobs.enqueue([source = *program, installed = installedProgram()]() -> QCoro::Task<> {
-        auto work = QtConcurrent::run(&WorkerPool::files(), [=] { return placeProgram(source, installed, true); });
+        auto work = Platform::runOn(WorkerPool::files(), [=] { return placeProgram(source, installed, true); });
         const auto error = co_await work;
         if (error)
             qCWarning(lcBridge, "mise à jour de l’économiseur : %s", qUtf8Printable(*error));
@@ -324,7 +325,7 @@ QCoro::Task<std::optional<SaverSnapshot>> SaverHandOff::syncSaverSnapshot(Scene 
         // the revision of the hand-off before this one, which has ended
         const qint64 last = m_revision;
         const auto now = SharedDate::fromDateTime(m_clock.now());
-        auto work = QtConcurrent::run(&WorkerPool::files(), handOff, m_folders.shared, scene, last, now);
+        auto work = Platform::runOn(WorkerPool::files(), handOff, m_folders.shared, scene, last, now);
         auto snapshot = co_await work;
         if (!self)
             co_return;

@@ -15,6 +15,7 @@
 #include "Services/Sky/WeatherService.h"
 #include "Services/Companion/WidgetAudio.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/PoolRun.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -57,7 +58,7 @@ WidgetBridge::WidgetBridge(AudioMixer &mixer, WidgetAudio &audio, AudioLibrary &
     , m_launchedAt(SharedDate::fromDateTime(clock.now()))
 {
     {
-        auto purging = QtConcurrent::run(&WorkerPool::files(), &WidgetBridge::purgeLegacySoundImages);
+        auto purging = Platform::runOn(WorkerPool::files(), &WidgetBridge::purgeLegacySoundImages);
         Q_UNUSED(purging)
     }
     watchQueue();

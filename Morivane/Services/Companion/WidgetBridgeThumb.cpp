@@ -9,6 +9,7 @@
 #include "Services/Sky/WeatherService.h"
 #include "Foundation/WorkerPool.h"
 #include "Shared/SharedFiles.h"
+#include "Platform/PoolRun.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -35,7 +36,7 @@ std::optional<QByteArray> WidgetBridge::encodeJPEG(const QString &source, int wi
 
 QCoro::Task<bool> WidgetBridge::writeJPEG(QString source, QString destination, int width)
 {
-    auto writing = QtConcurrent::run(&WorkerPool::images(), [source, destination, width] {
+    auto writing = Platform::runOn(WorkerPool::images(), [source, destination, width] {
         const auto bytes = encodeJPEG(source, width);
         return bytes && !SharedFiles::writeAtomically(destination, *bytes);
     });
@@ -101,7 +102,7 @@ QCoro::Task<> WidgetBridge::runThumbs()
             break;
         }
         const QString source = cached->toLocalFile();
-        auto encoding = QtConcurrent::run(&WorkerPool::images(),
+        auto encoding = Platform::runOn(WorkerPool::images(),
                                           [source] { return encodeJPEG(source, thumbPixels); });
         const auto bytes = co_await std::move(encoding);
         if (!self)

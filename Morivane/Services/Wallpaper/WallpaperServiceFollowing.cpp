@@ -8,6 +8,7 @@
 
 #include "Platform/DesktopWindows.h"
 #include "Platform/SleepMonitor.h"
+#include "Platform/PoolRun.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,7 +66,7 @@ void WallpaperService::purgeOldSeriesImages()
     for (const auto &state : std::as_const(m_states))
         keep.insert(state.url);
     // not awaited: it touches nothing of the engine
-    const auto purging = QtConcurrent::run(&WorkerPool::files(), DynamicHEIC::purgeOrphans, *folder, keep,
+    const auto purging = Platform::runOn(WorkerPool::files(), DynamicHEIC::purgeOrphans, *folder, keep,
                                            kSeriesPurgeAgeSeconds, m_clock.now());
     Q_UNUSED(purging);
 }

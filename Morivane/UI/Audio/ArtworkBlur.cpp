@@ -1,6 +1,7 @@
 #include "UI/Audio/ArtworkBlur.h"
 
 #include "Foundation/WorkerPool.h"
+#include "Platform/PoolRun.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -121,7 +122,7 @@ QImage blurred(const QImage &image, double radius)
 
 QFuture<QImage> blurredLater(QImage image, double radius)
 {
-    return QtConcurrent::run(&WorkerPool::images(), [image = std::move(image), radius] { return blurred(image, radius); });
+    return Platform::runOn(WorkerPool::images(), [image = std::move(image), radius] { return blurred(image, radius); });
 }
 
 } // namespace ArtworkBlur

@@ -3,6 +3,7 @@
 #include "Services/Catalog/Thumbnails.h"
 #include "Foundation/WorkerPool.h"
 #include "UI/Audio/ArtworkBlur.h"
+#include "Platform/PoolRun.h"
 
 #include <QCoro/QCoroFuture>
 #include <QQuickWindow>
@@ -75,7 +76,7 @@ QCoro::Task<> PieceArtwork::load()
     const auto file = co_await Thumbnails::url(piece, std::nullopt, m_catalog ? &m_catalog->downloader() : nullptr);
     if (!self || generation != m_generation || !file)
         co_return;
-    auto decoding = QtConcurrent::run(&WorkerPool::images(), [file = *file, blur] {
+    auto decoding = Platform::runOn(WorkerPool::images(), [file = *file, blur] {
         auto image = Thumbnails::image(file, Thumbnails::thumbnailPixels).value_or(QImage());
         return blur > 0 ? ArtworkBlur::blurred(image, blur) : image;
     });

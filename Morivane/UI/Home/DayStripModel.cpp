@@ -10,6 +10,7 @@
 #include "Services/Sky/WeatherService.h"
 #include "Services/Wallpaper/WallpaperService.h"
 #include "UI/Cards/SceneImageProvider.h"
+#include "Platform/PoolRun.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
@@ -217,7 +218,7 @@ QCoro::Task<> DayStripModel::load(quint64 generation, Piece::Moment moment)
     }
     if (!QFileInfo::exists(path))
         co_return;
-    auto decoding = QtConcurrent::run(&WorkerPool::images(),
+    auto decoding = Platform::runOn(WorkerPool::images(),
                                       [still] { return Thumbnails::image(still, Thumbnails::scenePixels); });
     const auto image = co_await decoding;
     if (!wanted() || !image)

@@ -4,6 +4,7 @@
 #include "Services/Catalog/Downloader.h"
 #include "Services/Catalog/Thumbnails.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/PoolRun.h"
 
 #include <QFileInfo>
 #include <QtConcurrent>
@@ -78,7 +79,7 @@ QCoro::Task<> MomentThumbLoader::load()
     }
     if (generation != m_generation || !present())
         co_return;
-    auto decoding = QtConcurrent::run(&WorkerPool::images(), [url, maxPixels] { return Thumbnails::image(url, maxPixels); });
+    auto decoding = Platform::runOn(WorkerPool::images(), [url, maxPixels] { return Thumbnails::image(url, maxPixels); });
     const auto image = co_await std::move(decoding);
     if (!self || generation != m_generation || !image)
         co_return;

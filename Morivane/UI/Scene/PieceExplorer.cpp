@@ -13,6 +13,7 @@
 #include "Services/Sky/WeatherService.h"
 #include "Foundation/WorkerPool.h"
 #include "UI/Design/InterfaceClock.h"
+#include "Platform/PoolRun.h"
 
 #include <QFileInfo>
 
@@ -46,12 +47,12 @@ QString positionOf(DayMoment moment)
 
 QFuture<std::optional<QImage>> decode(const QUrl &file, int maxPixels)
 {
-    return QtConcurrent::run(&WorkerPool::images(), [file, maxPixels] { return Thumbnails::image(file, maxPixels); });
+    return Platform::runOn(WorkerPool::images(), [file, maxPixels] { return Thumbnails::image(file, maxPixels); });
 }
 
 QFuture<std::optional<QImage>> decodeWhole(const QUrl &file)
 {
-    return QtConcurrent::run(&WorkerPool::images(), [file]() -> std::optional<QImage> {
+    return Platform::runOn(WorkerPool::images(), [file]() -> std::optional<QImage> {
         QImage image(file.toLocalFile());
         if (image.isNull())
             return std::nullopt;

@@ -5,6 +5,7 @@
 #include "Services/Catalog/Catalog.h"
 #include "Services/Catalog/Downloader.h"
 #include "Services/Wallpaper/WallpaperService.h"
+#include "Platform/PoolRun.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -95,13 +96,13 @@ bool removeSoundCache()
 QCoro::Task<qint64> soundCacheSize()
 {
     // named first: g++ 12 mishandles temporaries inside a co_await expression
-    auto measuring = QtConcurrent::run(&WorkerPool::files(), measureSoundCache);
+    auto measuring = Platform::runOn(WorkerPool::files(), measureSoundCache);
     co_return co_await measuring;
 }
 
 QCoro::Task<bool> purgeSoundCache()
 {
-    auto removing = QtConcurrent::run(&WorkerPool::files(), removeSoundCache);
+    auto removing = Platform::runOn(WorkerPool::files(), removeSoundCache);
     co_return co_await removing;
 }
 
