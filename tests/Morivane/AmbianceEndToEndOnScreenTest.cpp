@@ -160,7 +160,8 @@ protected:
         spin(3s);
         return app;
     }
-    xcb_window_t gallery() const { return windows.find("Morivane", 1000); }
+    // the gallery, not the desktop layer's window of the same name that spans the screens
+    xcb_window_t gallery() const { return windows.find("Morivane", 1000, 2000); }
     QImage shot() const { return windows.grab(gallery()); }
 
     SampleSite site{QStringLiteral("ambiance-content")};

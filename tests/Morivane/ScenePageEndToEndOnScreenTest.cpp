@@ -80,7 +80,7 @@ TEST(ScenePageEndToEnd, ALinkOpensASeriesOnItsMomentAndTheArrowStepsOn)
     Running app(program(QStringLiteral("Morivane/morivane")), {});
     XWindows windows;
     xcb_window_t gallery = XCB_NONE;
-    ASSERT_TRUE(waitUntil([&] { return (gallery = windows.find("Morivane", 1000)) != XCB_NONE; }, 60s));
+    ASSERT_TRUE(waitUntil([&] { return (gallery = windows.find("Morivane", 1000, 2000)) != XCB_NONE; }, 60s));
 
     Running link(program(QStringLiteral("Morivane/morivane")), {QStringLiteral("morivane://piece/clairiere#soir")});
     ASSERT_TRUE(link.process.waitForFinished(20000));

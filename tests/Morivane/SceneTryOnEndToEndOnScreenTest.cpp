@@ -35,7 +35,7 @@ QMap<QString, QImage> stills(const QString &folder, const QString &scene, const 
     QDirIterator files(folder, {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
-        if (path.contains(QStringLiteral("/scenes/") + scene + QLatin1Char('/')) && path.contains(part))
+        if (path.contains(QStringLiteral("/files/") + scene + QLatin1Char('/')) && path.contains(part))
             found.insert(QFileInfo(path).dir().dirName() + QLatin1Char('/') + QFileInfo(path).completeBaseName(),
                          QImage(path));
     }

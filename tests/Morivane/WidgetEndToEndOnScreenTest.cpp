@@ -94,7 +94,9 @@ TEST(SplashEndToEnd, TheAmbianceWaitsForTheSplashThatASecondStartEnds)
     SampleSite site(QStringLiteral("splash-content"));
     ASSERT_TRUE(site.start());
     const QString settings = settingsPath();
-    writeJson(settings, {{QStringLiteral("catalogBaseURL"), site.catalogBaseUrl()}});
+    // the rotation's only scene is the forest series, whose ambiance has music as well as sounds
+    writeJson(settings, {{QStringLiteral("catalogBaseURL"), site.catalogBaseUrl()},
+                         {QStringLiteral("rotationPool"), QStringLiteral("category:forets")}});
     {
         // a first run, whose scene is posed through the intent
         Running first(program(QStringLiteral("Morivane/morivane")), {});

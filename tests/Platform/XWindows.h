@@ -29,7 +29,8 @@ public:
     xcb_window_t find(const QByteArray &title, int minimum, int maximum = 1 << 16) const
     {
         for (const xcb_window_t w : topLevels()) {
-            if (!isViewable(w))
+            // the program's desktop layer (a cross-fade, a video) bears its name too
+            if (!isViewable(w) || isDesktopLayer(w))
                 continue;
             auto *name = xcb_get_property_reply(
                 m_c, xcb_get_property(m_c, false, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 256), nullptr);
@@ -61,6 +62,22 @@ public:
         const bool has = reply && reply->focus == w;
         std::free(reply);
         return has;
+    }
+
+    // Whether `w` is marked as a window of the desktop, under every other.
+    bool isDesktopLayer(xcb_window_t w) const
+    {
+        auto *reply = xcb_get_property_reply(
+            m_c, xcb_get_property(m_c, false, w, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 0, 8), nullptr);
+        bool desktop = false;
+        if (reply) {
+            const auto *types = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+            const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+            for (int i = 0; i < count; ++i)
+                desktop = desktop || types[i] == atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+        }
+        std::free(reply);
+        return desktop;
     }
 
     bool isViewable(xcb_window_t w) const

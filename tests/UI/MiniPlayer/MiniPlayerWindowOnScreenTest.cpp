@@ -222,12 +222,15 @@ TEST_F(MiniPlayerWindowOnScreenTest, ShowsBesideTheActiveGalleryAndActsOnTheFirs
         spin(30ms);
     }
     user.release();
-    ASSERT_TRUE(waitUntil([&] { return miniWindow()->position() == before - QPoint(120, 60); }))
+    // the window manager's move begins once the pointer has left the press
+    // (the first step): from there on the window follows the pointer
+    const QPoint moved = before - QPoint(120, 60) + QPoint(12, 6);
+    ASSERT_TRUE(waitUntil([&] { return miniWindow()->position() == moved; }))
         << miniWindow()->position().x() << "," << miniWindow()->position().y();
     EXPECT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == miniWindow(); }));
     const auto saved = engineDefaults.dictionary(MiniPlayer::frameKey());
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->value(QStringLiteral("x")).toInt(), before.x() - 120);
+    EXPECT_EQ(saved->value(QStringLiteral("x")).toInt(), moved.x());
 
     // Space plays and pauses, once even with the clicked play button focused;
     // Escape closes

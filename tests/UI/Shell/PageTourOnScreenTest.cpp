@@ -199,7 +199,8 @@ protected:
         return process.exitCode();
     }
 
-    xcb_window_t gallery() const { return windows.find("Morivane", 1000); }
+    // the gallery, not the desktop layer's window of the same name that spans the screens
+    xcb_window_t gallery() const { return windows.find("Morivane", 1000, 2000); }
 
     PrivateBus bus;
     RandrMonitors randr;
