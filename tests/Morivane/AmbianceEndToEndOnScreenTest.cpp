@@ -30,41 +30,6 @@ double heardLoudness()
     return std::sqrt(sum / double(std::max<size_t>(heard.size(), 1)));
 }
 
-// A press at `from`, moved to `to` in small steps, released there.
-void drag(QPoint from, QPoint to)
-{
-    movePointer(from);
-    spin(80ms);
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(c);
-    spin(40ms);
-    for (int i = 1; i <= 8; ++i) {
-        const QPoint at = from + (to - from) * i / 8;
-        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(at.x()), int16_t(at.y()), 0);
-        xcb_flush(c);
-        spin(30ms);
-    }
-    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    xcb_disconnect(c);
-    spin(80ms);
-}
-
-void rightClick(QPoint at)
-{
-    movePointer(at);
-    spin(80ms);
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 3, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(c);
-    spin(40ms);
-    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 3, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    xcb_disconnect(c);
-}
-
 bool near(QColor a, QColor b, int tolerance = 14)
 {
     return std::abs(a.red() - b.red()) < tolerance && std::abs(a.green() - b.green()) < tolerance
@@ -252,7 +217,7 @@ TEST_F(AmbianceEndToEnd, ATileIsHeardADragLowersItAndASavedAmbianceOutlivesARest
     QList<int> runs;
     ASSERT_TRUE(waitUntil([&] { return (runs = accentRuns(shot(), studio.consoleRow(), accent)).size() >= 2; }, 10s))
         << runs.size();
-    rightClick(studio.toScreen(QPoint(runs[1], studio.consoleRow())));
+    click(studio.toScreen(QPoint(runs[1], studio.consoleRow())), 3);
     spin(600ms);
     // the menu: "Renommer…", "Mettre à jour avec ce qui joue", then "Supprimer"
     for (int i = 0; i < 3; ++i)

@@ -384,32 +384,6 @@ TEST_F(PagesEndToEnd, TheAmbiancePageRetriesOnceTheServerIsBackAndItsMusicIsHear
     EXPECT_TRUE(waitUntil([&] { return heardLoudness() > 0.005; }, 20s)) << "nothing is heard";
 }
 
-namespace {
-
-// Presses the pointer at `from`, moves it in small steps to `to` and lets go.
-void drag(QPoint from, QPoint to)
-{
-    movePointer(from);
-    spin(150ms);
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(c);
-    spin(100ms);
-    for (int step = 1; step <= 30; ++step) {
-        const QPoint at = from + (to - from) * step / 30;
-        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(at.x()), int16_t(at.y()), 0);
-        xcb_flush(c);
-        spin(30ms);
-    }
-    spin(300ms);
-    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    xcb_disconnect(c);
-}
-
-} // namespace
-
 // Two monitors side by side: the displays page poses a deck scene on the
 // chosen display only, and a deck card dropped on the other display's tile
 // poses there only.

@@ -105,6 +105,31 @@ inline void click(QPoint at, uint8_t button = 1)
     xcb_disconnect(c);
 }
 
+// Presses the pointer at `from`, moves it in small steps to `to` and lets go:
+// slow enough for a drag and drop to find its target, as a hand would be.
+inline void drag(QPoint from, QPoint to)
+{
+    using namespace std::chrono_literals;
+    movePointer(from);
+    spin(150ms);
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(c);
+    spin(100ms);
+    for (int step = 1; step <= 30; ++step) {
+        const QPoint at = from + (to - from) * step / 30;
+        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(at.x()), int16_t(at.y()), 0);
+        xcb_flush(c);
+        spin(30ms);
+    }
+    spin(300ms);
+    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+    spin(80ms);
+}
+
 // Presses and releases the key that types `keysym` in the server's keymap,
 // with the key of `modifier` held when one is given (0xffe3: Ctrl).
 inline bool pressKey(xcb_keysym_t keysym, xcb_keysym_t modifier = 0)

@@ -225,7 +225,7 @@ TEST_F(SceneTryOnEndToEnd, APinPosesTheExploredStateAndOutlivesThePage)
     EXPECT_TRUE(root.picture().isNull()) << "exploring posed something";
 
     // "Figer « dégagé · coucher de soleil »", under the variant card's states
-    gallery.clickAt({1128, 729});
+    gallery.clickAt({1128, 741});
     std::pair<QString, double> shown;
     ASSERT_TRUE(waitUntil([&] {
         shown = desktopShows(root, pictures);
