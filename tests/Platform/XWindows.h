@@ -71,10 +71,10 @@ public:
             m_c, xcb_get_property(m_c, false, w, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 0, 8), nullptr);
         bool desktop = false;
         if (reply) {
+            const xcb_atom_t desktopType = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
             const auto *types = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
             const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
-            for (int i = 0; i < count; ++i)
-                desktop = desktop || types[i] == atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+            desktop = std::find(types, types + count, desktopType) != types + count;
         }
         std::free(reply);
         return desktop;
