@@ -79,13 +79,10 @@ bool wholeIfJpeg(const QString &path, const QByteArray &format)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const qint64 size = file.size();
-    if (size <= 0)
-        return false;
-    const uchar *mapped = file.map(0, size);
-    if (mapped)
-        return JpegData::isComplete(QByteArrayView(reinterpret_cast<const char *>(mapped), size));
-    return JpegData::isComplete(file.readAll());
+    // read, not mapped: a file another program shortens while we look at it
+    // would end a mapping's reads with SIGBUS
+    const QByteArray bytes = file.readAll();
+    return file.error() == QFileDevice::NoError && JpegData::isComplete(bytes);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "Services/Catalog/CacheManager.h"
 #include "TestEnvironment.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -12,6 +14,9 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -209,4 +214,56 @@ TEST(ThumbnailsImage, DecodesTurnedAndBoundedAndTakes8KSources)
     ASSERT_TRUE(whole.has_value());
     EXPECT_EQ(whole->size(), QSize(7680, 4320));
     EXPECT_FALSE(Thumbnails::image(QUrl::fromLocalFile(TestEnvironment::path("none.png")), 100).has_value());
+}
+
+// A picture another program rewrites while we read it (an import the user is
+// still saving from an editor, a fixture written again) must never bring the
+// process down: a read of a file that shrank under us is a failed decode.
+TEST(ThumbnailsImage, AFileRewrittenWhileReadGivesAPictureOrNothing)
+{
+    QImage noisy(1600, 1200, QImage::Format_RGB32);
+    for (int y = 0; y < noisy.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(noisy.scanLine(y));
+        for (int x = 0; x < noisy.width(); ++x)
+            line[x] = qRgb((x * 7 + y * 13) % 256, (x * y) % 251, (x ^ y) % 256);
+    }
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(noisy.save(&buffer, "jpeg", 95));
+    }
+    const QString path = TestEnvironment::path("rewritten.jpg");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        // truncated in place and written again in pieces, as an editor saving over it
+        while (!done) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                continue;
+            for (qsizetype at = 0; at < bytes.size(); at += 64 * 1024)
+                file.write(bytes.constData() + at, std::min<qsizetype>(64 * 1024, bytes.size() - at));
+        }
+    });
+    int whole = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 400 && clock.elapsed() < 4000; ++i) {
+        const auto read = Thumbnails::image(QUrl::fromLocalFile(path), 400);
+        if (read) {
+            EXPECT_EQ(read->size(), QSize(400, 300));
+            ++whole;
+        }
+    }
+    done = true;
+    writer.join();
+    // and once the writer is done the file reads whole again
+    EXPECT_TRUE(Thumbnails::image(QUrl::fromLocalFile(path), 400).has_value());
+    RecordProperty("whole", whole);
 }
