@@ -1,11 +1,13 @@
 #include "FfmpegVideoLooper.h"
 
+#include "QueuedHandOff.h"
 #include "VideoFrameScaler.h"
 
 #include <QLoggingCategory>
 #include <QVideoFrameFormat>
 #include <QVideoSink>
 
+#include <malloc.h>
 #include <pthread.h>
 
 extern "C" {
@@ -29,6 +31,148 @@ struct FormatCloser { void operator()(AVFormatContext *c) const { avformat_close
 struct CodecFreer { void operator()(AVCodecContext *c) const { avcodec_free_context(&c); } };
 struct PacketFreer { void operator()(AVPacket *p) const { av_packet_free(&p); } };
 struct FrameFreer { void operator()(AVFrame *f) const { av_frame_free(&f); } };
+
+qint64 frameBytes(const QVideoFrame &frame)
+{
+    const qint64 pixels = qint64(frame.width()) * frame.height();
+    return frame.pixelFormat() == QVideoFrameFormat::Format_YUV420P ? pixels * 3 / 2 : pixels * 4;
+}
+
+// The bits of an HEVC NAL unit's payload, its emulation prevention bytes
+// taken out. Reading past its end fails it.
+class NalBits
+{
+public:
+    explicit NalBits(QByteArrayView nal)
+    {
+        int zeros = 0;
+        for (qsizetype i = 2; i < nal.size(); ++i) { // past the two bytes of the header
+            const auto byte = uint8_t(nal[i]);
+            if (zeros >= 2 && byte == 3) {
+                zeros = 0;
+                continue;
+            }
+            m_bytes.push_back(byte);
+            zeros = byte == 0 ? zeros + 1 : 0;
+        }
+    }
+
+    bool failed() const { return m_failed; }
+
+    unsigned bits(int count)
+    {
+        unsigned value = 0;
+        for (int i = 0; i < count; ++i) {
+            if (m_at >= m_bytes.size() * 8) {
+                m_failed = true;
+                return 0;
+            }
+            value = (value << 1) | ((m_bytes[m_at / 8] >> (7 - m_at % 8)) & 1);
+            ++m_at;
+        }
+        return value;
+    }
+
+    // An unsigned or signed Exp-Golomb number; only whether it reads matters here.
+    void skipGolomb()
+    {
+        int zeros = 0;
+        while (!m_failed && bits(1) == 0) {
+            if (++zeros > 31) {
+                m_failed = true;
+                return;
+            }
+        }
+        bits(zeros);
+    }
+
+private:
+    std::vector<uint8_t> m_bytes;
+    size_t m_at = 0;
+    bool m_failed = false;
+};
+
+// entropy_coding_sync_enabled_flag of a picture parameter set; none when it cannot be read.
+std::optional<bool> wavefronts(QByteArrayView pps)
+{
+    NalBits in(pps);
+    in.skipGolomb();  // its id
+    in.skipGolomb();  // its sequence parameter set's
+    in.bits(1);       // dependent slice segments
+    in.bits(1);       // output flag present
+    in.bits(3);       // extra slice header bits
+    in.bits(1);       // sign data hiding
+    in.bits(1);       // cabac init present
+    in.skipGolomb();  // default active references, list 0
+    in.skipGolomb();  // and list 1
+    in.skipGolomb();  // initial QP
+    in.bits(1);       // constrained intra prediction
+    in.bits(1);       // transform skip
+    if (in.bits(1))   // QP deltas by coding unit
+        in.skipGolomb(); // and their depth
+    in.skipGolomb();  // Cb QP offset
+    in.skipGolomb();  // Cr QP offset
+    in.bits(1);       // slice chroma QP offsets present
+    in.bits(1);       // weighted prediction
+    in.bits(1);       // weighted bi-prediction
+    in.bits(1);       // transquant bypass
+    in.bits(1);       // tiles
+    const bool sync = in.bits(1) != 0;
+    if (in.failed())
+        return std::nullopt;
+    return sync;
+}
+
+// The NAL units of an HEVC stream's headers: an `hvcC` record, or Annex B
+// start codes.
+QList<QByteArrayView> headerUnits(QByteArrayView headers)
+{
+    QList<QByteArrayView> units;
+    const auto byte = [&](qsizetype at) { return uint8_t(headers[at]); };
+    if (headers.size() >= 23 && byte(0) == 1) {
+        qsizetype at = 23; // past the record's fixed fields and its count of arrays
+        for (int array = 0; array < byte(22) && at + 3 <= headers.size(); ++array) {
+            const int count = (byte(at + 1) << 8) | byte(at + 2);
+            at += 3;
+            for (int i = 0; i < count && at + 2 <= headers.size(); ++i) {
+                const qsizetype length = (byte(at) << 8) | byte(at + 1);
+                at += 2;
+                if (at + length > headers.size())
+                    return units;
+                units.append(headers.sliced(at, length));
+                at += length;
+            }
+        }
+        return units;
+    }
+    // Annex B: each unit starts after 00 00 01
+    qsizetype start = -1;
+    for (qsizetype i = 0; i + 2 < headers.size(); ++i) {
+        if (byte(i) != 0 || byte(i + 1) != 0 || byte(i + 2) != 1)
+            continue;
+        if (start >= 0) {
+            qsizetype end = i;
+            while (end > start && byte(end - 1) == 0)
+                --end;
+            units.append(headers.sliced(start, end - start));
+        }
+        start = i + 3;
+        i += 2;
+    }
+    if (start >= 0 && start < headers.size())
+        units.append(headers.sliced(start));
+    return units;
+}
+
+FfmpegVideoLooper::Threading threadingFor(const AVCodecParameters *stream)
+{
+    if (stream->codec_id != AV_CODEC_ID_HEVC || !stream->extradata)
+        return FfmpegVideoLooper::Threading::Frames;
+    const QByteArray headers = QByteArray::fromRawData(reinterpret_cast<const char *>(stream->extradata),
+                                                       stream->extradata_size);
+    return FfmpegVideoLooper::hasWavefronts(headers) ? FfmpegVideoLooper::Threading::Slices
+                                                      : FfmpegVideoLooper::Threading::Frames;
+}
 
 // Runs on the decode thread: opens the file, then decodes and loops until
 // told to stop. `report` carries a status back to the main thread.
@@ -84,7 +228,9 @@ private:
         m_codec.reset(avcodec_alloc_context3(codec));
         avcodec_parameters_to_context(m_codec.get(), stream->codecpar);
         m_codec->thread_count = FfmpegVideoLooper::kDecodeThreads;
-        m_codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+        m_codec->thread_type = threadingFor(stream->codecpar) == FfmpegVideoLooper::Threading::Slices
+                                   ? FF_THREAD_SLICE
+                                   : FF_THREAD_FRAME | FF_THREAD_SLICE;
         if (const int ready = avcodec_open2(m_codec.get(), codec, nullptr); ready < 0)
             return fail("décodeur", ready);
         m_timeBase = stream->time_base;
@@ -166,27 +312,38 @@ private:
             ++count;
             // the frame is made once there is room for it: made ahead of
             // that, it would be one more full picture held while waiting
-            QSize wanted;
+            QList<QSize> wanted;
             {
                 std::unique_lock lock(m_queue->mutex);
                 m_queue->space.wait(lock, [&] {
-                    return m_queue->stop || int(m_queue->frames.size()) < FfmpegVideoLooper::kAhead;
+                    return m_queue->stop || m_queue->hasRoom();
                 });
                 if (m_queue->stop)
                     return true;
                 wanted = m_queue->wanted;
             }
-            Frame frame{m_scaler.convert(m_frame.get(), wanted), m_offsetUs + us};
-            frame.frame.setStartTime(frame.timeUs);
-            frame.frame.setEndTime(frame.timeUs + m_frameUs);
+            if (wanted.isEmpty())
+                wanted.append(QSize());
+            Frame frame;
+            frame.timeUs = m_offsetUs + us;
+            for (const QSize &size : std::as_const(wanted)) {
+                QVideoFrame made = m_scaler.convert(m_frame.get(), size);
+                if (!made.isValid()) {
+                    av_frame_unref(m_frame.get());
+                    return fail("image");
+                }
+                made.setStartTime(frame.timeUs);
+                made.setEndTime(frame.timeUs + m_frameUs);
+                frame.bytes += frameBytes(made);
+                frame.made.emplace_back(size, std::move(made));
+            }
             av_frame_unref(m_frame.get());
-            if (!frame.frame.isValid())
-                return fail("image");
             if (count == 1 && m_offsetUs == 0)
                 m_report(VideoLooper::Status::Ready);
             std::lock_guard lock(m_queue->mutex);
             if (m_queue->stop)
                 return true;
+            m_queue->bytes += frame.bytes;
             m_queue->frames.push_back(std::move(frame));
         }
     }
@@ -208,6 +365,37 @@ private:
 };
 
 } // namespace
+
+bool FfmpegVideoLooper::hasWavefronts(const QByteArray &hevcHeaders)
+{
+    int sets = 0;
+    for (const QByteArrayView unit : headerUnits(hevcHeaders)) {
+        constexpr int kPictureParameterSet = 34;
+        if (unit.size() < 3 || ((uint8_t(unit[0]) >> 1) & 0x3f) != kPictureParameterSet)
+            continue;
+        const auto sync = wavefronts(unit);
+        if (!sync || !*sync)
+            return false;
+        ++sets;
+    }
+    return sets > 0;
+}
+
+FfmpegVideoLooper::Threading FfmpegVideoLooper::threading(const QString &path)
+{
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    AVFormatContext *opened = nullptr;
+    const int result = avformat_open_input(&opened, path.toUtf8().constData(), nullptr, &options);
+    av_dict_free(&options);
+    if (result < 0)
+        return Threading::Frames;
+    std::unique_ptr<AVFormatContext, FormatCloser> format(opened);
+    if (avformat_find_stream_info(format.get(), nullptr) < 0)
+        return Threading::Frames;
+    const int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    return stream < 0 ? Threading::Frames : threadingFor(format->streams[stream]->codecpar);
+}
 
 FfmpegVideoLooper::FfmpegVideoLooper(QString path, Clock &clock, QObject *parent)
     : VideoLooper(parent)
@@ -236,14 +424,11 @@ void FfmpegVideoLooper::startDecoder()
     QPointer<FfmpegVideoLooper> self(this);
     const auto queue = m_queue;
     auto report = [self, queue](Status status) {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, queue, status] {
-                // a report of a decoder since replaced is dropped
-                if (self && self->m_queue == queue)
-                    self->setStatus(status);
-            },
-            Qt::QueuedConnection);
+        postTo(self.data(), [self, queue, status] {
+            // a report of a decoder since replaced is dropped
+            if (self && self->m_queue == queue)
+                self->setStatus(status);
+        });
     };
     m_thread = std::thread([decoder = std::make_shared<Decoder>(m_path, m_queue, report)] {
         pthread_setname_np(pthread_self(), "video loop");
@@ -261,11 +446,16 @@ void FfmpegVideoLooper::stopDecoder()
         std::lock_guard lock(m_queue->mutex);
         m_queue->stop = true;
         m_queue->frames.clear();
+        m_queue->bytes = 0;
     }
     m_queue->space.notify_all();
     if (m_thread.joinable())
         m_thread.join();
     m_timer->stop();
+    // the decoder's pictures and the frames of a loop are tens of megabytes
+    // each: once they are freed, the allocator would keep their pages for
+    // later, and the program would stay as large as its largest loop
+    malloc_trim(0);
 }
 
 void FfmpegVideoLooper::restart()
@@ -324,14 +514,29 @@ QList<FfmpegVideoLooper::Sink>::iterator FfmpegVideoLooper::findSink(QVideoSink 
 
 void FfmpegVideoLooper::updateWanted()
 {
-    // frames that fill the widest and the tallest window fill every one
-    QSize wanted;
+    // a frame for each size shown: each window copies its own as it is
+    QList<QSize> wanted;
     for (const auto &sink : std::as_const(m_sinks)) {
-        if (sink.sink && !sink.pixels.isEmpty())
-            wanted = wanted.expandedTo(sink.pixels);
+        if (sink.sink && !sink.pixels.isEmpty() && !wanted.contains(sink.pixels))
+            wanted.append(sink.pixels);
     }
     std::lock_guard lock(m_queue->mutex);
     m_queue->wanted = wanted;
+}
+
+const QVideoFrame &FfmpegVideoLooper::madeFor(const Frame &frame, const QSize &pixels)
+{
+    // a sink of no size, or of a size set since the frame was made, takes
+    // the largest
+    const std::pair<QSize, QVideoFrame> *largest = &frame.made.front();
+    for (const auto &made : frame.made) {
+        if (made.first == pixels && !pixels.isEmpty())
+            return made.second;
+        const QSize size = made.second.size();
+        if (qint64(size.width()) * size.height() > qint64(largest->second.width()) * largest->second.height())
+            largest = &made;
+    }
+    return largest->second;
 }
 
 void FfmpegVideoLooper::scheduleNext(qint64 inUs)
@@ -363,6 +568,7 @@ void FfmpegVideoLooper::present()
             while (!frames.empty() && dueNs(frames.front()) <= nowNs + 1000000) {
                 shown = std::move(frames.front());
                 frames.pop_front();
+                m_queue->bytes -= shown->bytes;
             }
             if (!frames.empty())
                 nextUs = (dueNs(frames.front()) - nowNs) / 1000;
@@ -372,7 +578,7 @@ void FfmpegVideoLooper::present()
         m_queue->space.notify_one();
         for (const auto &sink : std::as_const(m_sinks)) {
             if (sink.sink)
-                sink.sink->setVideoFrame(shown->frame);
+                sink.sink->setVideoFrame(madeFor(*shown, sink.pixels));
         }
     }
     scheduleNext(nextUs.value_or(kRetryUs));

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace Platform {
 
@@ -40,17 +42,35 @@ public:
     void setSinkSize(QVideoSink *sink, const QSize &pixels) override;
     void restart() override;
 
-    // Frames decoded ahead of the one on screen, at most.
+    // Frames decoded ahead of the one on screen, at most; past the first two,
+    // only while they hold less than `kAheadBytes` (a frame for a 4K display
+    // is 33 MB).
     static constexpr int kAhead = 6;
-    // The decoder's threads: each frame thread keeps its own pictures, and
-    // four keep a 4K loop in real time on a loaded machine at about 110 MB
-    // less than one per core.
+    static constexpr qint64 kAheadBytes = 48 * 1024 * 1024;
+    // The decoder's threads: four keep a 4K loop in real time on a loaded
+    // machine.
     static constexpr int kDecodeThreads = 4;
 
+    // How the decoder shares a loop's work among its threads. Frame threads
+    // each decode a picture of their own and keep their own pictures and
+    // tables: about 110 MB more than slice threads for a 4K loop, for some
+    // 15 % less CPU. Slice threads share the rows of one picture, which an
+    // HEVC stream allows when it codes its rows as wavefronts (as most
+    // encoders do); without them, slice threads would decode on one thread
+    // only.
+    enum class Threading { Frames, Slices };
+    // What a file is decoded with; frames when it cannot be read.
+    static Threading threading(const QString &path);
+    // Whether every picture parameter set among an HEVC stream's headers
+    // (`hvcC` or Annex B) codes its rows as wavefronts.
+    static bool hasWavefronts(const QByteArray &hevcHeaders);
+
+    // A decoded picture, made once for each size the sinks show it at.
     struct Frame
     {
-        QVideoFrame frame;
+        std::vector<std::pair<QSize, QVideoFrame>> made;
         qint64 timeUs = 0; // on the looper's endless timeline
+        qint64 bytes = 0;  // of the frames made
     };
 
     // What the decode thread and the main thread share.
@@ -59,7 +79,13 @@ public:
         std::mutex mutex;
         std::condition_variable space;
         std::deque<Frame> frames;
-        QSize wanted; // what the frames must fill; none: as decoded
+        qint64 bytes = 0; // of the frames queued
+
+        bool hasRoom() const
+        {
+            return frames.size() < 2 || (int(frames.size()) < kAhead && bytes < kAheadBytes);
+        }
+        QList<QSize> wanted; // the sizes frames are made at; none: as decoded
         bool stop = false;
     };
 
@@ -70,6 +96,7 @@ private:
     void present();
     void scheduleNext(qint64 inUs);
     void updateWanted();
+    static const QVideoFrame &madeFor(const Frame &frame, const QSize &pixels);
 
     QString m_path;
     Status m_status = Status::Loading;

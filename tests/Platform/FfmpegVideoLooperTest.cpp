@@ -129,35 +129,99 @@ TEST_F(FfmpegVideoLooperTest, ARestartReadsTheFileAgain)
     EXPECT_EQ(looper.status(), VideoLooper::Status::Ready);
 }
 
-TEST_F(FfmpegVideoLooperTest, FramesAreMadeOnceToFillTheLargestWindowThatShowsThem)
+TEST_F(FfmpegVideoLooperTest, FramesAreMadeOnceForEachSizeTheyAreShownAt)
 {
     const QString loop = file("wide.mp4");
     ASSERT_TRUE(VideoLoopFiles::hevcLoop(loop, 1, 30, QStringLiteral("640x360")));
     FfmpegVideoLooper looper(loop, Clock::system());
     QVideoSink small;
+    QVideoSink alsoSmall;
     QVideoSink tall;
     QVideoSink anySize;
     Arrivals a(small);
-    Arrivals b(anySize);
-    QVideoFrameFormat::PixelFormat format = QVideoFrameFormat::Format_Invalid;
-    QObject::connect(&small, &QVideoSink::videoFrameChanged, &small,
-                     [&](const QVideoFrame &frame) { format = frame.pixelFormat(); });
-    for (auto *sink : {&small, &tall, &anySize})
+    Arrivals b(tall);
+    Arrivals c(anySize);
+    QVideoFrame lastSmall;
+    QVideoFrame lastAlsoSmall;
+    QObject::connect(&small, &QVideoSink::videoFrameChanged, &small, [&](const QVideoFrame &f) { lastSmall = f; });
+    QObject::connect(&alsoSmall, &QVideoSink::videoFrameChanged, &alsoSmall,
+                     [&](const QVideoFrame &f) { lastAlsoSmall = f; });
+    for (auto *sink : {&small, &alsoSmall, &tall, &anySize})
         looper.addSink(sink);
     looper.setSinkSize(&small, {320, 180});
-    looper.setSinkSize(&tall, {100, 240}); // the widest and the tallest decide together
+    looper.setSinkSize(&alsoSmall, {320, 180});
+    looper.setSinkSize(&tall, {100, 240});
     looper.setPlaying(true);
-    ASSERT_TRUE(waitUntil([&] { return a.times.size() >= 3; }));
-    EXPECT_EQ(a.size, QSize(427, 240));
-    EXPECT_EQ(format, QVideoFrameFormat::Format_BGRA8888);
-    EXPECT_EQ(b.size, a.size) << "one frame for every sink";
+    ASSERT_TRUE(waitUntil([&] { return a.times.size() >= 3 && b.size == QSize(100, 240); }));
+    EXPECT_EQ(a.size, QSize(320, 180));
+    EXPECT_EQ(lastSmall.pixelFormat(), QVideoFrameFormat::Format_BGRA8888);
+    EXPECT_TRUE(lastSmall == lastAlsoSmall) << "one frame for the sinks of one size";
+    EXPECT_EQ(c.size, a.size) << "a sink of no size takes the largest";
+
+    looper.setSinkSize(&small, {});
+    looper.setSinkSize(&alsoSmall, {});
+    ASSERT_TRUE(waitUntil([&] { return a.size == QSize(100, 240) && c.size == QSize(100, 240); }))
+        << "the one size left: " << a.size.width() << "×" << a.size.height();
 
     looper.removeSink(&tall);
     const auto shown = a.times.size();
-    ASSERT_TRUE(waitUntil([&] { return a.times.size() >= shown + 10 && a.size == QSize(320, 180); }))
-        << "the last size " << a.size.width() << "×" << a.size.height();
+    ASSERT_TRUE(waitUntil([&] { return a.times.size() >= shown + 10 && a.size == QSize(640, 360); }))
+        << "as decoded once no size is wanted";
+    EXPECT_EQ(lastSmall.pixelFormat(), QVideoFrameFormat::Format_YUV420P);
+}
 
-    looper.setSinkSize(&small, {});
-    ASSERT_TRUE(waitUntil([&] { return a.size == QSize(640, 360); })) << "as decoded once no size is wanted";
-    EXPECT_EQ(format, QVideoFrameFormat::Format_YUV420P);
+TEST_F(FfmpegVideoLooperTest, SliceThreadsOnlyForHevcCodedInWavefronts)
+{
+    // the encoder codes rows as wavefronts unless told not to
+    ASSERT_TRUE(VideoLoopFiles::hevcLoop(file("wavefronts.mp4"), 1));
+    ASSERT_TRUE(VideoLoopFiles::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=30", "-t", "1", "-c:v",
+                                        "libx265", "-x265-params", "log-level=error:wpp=0", "-pix_fmt", "yuv420p",
+                                        "-tag:v", "hvc1", file("rows.mp4")}));
+    ASSERT_TRUE(VideoLoopFiles::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=30", "-t", "1", "-c:v",
+                                        "mpeg2video", file("other.mpg")}));
+    const struct
+    {
+        const char *name;
+        FfmpegVideoLooper::Threading threading;
+    } cases[] = {
+        {"wavefronts.mp4", FfmpegVideoLooper::Threading::Slices},
+        {"rows.mp4", FfmpegVideoLooper::Threading::Frames},
+        {"other.mpg", FfmpegVideoLooper::Threading::Frames},
+        {"missing.mp4", FfmpegVideoLooper::Threading::Frames},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FfmpegVideoLooper::threading(file(c.name)), c.threading);
+    }
+
+    // both decode and loop
+    for (const char *name : {"wavefronts.mp4", "rows.mp4"}) {
+        SCOPED_TRACE(name);
+        FfmpegVideoLooper looper(file(name), Clock::system());
+        QVideoSink sink;
+        Arrivals arrivals(sink);
+        looper.addSink(&sink);
+        looper.setPlaying(true);
+        ASSERT_TRUE(waitUntil([&] { return arrivals.times.size() >= 40; }, std::chrono::seconds(20)));
+        EXPECT_EQ(arrivals.size, QSize(320, 240));
+    }
+
+    // picture parameter sets in Annex B headers, wavefronts on and off; cut short, one tells nothing
+    const QByteArray on = QByteArray::fromHex("000001" "4401c172b46240");
+    const QByteArray off = QByteArray::fromHex("00000001" "4401c172b42240");
+    const struct
+    {
+        QByteArray headers;
+        bool wavefronts;
+    } headers[] = {
+        {on, true},
+        {off, false},
+        {on + off, false},
+        {on + on, true},
+        {QByteArray::fromHex("0000014401c1"), false},
+        {QByteArray(), false},
+        {QByteArray::fromHex("0102"), false},
+    };
+    for (const auto &h : headers)
+        EXPECT_EQ(FfmpegVideoLooper::hasWavefronts(h.headers), h.wavefronts) << h.headers.toHex().constData();
 }

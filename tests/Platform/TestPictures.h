@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ChildProgram.h"
+
 #include <QColor>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 
@@ -61,10 +62,9 @@ inline QString heic(const QImage &image, const QString &path)
     const auto png = path + QStringLiteral(".png");
     if (!image.save(png))
         return {};
-    QProcess encoder;
-    encoder.start(QStandardPaths::findExecutable(QStringLiteral("heif-enc")),
-                  {QStringLiteral("-q"), QStringLiteral("95"), QStringLiteral("-o"), path, png});
-    const bool ok = encoder.waitForFinished(60000) && encoder.exitCode() == 0;
+    const bool ok = ChildProgram::run(QStringLiteral("heif-enc"),
+                                      {QStringLiteral("-q"), QStringLiteral("95"), QStringLiteral("-o"), path, png}, 60000)
+                        .ok();
     QFile::remove(png);
     return ok ? path : QString();
 }

@@ -58,60 +58,88 @@ QImage image(QVideoFrame frame)
     return copy;
 }
 
-} // namespace
-
-TEST(VideoFrameScaler, FramesFillTheWantedSizeWithTheSourcesShapeAndAreNeverEnlarged)
+// Mean difference per colour channel of two pictures of one size, their rim left out.
+double meanDifference(const QImage &a, const QImage &b)
 {
-    struct Case
-    {
-        QSize source, wanted, cover;
-    };
-    const Case cases[] = {
-        {{3840, 2160}, {1920, 1080}, {1920, 1080}}, // an exact half
-        {{3840, 2160}, {960, 1080}, {1920, 1080}},  // a tall window: the height decides
-        {{3840, 2160}, {1366, 768}, {1366, 769}},   // rounded up, never short of the window
-        {{3840, 2160}, {2560, 1600}, {2845, 1600}},
-        {{1920, 1080}, {3840, 2160}, {1920, 1080}}, // a small loop on a large display
-        {{1920, 1080}, {}, {1920, 1080}},           // nothing wanted
-    };
-    for (const auto &c : cases) {
-        const QSize cover = VideoFrameScaler::coverSize(c.source, c.wanted);
-        EXPECT_EQ(cover, c.cover) << c.source.width() << "×" << c.source.height() << " for " << c.wanted.width() << "×"
-                                  << c.wanted.height();
-        EXPECT_TRUE(cover.width() >= std::min(c.wanted.width(), c.source.width())
-                    && cover.height() >= std::min(c.wanted.height(), c.source.height()));
-    }
-}
-
-TEST(VideoFrameScaler, AnExactHalvingLooksLikeAResamplingOfTheWholePicture)
-{
-    const auto picture = zigzags(640, 360);
-    VideoFrameScaler scaler;
-
-    const QVideoFrame planar = scaler.convert(picture.get(), {});
-    EXPECT_EQ(planar.pixelFormat(), QVideoFrameFormat::Format_YUV420P) << "as decoded when nothing is wanted";
-    EXPECT_EQ(planar.size(), QSize(640, 360));
-
-    const QVideoFrame halved = scaler.convert(picture.get(), {320, 180});
-    EXPECT_TRUE(scaler.lastWasBlockAverage());
-    ASSERT_EQ(halved.pixelFormat(), QVideoFrameFormat::Format_BGRA8888);
-    ASSERT_EQ(halved.size(), QSize(320, 180));
-    const QImage fast = image(halved);
-
-    // the general resampler on the same picture, to a size just off the half
-    const QVideoFrame resampled = scaler.convert(picture.get(), {322, 181});
-    EXPECT_FALSE(scaler.lastWasBlockAverage());
-    const QImage reference = image(resampled).scaled(320, 180, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // their mean difference per colour channel, over the picture less its rim
     double total = 0;
     int samples = 0;
-    for (int y = 4; y < 176; ++y) {
-        for (int x = 4; x < 316; ++x) {
-            const QRgb a = fast.pixel(x, y);
-            const QRgb b = reference.pixel(x, y);
-            total += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    for (int y = 4; y < a.height() - 4; ++y) {
+        for (int x = 4; x < a.width() - 4; ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
             samples += 3;
         }
     }
-    EXPECT_LE(total / samples, 4.0) << "a halving that reads the wrong rows gives above 6";
+    return samples ? total / samples : 255;
+}
+
+} // namespace
+
+TEST(VideoFrameScaler, FramesShowTheMiddleThatFillsTheWantedSizeAndAreNeverEnlarged)
+{
+    struct Case
+    {
+        QSize source, wanted;
+        QRect region;
+        QSize frame;
+    };
+    const Case cases[] = {
+        {{3840, 2160}, {1920, 1080}, {0, 0, 3840, 2160}, {1920, 1080}}, // an exact half
+        {{3840, 2160}, {960, 1080}, {960, 0, 1920, 2160}, {960, 1080}},  // a tall window: the height decides
+        {{3840, 2160}, {640, 720}, {960, 0, 1920, 2160}, {640, 720}},
+        {{3840, 2160}, {1366, 768}, {0, 0, 3840, 2159}, {1366, 768}},    // rounded up, never short of the window
+        {{3840, 2160}, {3840, 1080}, {0, 540, 3840, 1080}, {3840, 1080}}, // a wide display: only its band is read
+        {{1920, 1080}, {3840, 2160}, {0, 0, 1920, 1080}, {1920, 1080}},  // a small loop on a large display
+        {{1920, 1080}, {3840, 1080}, {0, 270, 1920, 540}, {1920, 540}},  // … and on a wide one
+        {{1920, 1080}, {}, {0, 0, 1920, 1080}, {1920, 1080}},            // nothing wanted
+    };
+    for (const auto &c : cases) {
+        const auto plan = VideoFrameScaler::plan(c.source, c.wanted);
+        EXPECT_EQ(plan.region, c.region) << c.source.width() << "×" << c.source.height() << " for "
+                                         << c.wanted.width() << "×" << c.wanted.height();
+        EXPECT_EQ(plan.frame, c.frame) << c.source.width() << "×" << c.source.height() << " for "
+                                       << c.wanted.width() << "×" << c.wanted.height();
+    }
+}
+
+TEST(VideoFrameScaler, AveragedBlocksLookLikeAResamplingOfTheMiddle)
+{
+    struct Case
+    {
+        QSize source, wanted;
+        int block; // the pixels averaged per side
+    };
+    const Case cases[] = {
+        {{640, 360}, {320, 180}, 2},  // an exact half
+        {{1280, 720}, {200, 240}, 3}, // an exact third of a tall middle
+        {{1280, 720}, {250, 300}, 2}, // halved, then resampled a little
+        {{640, 360}, {322, 181}, 1},  // just off the half: resampled alone
+        {{640, 360}, {640, 100}, 1},  // cut, not scaled
+    };
+    VideoFrameScaler scaler;
+    for (const auto &c : cases) {
+        const auto picture = zigzags(c.source.width(), c.source.height());
+        // the whole picture at its own size, cut and scaled by Qt for reference
+        const QImage whole = image(scaler.convert(picture.get(), c.source));
+        ASSERT_EQ(whole.size(), c.source);
+        const auto plan = VideoFrameScaler::plan(c.source, c.wanted);
+        const QImage reference = whole.copy(plan.region).scaled(c.wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+
+        const QVideoFrame made = scaler.convert(picture.get(), c.wanted);
+        EXPECT_EQ(scaler.lastBlock(), c.block) << c.wanted.width() << "×" << c.wanted.height();
+        ASSERT_EQ(made.pixelFormat(), QVideoFrameFormat::Format_BGRA8888);
+        ASSERT_EQ(made.size(), c.wanted);
+        // a block or a middle read from the wrong place gives above 6
+        EXPECT_LE(meanDifference(image(made), reference), 4.0) << c.wanted.width() << "×" << c.wanted.height();
+    }
+}
+
+TEST(VideoFrameScaler, NothingWantedKeepsThePictureAsDecoded)
+{
+    const auto picture = zigzags(640, 360);
+    VideoFrameScaler scaler;
+    const QVideoFrame planar = scaler.convert(picture.get(), {});
+    EXPECT_EQ(planar.pixelFormat(), QVideoFrameFormat::Format_YUV420P);
+    EXPECT_EQ(planar.size(), QSize(640, 360));
 }

@@ -1,12 +1,12 @@
-// morivane-bench-video [--loop FILE] [--seconds N] [--soak-minutes M]
+// morivane-bench-video [--loop FILE] [--seconds N] [--soak-minutes M] [--soak-only]
 //
 // Run on an X display (tools/test-session.sh gives one: Xvfb, software
 // rendering). Measures, in one run and on the same file (a 4K HEVC loop,
 // made with the ffmpeg program unless given):
 //  - the CPU time per second of playing the loop in one desktop window,
 //    against the CPU time of `ffmpeg -threads 4 -i <loop> -f null -` decoding
-//    the same seconds with as many decoding threads as ours (target: at most
-//    1.3 times);
+//    the same seconds with as many decoding threads as ours, shared out the
+//    same way (`-thread_type`) (target: at most 1.3 times);
 //  - two windows showing the same loop against one (target: at most 1.2 times:
 //    one decoder, not two);
 //  - a preview of the interface (`LoopPreview` in a 1280 × 720 Qt Quick
@@ -18,9 +18,11 @@
 //  - a gallery-like window of six previews, minimised: CPU time per second
 //    (target: at most 0.02 s, see `kAwayCpuLimit`) and not one frame made
 //    for its previews;
-//  - the resident memory from the first minute of playing to the end of
-//    the soak, looked at every second (target: always under 400 MB), and its
-//    growth after the first minute (target: under 32 MB).
+//  - in a process of its own (`--soak-only`), set up as the program plays
+//    its desktop video on the whole screen: the resident memory from the
+//    start of playing to the end of the soak, looked at every second
+//    (target: always under 400 MB), and its growth after the first minute
+//    (target: under 32 MB).
 // Prints the figures and exits with 1 when a target is missed.
 
 #include "Foundation/Defaults.h"
@@ -48,6 +50,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
@@ -62,6 +65,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -178,22 +182,44 @@ bool ffmpeg(const QStringList &arguments)
     return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-// CPU seconds of `ffmpeg` decoding `seconds` of the loop played over and
-// over, with as many decoding threads as our looper: left to itself, ffmpeg
-// takes one per core and more threads cost more CPU for the same frames.
-// The wall time it took goes to `wallSeconds`: on a busy machine, longer
-// than the loop's seconds, and every player falls behind as well.
-std::optional<double> ffmpegDecode(const QString &loop, int seconds, double *wallSeconds = nullptr)
+// What `ffmpeg` decoding the loop cost.
+struct Decoded
+{
+    double cpu = 0;  // seconds
+    double wall = 0; // seconds: on a busy machine, longer than the loop's seconds, and every player falls behind as well
+    double peakMiB = 0; // its resident memory at most
+};
+
+// The threads `ffmpeg` decodes with, as our looper does: as many, shared
+// out the same way. Left to itself, ffmpeg takes one per core, and more
+// threads cost more CPU and memory for the same frames.
+QStringList decodeThreads(const QString &loop)
+{
+    const bool slices = Platform::FfmpegVideoLooper::threading(loop) == Platform::FfmpegVideoLooper::Threading::Slices;
+    return {"-threads", QString::number(Platform::FfmpegVideoLooper::kDecodeThreads), "-thread_type",
+            slices ? "slice" : "frame+slice"};
+}
+
+// `ffmpeg` decoding `seconds` of the loop played over and over.
+std::optional<Decoded> ffmpegDecode(const QString &loop, int seconds)
 {
     const double before = cpuSeconds(RUSAGE_CHILDREN);
     QElapsedTimer wall;
     wall.start();
-    if (!ffmpeg({"-threads", QString::number(Platform::FfmpegVideoLooper::kDecodeThreads), "-stream_loop", "-1", "-i",
-                 loop, "-t", QString::number(seconds), "-f", "null", "-"}))
+    QProcess process;
+    process.start(QStringLiteral("ffmpeg"),
+                  QStringList{"-nostdin", "-hide_banner", "-nostats", "-loglevel", "info", "-benchmark"}
+                      + decodeThreads(loop)
+                      + QStringList{"-stream_loop", "-1", "-i", loop, "-t", QString::number(seconds), "-f", "null", "-"});
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return std::nullopt;
-    if (wallSeconds)
-        *wallSeconds = double(wall.elapsed()) / 1000;
-    return cpuSeconds(RUSAGE_CHILDREN) - before;
+    Decoded decoded;
+    decoded.wall = double(wall.elapsed()) / 1000;
+    decoded.cpu = cpuSeconds(RUSAGE_CHILDREN) - before;
+    static const QRegularExpression maxrss(QStringLiteral("bench: maxrss=([0-9]+)kB"));
+    const auto match = maxrss.match(QString::fromUtf8(process.readAllStandardError()));
+    decoded.peakMiB = match.hasMatch() ? match.captured(1).toDouble() / 1024 : 0;
+    return decoded;
 }
 
 struct Played
@@ -204,6 +230,7 @@ struct Played
     QString threads;    // where the CPU went
     long faults = 0;    // minor page faults meanwhile
     double drawing = 0; // CPU seconds of Qt Quick's render threads and of the GL rasteriser's (llvmpipe, with no GPU)
+    long drawn = -1;    // pictures a Qt Quick window drew meanwhile; none without one
 };
 
 // CPU seconds spent drawing Qt Quick windows between two looks at the threads.
@@ -249,8 +276,10 @@ void follow(QVideoSink *sink, qint64 &shownUs)
     });
 }
 
-// This process playing the loop for `seconds` in `windows` windows.
-Played play(const QString &loop, int seconds, int windows)
+// This process playing the loop for `seconds` in `windows` windows; with
+// none, its frames are made at `nowhere` (half the screen when not given)
+// and shown nowhere.
+Played play(const QString &loop, int seconds, int windows, QSize nowhere = {})
 {
     Platform::X11DesktopWindows desktop;
     Platform::FfmpegVideoLooper looper(loop, Platform::Clock::system());
@@ -267,8 +296,8 @@ Played play(const QString &loop, int seconds, int windows)
     qint64 shownUs = 0;
     follow(&timeline, shownUs);
     looper.addSink(&timeline);
-    if (windows == 0) // the frames made as for one window, shown nowhere
-        looper.setSinkSize(&timeline, QSize(width, screen.height()));
+    if (windows == 0)
+        looper.setSinkSize(&timeline, nowhere.isEmpty() ? QSize(width, screen.height()) : nowhere);
     looper.setPlaying(true);
     return measure(seconds, shownUs);
 }
@@ -345,6 +374,8 @@ public:
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         m_window.setPosition(screen.topLeft() + QPoint(100, 100));
         m_window.show();
+        QObject::connect(&m_window, &QQuickWindow::frameSwapped, &m_window, [this] { ++m_drawn; },
+                         Qt::DirectConnection);
     }
 
     QQuickWindow &window() { return m_window; }
@@ -372,6 +403,9 @@ public:
         }
     }
     long frames() const { return m_frames; }
+    // Pictures the window drew: one per frame of the loop, unless something
+    // else keeps it drawing.
+    long drawn() const { return m_drawn; }
 
 private:
     void collect(QQuickItem *item)
@@ -391,6 +425,7 @@ private:
     QList<QQuickItem *> m_previews;
     QList<QVideoSink *> m_sinks;
     long m_frames = 0;
+    std::atomic<long> m_drawn = 0;
 };
 
 // This process playing the loop for `seconds` in `windows` desktop windows
@@ -435,7 +470,11 @@ std::optional<Played> playShared(InterfaceSetup &ui, const QString &loop, int se
         std::fprintf(stderr, "%d loopers for one file\n", ui.loopers.looperCount());
         return std::nullopt;
     }
-    return measure(seconds, shownUs);
+    const long drawnBefore = window ? window->drawn() : 0;
+    Played played = measure(seconds, shownUs);
+    if (window)
+        played.drawn = window->drawn() - drawnBefore;
+    return played;
 }
 
 // The gallery window to the side: what six playing previews cost once their
@@ -491,6 +530,59 @@ std::optional<Away> galleryAway(InterfaceSetup &ui, const QString &loop, int sec
 // keeps clear of both, on a loaded machine too.
 constexpr double kAwayCpuLimit = 0.02;
 
+// The desktop's video of the loop on the whole screen for `minutes` and a
+// minute more, set up as the program sets it up (its one looper of the
+// file, held through the shared loopers); true when the resident memory
+// stayed under the limit and did not grow.
+bool soakAlone(const QString &loop, int minutes)
+{
+    const double atStart = residentMiB();
+    Platform::FfmpegVideoLoopers decoders{Platform::Clock::system()};
+    SharedVideoLoopers loopers{decoders};
+    Platform::X11DesktopWindows desktop;
+    const auto held = loopers.create(loop);
+    auto window = desktop.create(QGuiApplication::primaryScreen()->geometry(), Platform::DesktopWindow::Kind::Video,
+                                 false);
+    if (!window) {
+        std::fprintf(stderr, "no desktop window\n");
+        return false;
+    }
+    window->addVideoLayer(held.get(), 1.0);
+    held->setPlaying(true);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    std::printf("soak, in a process of its own: %d×%d desktop window, %s threads; %.0f MB resident before the loop\n",
+                screen.width(), screen.height(),
+                Platform::FfmpegVideoLooper::threading(loop) == Platform::FfmpegVideoLooper::Threading::Slices
+                    ? "slice"
+                    : "frame",
+                atStart);
+    std::fflush(stdout);
+    // the limit holds at every moment, not at one: the resident memory is
+    // looked at every second from the start to the end
+    double peak = 0;
+    QTimer sample;
+    QObject::connect(&sample, &QTimer::timeout, &sample, [&] { peak = std::max(peak, residentMiB()); });
+    sample.start(1000);
+    turn(60 * 1000);
+    const double steady = residentMiB();
+    peak = std::max(peak, steady);
+    std::printf("soak, minute 1: %.0f MB resident, peak %.0f MB; %s\n", steady, peak, qPrintable(allocatorFigures()));
+    std::fflush(stdout);
+    for (int minute = 0; minute < minutes; ++minute) {
+        turn(60 * 1000);
+        std::printf("soak, minute %d: %.0f MB resident, peak so far %.0f MB; %s\n", minute + 2, residentMiB(), peak,
+                    qPrintable(allocatorFigures()));
+        std::fflush(stdout);
+    }
+    const double end = residentMiB();
+    peak = std::max(peak, end);
+    std::printf("resident peak over %d min, sampled every second: %.0f MB (target < 400); after 1 min: %.0f MB, "
+                "at the end: %.0f MB, growth %.0f MB (target < 32)\n",
+                minutes + 1, peak, steady, end, end - steady);
+    std::fflush(stdout);
+    return peak < 400 && end - steady < 32;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -509,6 +601,7 @@ int main(int argc, char **argv)
                       QStringLiteral("n"), QStringLiteral("20")});
     parser.addOption({QStringLiteral("soak-minutes"), QStringLiteral("Minutes of playing for the memory check."),
                       QStringLiteral("m"), QStringLiteral("10")});
+    parser.addOption({QStringLiteral("soak-only"), QStringLiteral("Only the memory check, in this process.")});
     parser.process(app);
     const int seconds = parser.value(QStringLiteral("seconds")).toInt();
     const int soak = parser.value(QStringLiteral("soak-minutes")).toInt();
@@ -527,20 +620,21 @@ int main(int argc, char **argv)
         }
     }
 
+    if (parser.isSet(QStringLiteral("soak-only")))
+        return soakAlone(loop, std::max(soak, 0)) ? 0 : 1;
+
     std::printf("load averages at the start: %s (%d cores)\n", qPrintable(loadAverages()), QThread::idealThreadCount());
     bool ok = true;
     // ffmpeg before and after the players, so that a machine whose load
     // changes meanwhile weighs on both sides alike
-    double beforeWall = 0;
-    double afterWall = 0;
-    const auto before = ffmpegDecode(loop, seconds, &beforeWall);
+    const auto before = ffmpegDecode(loop, seconds);
     if (!before) {
         std::fprintf(stderr, "ffmpeg could not decode %s\n", qPrintable(loop));
         return 2;
     }
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
     const Played none = play(loop, seconds, 0);
+    // a display of 3840 × 2160: each frame is more than the allocator keeps for reuse
+    const Played uhd = play(loop, seconds, 0, QSize(3840, 2160));
     const Played one = play(loop, seconds, 1);
     const Played two = play(loop, seconds, 2);
     InterfaceSetup ui;
@@ -550,20 +644,20 @@ int main(int argc, char **argv)
     const auto away = galleryAway(ui, loop, seconds);
     qint64 nothingShown = 0;
     const Played idle = measure(seconds, nothingShown);
-    const auto after = ffmpegDecode(loop, seconds, &afterWall);
-    const std::optional<double> floor = after ? (*before + *after) / 2 : before;
+    const auto after = ffmpegDecode(loop, seconds);
+    const double floor = after ? (before->cpu + after->cpu) / 2 : before->cpu;
     // per second of the loop: a player that falls behind decodes less
-    const double floorPerSecond = *floor / seconds;
+    const double floorPerSecond = floor / seconds;
     const double onePerSecond = one.cpu / std::max(one.content, 0.001);
     const double twoPerSecond = two.cpu / std::max(two.content, 0.001);
     const double ratio = onePerSecond / floorPerSecond;
     const double twoRatio = twoPerSecond / onePerSecond;
-    std::printf("ffmpeg -threads %d -f null: %.2f s CPU per second of the loop (%.2f before the players, %.2f after)\n",
-                Platform::FfmpegVideoLooper::kDecodeThreads, floorPerSecond, *before / seconds,
-                after.value_or(0) / seconds);
-    std::printf("ffmpeg decoded the %d s in %.1f s before the players, %.1f s after\n", seconds, beforeWall,
-                afterWall);
-    std::printf("ffmpeg's peak resident memory: %ld MB\n", children.ru_maxrss / 1024);
+    std::printf("ffmpeg %s -f null: %.2f s CPU per second of the loop (%.2f before the players, %.2f after)\n",
+                qPrintable(decodeThreads(loop).join(' ')), floorPerSecond, before->cpu / seconds,
+                after ? after->cpu / seconds : 0.0);
+    std::printf("ffmpeg decoded the %d s in %.1f s before the players, %.1f s after\n", seconds, before->wall,
+                after ? after->wall : 0.0);
+    std::printf("ffmpeg's peak resident memory: %.0f MB\n", std::max(before->peakMiB, after ? after->peakMiB : 0.0));
     std::printf("decoding alone (frames made for one window, shown nowhere): %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× ffmpeg, %.0f MB resident\n",
                 none.cpu / std::max(none.content, 0.001), none.content, seconds,
                 none.cpu / std::max(none.content, 0.001) / floorPerSecond, none.resident);
@@ -571,7 +665,11 @@ int main(int argc, char **argv)
                 onePerSecond, one.content, seconds, ratio);
     std::printf("two windows:    %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× one window (target ≤ 1.2)\n",
                 twoPerSecond, two.content, seconds, twoRatio);
-    for (const auto &[name, played] : {std::pair{"decoding alone", none}, {"one window", one}, {"two windows", two}})
+    std::printf("decoding alone, frames made for a 3840×2160 display: %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× ffmpeg, %ld page faults per frame shown\n",
+                uhd.cpu / std::max(uhd.content, 0.001), uhd.content, seconds,
+                uhd.cpu / std::max(uhd.content, 0.001) / floorPerSecond,
+                long(double(uhd.faults) / std::max(uhd.content * 30, 1.0)));
+    for (const auto &[name, played] : {std::pair{"decoding alone", none}, {"decoding for 3840×2160", uhd}, {"one window", one}, {"two windows", two}})
         std::printf("  %s: %s; %ld page faults\n", name, qPrintable(played.threads), played.faults);
     ok = ok && ratio <= 1.3 && twoRatio <= 1.2;
 
@@ -592,6 +690,11 @@ int main(int argc, char **argv)
                     perSecond(*desktopAlone), desktopAlone->content, seconds);
         std::printf("desktop window and two previews: %.2f s CPU per second of the loop (%.1f s of it in %d s), %.2f× the desktop window alone (target ≤ 1.2)\n",
                     perSecond(*withPreviews), withPreviews->content, seconds, previewsRatio);
+        // what the previews add besides drawing their window: with no GPU,
+        // the GL rasteriser draws the whole window for each frame of theirs
+        const double undrawn = (withPreviews->cpu - withPreviews->drawing) / std::max(withPreviews->content, 0.001);
+        std::printf("desktop window and two previews, leaving out the drawing of their Qt Quick window: %.2f s CPU per second of the loop, %.2f× the desktop window alone\n",
+                    undrawn, undrawn / perSecond(*desktopAlone));
         ok = ok && previewsRatio <= 1.2;
     } else {
         std::printf("desktop window and two previews: not measured\n");
@@ -625,42 +728,24 @@ int main(int argc, char **argv)
     // where a Qt Quick window costs more than a desktop window: drawing it
     for (const auto &[name, played] : interfaceRuns) {
         if (*played && (*played)->drawing > 0)
-            std::printf("  %s: %.2f s CPU per second of the loop drawing the Qt Quick window, %.2f s the rest\n", name,
-                        (*played)->drawing / std::max((*played)->content, 0.001),
+            std::printf("  %s: %.2f s CPU per second of the loop drawing the Qt Quick window (%ld pictures in %d s), "
+                        "%.2f s the rest\n",
+                        name, (*played)->drawing / std::max((*played)->content, 0.001), (*played)->drawn, seconds,
                         ((*played)->cpu - (*played)->drawing) / std::max((*played)->content, 0.001));
     }
 
     if (soak > 0) {
-        Platform::X11DesktopWindows desktop;
-        Platform::FfmpegVideoLooper looper(loop, Platform::Clock::system());
-        auto window = desktop.create(QGuiApplication::primaryScreen()->geometry(), Platform::DesktopWindow::Kind::Video,
-                                     false);
-        window->addVideoLayer(&looper, 1.0);
-        looper.setPlaying(true);
-        // the limit holds at every moment, not at one: the resident memory is
-        // looked at every second from the first minute to the end
-        double peak = 0;
-        QTimer sample;
-        QObject::connect(&sample, &QTimer::timeout, &sample, [&] { peak = std::max(peak, residentMiB()); });
-        sample.start(1000);
-        turn(60 * 1000);
-        const double steady = residentMiB();
-        peak = std::max(peak, steady);
-        std::printf("soak, minute 1: %.0f MB resident, peak %.0f MB; %s\n", steady, peak,
-                    qPrintable(allocatorFigures()));
-        std::fflush(stdout);
-        for (int minute = 0; minute < soak; ++minute) {
-            turn(60 * 1000);
-            std::printf("soak, minute %d: %.0f MB resident, peak so far %.0f MB; %s\n", minute + 2, residentMiB(),
-                        peak, qPrintable(allocatorFigures()));
-            std::fflush(stdout);
-        }
-        const double end = residentMiB();
-        peak = std::max(peak, end);
-        std::printf("resident peak over %d min, sampled every second: %.0f MB (target < 400); after 1 min: %.0f MB, "
-                    "at the end: %.0f MB, growth %.0f MB (target < 32)\n",
-                    soak + 1, peak, steady, end, end - steady);
-        ok = ok && peak < 400 && end - steady < 32;
+        // in a process of its own: this one holds what the measures above
+        // loaded (Qt Quick, the GL rasteriser, their caches), which a
+        // program playing its desktop video does not
+        QProcess alone;
+        alone.setProcessChannelMode(QProcess::ForwardedChannels);
+        alone.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--soak-only"), QStringLiteral("--loop"), loop, QStringLiteral("--soak-minutes"),
+                     QString::number(soak)});
+        const bool soaked = alone.waitForFinished(-1) && alone.exitStatus() == QProcess::NormalExit
+                            && alone.exitCode() == 0;
+        ok = ok && soaked;
     }
     std::printf("load averages at the end: %s\n", qPrintable(loadAverages()));
     std::printf(ok ? "all targets met\n" : "a target was missed\n");

@@ -134,8 +134,10 @@ void DesktopPreview::keep()
         return;
     const QString title = m_piece->title;
     end(true, true);
-    if (m_wallpaper)
+    if (m_wallpaper) {
+        m_wallpaper->storeTriedScene();
         m_wallpaper->post(Notice::Kind::info, tr("Gardé : %1.").arg(title));
+    }
 }
 
 void DesktopPreview::cancelForManualApply(const QString &pieceID)
@@ -143,6 +145,9 @@ void DesktopPreview::cancelForManualApply(const QString &pieceID)
     if (!isPreviewing() || m_piece->id == pieceID)
         return;
     end(true, false);
+    // the tried scene stays stored should the user's pose fail
+    if (m_wallpaper)
+        m_wallpaper->storeTriedScene();
 }
 
 std::optional<QCoro::Task<>> DesktopPreview::revertBeforeQuit()

@@ -279,6 +279,9 @@ public:
     // Puts a snapshot's scene back with the very files it names, after every
     // change already asked for; a snapshot of an empty desktop removes the scene.
     QCoro::Task<> restore(Snapshot snapshot);
+    // A try-on ended without putting the desktop back: what the displays
+    // show now is the user's own and is stored.
+    void storeTriedScene();
 
     // Screen saver
     bool isSaverInstalled() const;

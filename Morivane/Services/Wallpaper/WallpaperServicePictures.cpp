@@ -45,8 +45,10 @@ QCoro::Task<std::optional<WallpaperService::SetError>> WallpaperService::set(QUr
         if (current != url)
             targets.append({display, current});
     }
-    qCInfo(lcFond, "set %s : %lld/%lld écran(s)", qUtf8Printable(url.fileName()), qlonglong(targets.size()),
-           qlonglong(screens.size()));
+    // a display that already shows the picture (kept by the desktop since an
+    // earlier run) is left as it is
+    qCInfo(lcFond, "image %s : %lld écran(s) à changer, %lld l'affichent déjà", qUtf8Printable(url.fileName()),
+           qlonglong(targets.size()), qlonglong(screens.size() - targets.size()));
 
     QStringList failures;
     const auto count = int(targets.size());

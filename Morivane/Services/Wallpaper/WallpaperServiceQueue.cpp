@@ -2,6 +2,7 @@
 
 #include "Services/Sky/WeatherService.h"
 
+#include "Foundation/Log.h"
 #include "Platform/ClockSleep.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@ QCoro::Task<> WallpaperService::enqueue(SerialQueue::Job job)
 
 void WallpaperService::post(Notice::Kind kind, const QString &text)
 {
+    // what the user was told, for a report of a problem
+    qCInfo(lcFond, "%s : %s", kind == Notice::Kind::error ? "avis d'erreur" : "avis", qUtf8Printable(text));
     setNotice(Notice{kind, text});
     const int token = ++m_noticeToken;
     const auto delay = kind == Notice::Kind::error ? kErrorNoticeTime : kInfoNoticeTime;

@@ -2,6 +2,7 @@
 
 #include "Foundation/Defaults.h"
 #include "Foundation/Log.h"
+#include "Services/Wallpaper/DesktopTryOn.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -117,14 +118,24 @@ void WallpaperService::loadPersisted()
 
 void WallpaperService::persist()
 {
-    m_defaults.set(kAppliedStates, ScreenState::encode(m_states));
+    // A scene on trial is not the user's choice: the stored scene stays the
+    // one of before until the try-on is kept, and a start after a crash
+    // during the try-on brings that one back.
+    if (!(m_tryOn && m_tryOn->isActive())) {
+        m_defaults.set(kAppliedStates, ScreenState::encode(m_states));
+        if (m_currentPieceID)
+            m_defaults.set(kCurrentPiece, *m_currentPieceID);
+        else
+            m_defaults.remove(kCurrentPiece);
+    }
     m_defaults.set(kPreviousDesktop, encodePictures(m_previousDesktop));
-    if (m_currentPieceID)
-        m_defaults.set(kCurrentPiece, *m_currentPieceID);
-    else
-        m_defaults.remove(kCurrentPiece);
     // On disk before the pose is reported done: a process killed right after
     // must not bring the earlier scene back at the next start.
     m_defaults.sync();
     syncSaverSnapshot();
+}
+
+void WallpaperService::storeTriedScene()
+{
+    persist();
 }

@@ -222,3 +222,54 @@ TEST_F(DesktopPreviewTest, TheAudioStateIsKeptForTheRevertOnly)
     preview.keep();
     EXPECT_FALSE(h.mixer->beforeDesktopPreview().has_value());
 }
+
+// A scene on trial is not the user's choice: until it is kept, the stored
+// scene stays the one of before, which a start after a crash brings back.
+TEST_F(DesktopPreviewTest, OnlyAKeptSceneIsStoredAsTheUsersOwn)
+{
+    const Piece meadow = scene(QStringLiteral("pre"), QStringLiteral("Pré"));
+    // the scene each display is stored with, and the stored current scene
+    const auto stored = [&] {
+        QStringList ids;
+        for (const auto &display : {kMain, kSide})
+            ids.append(storedStates().value(display).pieceID);
+        ids.append(defaults.string(QStringLiteral("currentPiece")).value_or(QString()));
+        return ids;
+    };
+    const auto all = [](const QString &id) { return QStringList{id, id, id}; };
+    struct Ending
+    {
+        const char *name;
+        std::function<void()> run;
+        QString stored;
+    };
+    const QList<Ending> endings{
+        {"kept", [&] { preview.keep(); }, lake.id},
+        {"reverted", [&] { await(preview.revert(true)); }, forest.id},
+        {"counted down",
+         [&] {
+             tick(60);
+             ASSERT_TRUE(waitUntil([&] { return noticeText().startsWith(QStringLiteral("Aperçu terminé")); }));
+         },
+         forest.id},
+        {"another scene posed", [&] { ASSERT_TRUE(await(applyOn(meadow, {kMainDisplay, kSideDisplay}, true))); },
+         meadow.id},
+    };
+    for (const auto &ending : endings) {
+        SCOPED_TRACE(ending.name);
+        ASSERT_TRUE(await(applyOn(forest, {kMainDisplay, kSideDisplay}, true)));
+        tryOn(lake);
+        ASSERT_TRUE(preview.isShown());
+        // posing the tried scene by hand goes on with the try-on
+        ASSERT_TRUE(await(applyOn(lake, {kMainDisplay, kSideDisplay}, true)));
+        ASSERT_TRUE(preview.isShown());
+        EXPECT_EQ(engine().currentPieceID(), lake.id);
+        EXPECT_EQ(stored(), all(forest.id));
+
+        ending.run();
+        settle();
+        EXPECT_FALSE(preview.isPreviewing());
+        EXPECT_EQ(engine().currentPieceID(), ending.stored);
+        EXPECT_EQ(stored(), all(ending.stored));
+    }
+}
