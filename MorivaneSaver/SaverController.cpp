@@ -7,6 +7,7 @@
 #include "PowerSource.h"
 #include "VideoLooper.h"
 #include "Linux/PictureFile.h"
+#include "PoolRun.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <sys/stat.h>
 
@@ -164,7 +164,7 @@ void SaverController::decodeStill(const QString &path)
             m_surface.showStill(image);
         Q_EMIT stillSettled(path, !image.isNull());
     });
-    QFuture<QImage> decoded = QtConcurrent::run(&decodePool(), [path] { return downsampledImage(path, maxStillPixels); });
+    QFuture<QImage> decoded = Platform::runOn(decodePool(), [path] { return downsampledImage(path, maxStillPixels); });
     watcher->setFuture(decoded);
 }
 

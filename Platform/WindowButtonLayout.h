@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QList>
 
+#include <algorithm>
 #include <optional>
 
 #include <QCoro/QCoroTask>
@@ -20,7 +21,12 @@ public:
     {
         QList<Button> left;
         QList<Button> right;
-        friend bool operator==(const Layout &, const Layout &) = default;
+        // element by element: Qt's comparison of two empty lists hands
+        // memcmp a null pointer
+        friend bool operator==(const Layout &a, const Layout &b)
+        {
+            return std::ranges::equal(a.left, b.left) && std::ranges::equal(a.right, b.right);
+        }
     };
 
     using QObject::QObject;

@@ -17,7 +17,11 @@ SharedDate SharedDate::fromSince1970(std::chrono::nanoseconds since1970)
 
 SharedDate SharedDate::fromDateTime(const QDateTime &time)
 {
-    return fromSince1970(std::chrono::milliseconds(time.toMSecsSinceEpoch()));
+    // in milliseconds: as nanoseconds, a date before 1678 or after 2262 would not fit
+    const auto since1970 = std::chrono::milliseconds(time.toMSecsSinceEpoch());
+    const auto whole = std::chrono::floor<std::chrono::seconds>(since1970);
+    const auto rest = since1970 - whole;
+    return SharedDate{double(whole.count() - qint64(referenceFrom1970)) + double(rest.count()) / 1e3};
 }
 
 double SharedDate::millisecondsSince1970() const

@@ -24,7 +24,7 @@ jobs=${MORIVANE_JOBS:-3}
 
 # Qt, GLib and the graphics stack keep allocations until the process ends:
 # leaks are not looked for. Every other fault stops the program at once.
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:halt_on_error=1:strict_string_checks=1:check_initialization_order=1"
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:halt_on_error=1:strict_string_checks=1:check_initialization_order=1:suppressions=$here/tools/asan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Every race is printed, and any report makes the exit status 66. Qt is not
 # built with the sanitizer: tools/tsan.supp names its libraries only.

@@ -4,12 +4,13 @@
 # The real program under ThreadSanitizer, driven as a user and the desktop
 # drive it: builds morivane with -DMORIVANE_SANITIZE=thread (in
 # build-tsan-full, the folder tools/sanitize.sh uses), starts it in the
-# private test session on the sample content served on loopback, lets a
-# first run pose its scene and quits, starts it again (a warm start, the
-# scene restored), then for `minutes` (default 10) sends it, at random short
-# intervals, the command line's intents (toggle-ambiance, next and random
-# wallpaper, toggle-animation, next-track) and the media keys' MPRIS calls
-# (PlayPause, Play, Pause, Next, Previous), and ends it with SIGTERM.
+# private test session on the sample content served on loopback, asks a
+# first run for a scene (random-wallpaper) and quits it once one is posed,
+# starts it again (a warm start, the scene restored), then for `minutes`
+# (default 10) sends it, at random short intervals, the command line's
+# intents (toggle-ambiance, next and random wallpaper, toggle-animation,
+# next-track) and the media keys' MPRIS calls (PlayPause, Play, Pause, Next,
+# Previous), and ends it with SIGTERM.
 #
 # It fails when the program stops before it is asked to, does not end
 # cleanly, or when ThreadSanitizer reports anything, in the program or in a
@@ -103,11 +104,22 @@ stop_app() {
 
 failures=()
 
-# A first run poses its first scene by itself.
-say "first run: waiting for the first scene (seed $seed)"
+# A first run poses no scene by itself (its welcome sheet would, as it
+# closes): the command line asks for one, as a user's command would, again
+# now and then until one is posed.
+say "first run: asking for a first scene (seed $seed)"
 rm -f "$snapshot"
 start_app "$logs/app-first.log" --login-item
-for _ in $(seq 3000); do scene_posed && break; kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+for i in $(seq 3000); do
+  scene_posed && break
+  kill -0 "$app_pid" 2>/dev/null || break
+  if [ $((i % 200)) -eq 30 ]; then
+    status=0
+    timeout 120 "$morivane" --intent random-wallpaper >>"$logs/command-first.log" 2>&1 || status=$?
+    [ "$status" -ne 66 ] || failures+=("a command run reported a race (first run)")
+  fi
+  sleep 0.1
+done
 scene_posed || failures+=("the first run posed no scene")
 sleep 3
 status=0
@@ -202,7 +214,8 @@ if [ -n "$app_pid" ]; then
   [ "$status" -eq 0 ] || [ "$status" -eq 66 ] || failures+=("the program did not end cleanly: status $status")
 fi
 
-reports=$(cat "$logs"/*.log | grep -c 'WARNING: ThreadSanitizer' || true)
+# a report, or a fatal error of the sanitizer itself (it then exits with 66 too)
+reports=$(cat "$logs"/*.log | grep -c -E 'WARNING: ThreadSanitizer|^==[0-9]+==ThreadSanitizer' || true)
 {
   echo "== tsan-loop summary"
   printf 'seed %s, %s s of commands, %s commands sent (%s answered with a failure status)\n' \

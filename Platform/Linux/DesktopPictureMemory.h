@@ -38,6 +38,11 @@ public:
     void forgetAll();
     QList<QString> displays() const { return m_entries.keys(); }
 
+    // Gives this copy entries of its own, shared with no other copy: a copy
+    // handed to another thread then never shares the data the owner's next
+    // change writes into.
+    void detach() { m_entries.detach(); }
+
     // Rewrites the file atomically; false when it could not be written.
     bool save() const;
 

@@ -115,6 +115,9 @@ QFuture<Prepared> fileForDesktopOffThread(QString source, QString current, QStri
 
 QFuture<void> saveOffThread(DesktopPictureMemory memory, bool removeUnused)
 {
+    // the caller's next entry is written while this copy is saved: Qt tells a
+    // hash shared no more by a relaxed count, which orders nothing
+    memory.detach();
     return Platform::runOn(workers(), [memory = std::move(memory), removeUnused] {
         memory.save();
         if (removeUnused)

@@ -3,17 +3,15 @@
 #include "DesktopPictureSupport.h"
 #include "PictureFile.h"
 #include "PoolRun.h"
+#include "ProgramSpawn.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <QtConcurrent>
-
-#include <QCoro/QCoroProcess>
 
 #include <algorithm>
 #include <memory>
@@ -100,19 +98,13 @@ QCoro::Task<Run> runGSettings(QStringList arguments, std::chrono::milliseconds t
     const auto program = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
     if (program.isEmpty())
         co_return Run{false, {}, tr("programme gsettings introuvable")};
-    auto process = std::make_unique<QProcess>();
-    process->start(program, arguments);
-    auto watched = qCoro(*process);
-    const bool ended = co_await watched.waitForFinished(timeout);
-    if (!ended) {
-        process->kill();
-        // a killed program ends at once; waiting here keeps QProcess from waiting in its destructor
-        co_await watched.waitForFinished(std::chrono::milliseconds(2000));
+    const auto run = co_await runProgram(program, arguments, timeout);
+    // one that could not even be started does not answer either
+    if (!run.started || run.timedOut)
         co_return Run{false, {}, tr("gsettings ne répond pas")};
-    }
-    if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0)
-        co_return Run{false, {}, QString::fromUtf8(process->readAllStandardError()).trimmed()};
-    co_return Run{true, process->readAllStandardOutput(), {}};
+    if (!run.ok())
+        co_return Run{false, {}, QString::fromUtf8(run.err).trimmed()};
+    co_return Run{true, run.out, {}};
 }
 
 // What the displays are to show, decided on the main thread and made on a worker.

@@ -1,15 +1,18 @@
 #include "LinuxAudioOutput.h"
 
+#include "HandOff.h"
 #include "PulseSinkWatch.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QIODevice>
 #include <QMediaDevices>
 
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace Platform {
@@ -100,6 +103,29 @@ private:
     std::function<void(float *, int)> m_render;
 };
 
+// A call for the stream, run on the output's thread. It goes there as an
+// event of ours rather than through QMetaObject::invokeMethod: all of it is
+// written before the hand-off the thread sanitizer is told of (HandOff.h),
+// none of it after by Qt's own templates.
+class StreamCall : public QEvent
+{
+public:
+    explicit StreamCall(std::function<void()> call)
+        : QEvent(type())
+        , m_call(std::move(call))
+    {
+    }
+    static QEvent::Type type()
+    {
+        static const auto registered = QEvent::Type(QEvent::registerEventType());
+        return registered;
+    }
+    void run() { m_call(); }
+
+private:
+    std::function<void()> m_call;
+};
+
 } // namespace
 
 // The Qt audio sink, made, started and stopped on the output's thread.
@@ -108,6 +134,24 @@ class LinuxAudioOutput::Stream : public QObject
     Q_OBJECT
 public:
     ~Stream() override { close(); }
+
+    // Runs `call` on the stream's thread, after all this thread did before.
+    void post(std::function<void()> call)
+    {
+        auto *event = new StreamCall(std::move(call));
+        handOver(event);
+        QCoreApplication::postEvent(this, event);
+    }
+
+    bool event(QEvent *event) override
+    {
+        // before anything of it is read: it may be one of ours (nothing for Qt's)
+        takeOver(event);
+        if (event->type() != StreamCall::type())
+            return QObject::event(event);
+        static_cast<StreamCall *>(event)->run();
+        return true;
+    }
 
     // on the server's default sink, `preferred`, where Qt knows it: Qt's own
     // idea of the default is not updated when the server's changes
@@ -193,7 +237,9 @@ LinuxAudioOutput::LinuxAudioOutput(QObject *parent)
 LinuxAudioOutput::~LinuxAudioOutput()
 {
     halt();
-    QMetaObject::invokeMethod(m_stream, [stream = m_stream] {
+    // The stream, and its connections whose slots this thread ran, end on
+    // the audio thread, after all this thread did with them.
+    m_stream->post([stream = m_stream] {
         delete stream;
         QThread::currentThread()->quit();
     });
@@ -219,8 +265,9 @@ void LinuxAudioOutput::open()
     if (!m_running || m_opening == m_generation)
         return;
     m_opening = m_generation;
-    QMetaObject::invokeMethod(m_stream, [stream = m_stream, gate = m_gate.get(), generation = m_generation,
-                                         sink = m_watch->defaultSink()] { stream->open(generation, gate, sink); });
+    m_stream->post([stream = m_stream, gate = m_gate.get(), generation = m_generation, sink = m_watch->defaultSink()] {
+        stream->open(generation, gate, sink);
+    });
 }
 
 void LinuxAudioOutput::stop()
@@ -237,7 +284,7 @@ void LinuxAudioOutput::halt()
     m_gate->close();
     m_sink.clear();
     m_watch->watch({});
-    QMetaObject::invokeMethod(m_stream, [stream = m_stream] { stream->close(); });
+    m_stream->post([stream = m_stream] { stream->close(); });
 }
 
 void LinuxAudioOutput::streamOpened(quint64 generation, const QByteArray &sink)

@@ -1,5 +1,7 @@
 #include "Platform/Linux/LinuxNetworkStatus.h"
 
+#include "Platform/QueuedHandOff.h"
+
 #include <QLoggingCategory>
 
 namespace {
@@ -14,8 +16,9 @@ LinuxNetworkStatus::LinuxNetworkStatus(QObject *parent)
     m_thread.setObjectName(QStringLiteral("morivane.connectivity"));
     m_watcher = new QObject;
     m_watcher->moveToThread(&m_thread);
+    handOverAtEnd(m_thread);
     m_thread.start();
-    QMetaObject::invokeMethod(m_watcher, [this] {
+    postTo(m_watcher, [this] {
         // on m_thread: loading the back end waits for the system bus
         const bool loaded = QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
         auto *information = loaded ? QNetworkInformation::instance() : nullptr;
@@ -27,16 +30,20 @@ LinuxNetworkStatus::LinuxNetworkStatus(QObject *parent)
         } else {
             qCInfo(lcNetwork, "aucun suivi du réseau : l'application se croit en ligne");
         }
-        QMetaObject::invokeMethod(this, [this, watching = information != nullptr] { Q_EMIT started(watching); },
-                                  Qt::QueuedConnection);
+        postTo(this, [this, watching = information != nullptr] { Q_EMIT started(watching); });
     });
 }
 
 LinuxNetworkStatus::~LinuxNetworkStatus()
 {
-    m_thread.quit();
+    // the watcher, and the connection made on its thread, go on that thread
+    // before it finishes, not on this one
+    postTo(m_watcher, [watcher = m_watcher] {
+        delete watcher;
+        QThread::currentThread()->quit();
+    });
     m_thread.wait();
-    delete m_watcher;
+    takeOver(&m_thread);
 }
 
 std::optional<bool> LinuxNetworkStatus::isOnline(QNetworkInformation::Reachability reachability)
@@ -58,7 +65,7 @@ void LinuxNetworkStatus::forward(QNetworkInformation::Reachability reachability)
 {
     // on m_thread; this object outlives the thread, which its destructor ends first
     if (const auto online = isOnline(reachability))
-        QMetaObject::invokeMethod(this, [this, online = *online] { Q_EMIT reported(online); }, Qt::QueuedConnection);
+        postTo(this, [this, online = *online] { Q_EMIT reported(online); });
 }
 
 } // namespace Platform

@@ -1,5 +1,6 @@
 #include "Linux/GSettingsDesktopPictures.h"
 
+#include "ChildProgram.h"
 #include "DesktopPictureCalls.h"
 #include "MainThreadWatch.h"
 #include "TestEnvironment.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
 
@@ -48,16 +48,14 @@ protected:
 
     static QString get(const QString &schema, const QString &key)
     {
-        QProcess p;
-        p.start(QStringLiteral("gsettings"), {QStringLiteral("get"), schema, key});
-        p.waitForFinished(15000);
-        return GSettingsDesktopPictures::parseGVariantString(QString::fromUtf8(p.readAllStandardOutput())).value_or(QString());
+        const auto answer = ChildProgram::run(QStringLiteral("gsettings"), {QStringLiteral("get"), schema, key}, 15000);
+        return GSettingsDesktopPictures::parseGVariantString(QString::fromUtf8(answer.out)).value_or(QString());
     }
     static void userSets(const QString &schema, const QString &key, const QString &value)
     {
-        QProcess p;
-        p.start(QStringLiteral("gsettings"), {QStringLiteral("set"), schema, key, GSettingsDesktopPictures::gvariantString(value)});
-        ASSERT_TRUE(p.waitForFinished(15000) && p.exitCode() == 0) << qPrintable(p.readAllStandardError());
+        const auto answer = ChildProgram::run(
+            QStringLiteral("gsettings"), {QStringLiteral("set"), schema, key, GSettingsDesktopPictures::gvariantString(value)}, 15000);
+        ASSERT_TRUE(answer.ok()) << answer.err.toStdString();
     }
 
     static QString picture(const QString &name, QColor colour)

@@ -144,7 +144,8 @@ private:
 
     bool m_withDpms;
     int m_listener = -1;
-    int m_client = -1;
+    // set by the serving thread, shut down from the test's to end it
+    std::atomic<int> m_client{-1};
     int m_display = 0;
     std::thread m_thread;
 };

@@ -22,4 +22,7 @@ TEST(SharedDate, CountsSecondsFrom2001AndKeepsWhatItsSourceKnows)
     EXPECT_NEAR(SharedDate::fromSince1970(-250ms).seconds, -978307200.25, 1e-9);
 
     EXPECT_LT(SharedDate::distantPast(), SharedDate::fromDateTime(QDateTime(QDate(1000, 1, 1), QTime(0, 0), Qt::UTC)));
+    // dates whose nanoseconds since 1970 would not fit in 64 bits
+    EXPECT_EQ(SharedDate::fromDateTime(QDateTime(QDate(1000, 1, 1), QTime(0, 0), Qt::UTC)).seconds, -31588531200.0);
+    EXPECT_EQ(SharedDate::fromDateTime(QDateTime(QDate(3001, 1, 1), QTime(0, 0, 0, 500), Qt::UTC)).seconds, 31556908800.5);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Await.h"
+#include "ChildProgram.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -23,14 +23,12 @@ struct MprisClient
 
     std::pair<int, QByteArray> run(const QStringList &arguments) const
     {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.start(QStringLiteral("busctl"),
-                      QStringList{QStringLiteral("--address=") + address, QStringLiteral("--json=short")} + arguments);
-        if (!process.waitForStarted(5000)
-            || !waitUntil([&] { return process.state() == QProcess::NotRunning; }))
+        ChildProgram busctl(QStringLiteral("busctl"),
+                            QStringList{QStringLiteral("--address=") + address, QStringLiteral("--json=short")} + arguments);
+        if (!busctl.started() || !waitUntil([&] { return busctl.waitFor(0); }))
             return {-1, {}};
-        return {process.exitCode(), process.readAllStandardOutput()};
+        const auto answer = busctl.finish(0);
+        return {answer.exitCode, answer.out};
     }
 
     // The property as busctl prints it: {"type": …, "data": …}.

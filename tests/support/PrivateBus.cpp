@@ -1,25 +1,37 @@
 #include "PrivateBus.h"
 
 #include "Await.h"
+#include "ChildProgram.h"
 
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QUuid>
-
-#include <csignal>
-#include <sys/prctl.h>
 
 namespace {
 
-// What this process starts dies with it, even when a test crashes.
-void diesWithUs(QProcess &process)
+// Started with posix_spawn (ChildProgram), not QProcess, which the thread
+// sanitizer loses track of. What this process starts dies with it, even when
+// a test crashes: setpriv asks the kernel for that before it becomes the program.
+std::unique_ptr<ChildProgram> diesWithUs(const QString &program, const QStringList &arguments,
+                                         const QStringList &environment = {})
 {
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    const auto setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty())
+        return std::make_unique<ChildProgram>(program, arguments, environment);
+    return std::make_unique<ChildProgram>(
+        setpriv, QStringList{QStringLiteral("--pdeathsig"), QStringLiteral("TERM"), QStringLiteral("--"), program} + arguments,
+        environment);
+}
+
+// Stops a program and waits a while for its end.
+void stop(ChildProgram &program)
+{
+    program.terminate();
+    program.waitFor(5000);
 }
 
 bool nameAnswers(QDBusConnection bus, const QString &name)
@@ -55,31 +67,28 @@ PrivateBus::PrivateBus()
                    .toUtf8());
     file.close();
 
-    m_daemon = std::make_unique<QProcess>();
-    m_daemon->setStandardErrorFile(QProcess::nullDevice());
-    diesWithUs(*m_daemon);
-    m_daemon->start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    if (!m_daemon->waitForStarted(5000))
+    m_daemon = diesWithUs(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config,
+                                                         QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    if (!m_daemon->started())
         return;
-    while (!m_daemon->canReadLine() && m_daemon->waitForReadyRead(5000)) {
-    }
-    m_address = QString::fromUtf8(m_daemon->readLine()).trimmed();
+    // the daemon prints its address once it listens
+    QByteArray printed;
+    waitUntil([&] {
+        printed = m_daemon->outputSoFar();
+        return printed.contains('\n') || m_daemon->waitFor(0);
+    }, std::chrono::seconds(5));
+    if (printed.contains('\n'))
+        m_address = QString::fromUtf8(printed.left(printed.indexOf('\n'))).trimmed();
 }
 
 PrivateBus::~PrivateBus()
 {
-    for (auto it = m_mocks.begin(); it != m_mocks.end(); ++it) {
-        it.value()->terminate();
-        it.value()->waitForFinished(5000);
-        delete it.value();
-    }
+    for (const auto &mock : std::as_const(m_mocks))
+        stop(*mock);
     for (const auto &name : std::as_const(m_connections))
         QDBusConnection::disconnectFromBus(name);
-    if (m_daemon) {
-        m_daemon->terminate();
-        m_daemon->waitForFinished(5000);
-    }
+    if (m_daemon)
+        stop(*m_daemon);
 }
 
 QDBusConnection PrivateBus::connect(const QString &name)
@@ -91,35 +100,27 @@ QDBusConnection PrivateBus::connect(const QString &name)
 
 bool PrivateBus::startMock(const QString &templateName, const QString &busName, const QVariantMap &parameters)
 {
-    auto *process = new QProcess;
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_address);
-    process->setProcessEnvironment(environment);
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    diesWithUs(*process);
     QStringList arguments = {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
                              QStringLiteral("--template"), templateName};
     if (!parameters.isEmpty())
         arguments << QStringLiteral("-p")
                   << QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(parameters)).toJson(QJsonDocument::Compact));
     // Debian's interpreter, where python3-dbusmock is installed
-    process->start(QStringLiteral("/usr/bin/python3"), arguments);
+    std::shared_ptr<ChildProgram> process = diesWithUs(QStringLiteral("/usr/bin/python3"), arguments,
+                                                       {QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS=") + m_address});
     m_mocks.insert(busName, process);
     auto control = connect(QStringLiteral("mock-control"));
-    return process->waitForStarted(5000)
-           && waitUntil([&] { return nameAnswers(control, busName) || process->state() == QProcess::NotRunning; })
+    return process->started()
+           && waitUntil([&] { return nameAnswers(control, busName) || process->waitFor(0); })
            && nameAnswers(control, busName);
 }
 
 void PrivateBus::stopMock(const QString &busName)
 {
-    auto *process = m_mocks.take(busName);
+    const auto process = m_mocks.take(busName);
     if (!process)
         return;
-    process->terminate();
-    process->waitForFinished(5000);
-    delete process;
+    stop(*process);
     auto control = connect(QStringLiteral("mock-control"));
     waitUntil([&] { return !nameAnswers(control, busName); });
 }

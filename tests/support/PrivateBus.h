@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class QProcess;
+class ChildProgram;
 
 // A D-Bus daemon of the test's own, standing for the system or the session
 // bus: anyone may own any name, and no service is started on demand, so only
@@ -37,8 +37,8 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    std::unique_ptr<QProcess> m_daemon;
+    std::unique_ptr<ChildProgram> m_daemon;
     QString m_address;
     QStringList m_connections;
-    QHash<QString, QProcess *> m_mocks;
+    QHash<QString, std::shared_ptr<ChildProgram>> m_mocks;
 };

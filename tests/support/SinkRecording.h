@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "ChildProgram.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,11 +22,10 @@ namespace SinkRecording {
 // The answer of `pactl args`; a failure fails the test.
 inline QString pactl(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral("pactl"), args);
-    if (!p.waitForFinished(10000) || p.exitCode() != 0)
-        ADD_FAILURE() << "pactl " << args.join(u' ').toStdString() << ": " << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    const auto answer = ChildProgram::run(QStringLiteral("pactl"), args, 10000);
+    if (!answer.ok())
+        ADD_FAILURE() << "pactl " << args.join(u' ').toStdString() << ": " << answer.err.toStdString();
+    return QString::fromUtf8(answer.out).trimmed();
 }
 
 // What the default sink plays from now on, as float stereo at 44100 Hz.
@@ -33,24 +33,23 @@ class Recording
 {
 public:
     Recording()
+        : m_parec(QStringLiteral("parec"), {QStringLiteral("-d"), QStringLiteral("@DEFAULT_MONITOR@"),
+                                            QStringLiteral("--format=float32le"), QStringLiteral("--rate=44100"),
+                                            QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=20")})
     {
-        m_parec.start(QStringLiteral("parec"), {QStringLiteral("-d"), QStringLiteral("@DEFAULT_MONITOR@"),
-                                                QStringLiteral("--format=float32le"), QStringLiteral("--rate=44100"),
-                                                QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=20")});
-        EXPECT_TRUE(m_parec.waitForStarted());
+        EXPECT_TRUE(m_parec.started());
     }
     std::vector<float> stop()
     {
         m_parec.terminate();
-        m_parec.waitForFinished(5000);
-        const QByteArray bytes = m_parec.readAllStandardOutput();
+        const QByteArray bytes = m_parec.finish(5000).out;
         std::vector<float> samples(size_t(bytes.size()) / sizeof(float));
         std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(float));
         return samples;
     }
 
 private:
-    QProcess m_parec;
+    ChildProgram m_parec;
 };
 
 // The interleaved samples between the first and the last louder than

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "ChildProgram.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,13 +10,14 @@
 inline QString makeSound(const QString &path, const QString &expression, double seconds,
                          const QStringList &encoding = {})
 {
-    QProcess ffmpeg;
-    QStringList args{QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+    QStringList args{QStringLiteral("ffmpeg"), QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                     QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                      QStringLiteral("aevalsrc=%1|%1:s=44100:d=%2").arg(expression).arg(seconds)};
     args << encoding << path;
-    ffmpeg.start(QStringLiteral("ffmpeg"), args);
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
-        return QString::fromUtf8(ffmpeg.readAllStandardError()) + QStringLiteral(" (ffmpeg failed)");
+    const auto made = ChildProgram::run(QStringLiteral("ffmpeg"), args.mid(1), 120000);
+    if (!made.started)
+        return QStringLiteral("ffmpeg does not start (ffmpeg failed)");
+    if (!made.ok())
+        return QString::fromUtf8(made.err) + QStringLiteral(" (ffmpeg failed)");
     return {};
 }

@@ -4,6 +4,7 @@
 #include "Model/PartFile.h"
 #include "Foundation/WorkerPool.h"
 #include "Platform/PoolRun.h"
+#include "Platform/QueuedHandOff.h"
 
 #include <QCoro/QCoroFuture>
 #include <QMutex>
@@ -194,10 +195,10 @@ void HashingFileWriter::startWorker()
     // drops if the object is gone; the destructor waits for it anyway.
     m_worker = Platform::runOn(WorkerPool::files(), [shared = m_shared, self = QPointer<HashingFileWriter>(this)] {
         const auto notify = [&] {
-            QMetaObject::invokeMethod(self.data(), [self] {
+            Platform::postTo(self.data(), [self] {
                 if (self)
                     Q_EMIT self->readyForMore();
-            }, Qt::QueuedConnection);
+            });
         };
         for (;;) {
             QByteArray block;
@@ -229,6 +230,15 @@ void HashingFileWriter::startWorker()
     });
 }
 
+void HashingFileWriter::waitedForWorker()
+{
+    // The worker's last act is to let go of the lock as it returns: taking
+    // it once here orders all it did (its writes to the file included)
+    // before what this thread does next, the end of its future being told
+    // inside Qt, unseen by the thread sanitizer.
+    QMutexLocker lock(&m_shared->mutex);
+}
+
 QCoro::Task<std::optional<QString>> HashingFileWriter::finish()
 {
     if (m_shared->fd < 0)
@@ -236,6 +246,7 @@ QCoro::Task<std::optional<QString>> HashingFileWriter::finish()
     // No block is appended any more: the last worker started is the only one.
     if (!m_worker.isFinished())
         co_await m_worker;
+    waitedForWorker();
     // g++ 12 mishandles temporaries inside a co_await expression: the future is named first.
     auto closing = Platform::runOn(WorkerPool::files(), [shared = m_shared]() -> std::optional<QString> {
         bool ok = !shared->failed;
@@ -263,6 +274,7 @@ QCoro::Task<> HashingFileWriter::discard()
     }
     if (!m_worker.isFinished())
         co_await m_worker;
+    waitedForWorker();
     if (m_shared->fd >= 0) {
         ::close(m_shared->fd);
         m_shared->fd = -1;

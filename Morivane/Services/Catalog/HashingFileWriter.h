@@ -63,6 +63,7 @@ Q_SIGNALS:
 private:
     struct Shared;
     void startWorker();
+    void waitedForWorker();
 
     std::shared_ptr<Shared> m_shared;
     QFuture<void> m_worker;

@@ -303,6 +303,8 @@ TEST(UpdaterServiceVersion, TheVersionAndTheBuildNumberOrAQuestionMark)
     EXPECT_EQ(UpdaterService::versionText(QStringLiteral("1.4"), QStringLiteral("57")), QStringLiteral("1.4 (57)"));
     EXPECT_EQ(UpdaterService::versionText(QStringLiteral("1.4"), QString()), QStringLiteral("1.4 (?)"));
     EXPECT_EQ(UpdaterService::versionText(QString(), QString()), QStringLiteral("? (?)"));
+    // every build has a number: the one it was given, or its source's count of commits
     const auto build = QString::fromLatin1(Morivane::kBuildNumber);
-    EXPECT_EQ(UpdaterService::version(), QStringLiteral("1.0.0 (%1)").arg(build.isEmpty() ? QStringLiteral("?") : build));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[1-9][0-9]*$")).match(build).hasMatch()) << build.toStdString();
+    EXPECT_EQ(UpdaterService::version(), QStringLiteral("1.0.0 (%1)").arg(build));
 }
