@@ -27,6 +27,7 @@
 #include "UI/Shell/AppDelegate.h"
 #include "UI/Shell/AppServices.h"
 #include "UI/Shell/ChromeLayout.h"
+#include "UI/Shell/GraphicsWarmUp.h"
 #include "UI/Shell/LaunchRequest.h"
 #include "UI/Shell/MenuModel.h"
 #include "UI/Shell/RemoveWallpaper.h"
@@ -39,6 +40,7 @@
 #include "UI/Splash/SplashController.h"
 
 #include "Platform/Clock.h"
+#include "Platform/ClockSleep.h"
 #include "Platform/Facility.h"
 #include "Platform/MediaBackend.h"
 #include "Platform/Linux/DBusAppInstance.h"
@@ -93,6 +95,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <memory>
@@ -410,6 +414,9 @@ struct Interface
     ~Interface()
     {
         state.mini().setWindow(nullptr);
+        // the gallery window before the rest: its bindings read the services,
+        // the menu and the coordinator, which go before the host that holds it
+        host.destroyGallery();
         removeDialog.reset();
         state.setSplashShowing({});
         RemoveWallpaper::provide(nullptr);
@@ -447,8 +454,33 @@ struct Interface
 
 } // namespace
 
+namespace {
+
+// After a failed hand-over: whether the running instance went away (it was
+// quitting) within a few seconds and this process claimed its place.
+QCoro::Task<bool> takeOverFromLeavingInstance(Platform::AppInstance &instance)
+{
+    using namespace std::chrono_literals;
+    constexpr auto kPoll = 100ms;
+    constexpr int kPolls = 50;
+    for (int poll = 0; poll < kPolls; ++poll) {
+        if (!co_await instance.isRunning())
+            co_return co_await instance.claim() != Platform::AppInstance::Role::Secondary;
+        co_await Platform::sleepFor(Platform::Clock::system(), kPoll);
+    }
+    co_return false;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // Large blocks (decoded pictures, the gallery's textures on their way up)
+    // get mappings of their own, handed back whole when freed. Left to its
+    // own rule, the allocator raises that limit after the first large free
+    // and later keeps such blocks inside its heaps, where the memory of a
+    // closed gallery stayed resident and grew at each opening.
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
     Log::installHandler();
     {
         QStringList arguments;
@@ -521,13 +553,28 @@ int main(int argc, char *argv[])
             if (!request.page && !request.link)
                 return;
         }
-        if (request.link)
-            interface->host.deliverLink(*request.link);
+        if (request.link) {
+            // as the first start's link: once the scenes are known, so that
+            // a scene it names is found, however early it comes
+            if (interface->state.contentLoaded()) {
+                interface->host.deliverLink(*request.link);
+            } else {
+                SceneHost *host = &interface->host;
+                QObject::connect(
+                    &interface->state, &AppState::contentLoadedChanged, host,
+                    [host, link = *request.link] { host->deliverLink(link); }, Qt::SingleShotConnection);
+            }
+        }
         interface->coordinator.openGalleryWindow(request.page, true);
     });
 
     std::unique_ptr<Running> running;
+    GraphicsWarmUp graphics;
     const auto startRunning = [&] {
+        // the window the launch opens needs the graphics driver: loaded
+        // meanwhile, beside the services
+        if (!StartupService::launchedAtLogin())
+            graphics.start();
         if (parser.isSet(contentBase)) {
             if (ContentAddress::setSessionBase(parser.value(contentBase)))
                 qCInfo(lcApp, "contenu : %s", qUtf8Printable(ContentAddress::base(Defaults::standard())));
@@ -559,10 +606,17 @@ int main(int argc, char *argv[])
                 QObject::connect(&running->state, &AppState::contentLoadedChanged, &app, deliver,
                                  Qt::SingleShotConnection);
         }
-        // the window the launch opens in a moment is loaded meanwhile
-        if (!StartupService::launchedAtLogin())
-            interface->host.prepareGallery();
         interface->delegate.launched(StartupService::launchedAtLogin());
+        // An ordinary start presents the gallery at once, brought forward
+        // and given the keyboard, behind the splash when one plays; the
+        // delegate's later opening finds it up and leaves it. A start at
+        // login shows none. Built on the next turn of the event loop, so
+        // that the interface thread is not held for the services and the
+        // window in one go.
+        if (!StartupService::launchedAtLogin()) {
+            WindowCoordinator *coordinator = &interface->coordinator;
+            QTimer::singleShot(0, coordinator, [coordinator] { coordinator->openGalleryWindow(std::nullopt, false); });
+        }
         if (launch.panel)
             interface->trayPanel.open();
     };
@@ -577,12 +631,29 @@ int main(int argc, char *argv[])
         qCInfo(lcApp, "Morivane est déjà ouvert : les arguments lui sont transmis");
         // the running instance reads a page and a link out of them, nothing else
         QCoro::connect(instance.handOver(QCoreApplication::arguments().mid(1)), &app,
-                       [startupId](const std::optional<QString> &failure) {
-                           if (failure)
-                               qCWarning(lcApp, "%s", qUtf8Printable(*failure));
-                           // this start shows no window: the launcher stops waiting for one
-                           Platform::completeStartup(qgetenv("DISPLAY"), startupId);
-                           QCoreApplication::exit(failure ? 1 : 0);
+                       [&, startupId](const std::optional<QString> &failure) {
+                           const auto leave = [startupId](const std::optional<QString> &failure) {
+                               if (failure)
+                                   qCWarning(lcApp, "%s", qUtf8Printable(*failure));
+                               // this start shows no window: the launcher stops waiting for one
+                               Platform::completeStartup(qgetenv("DISPLAY"), startupId);
+                               QCoreApplication::exit(failure ? 1 : 0);
+                           };
+                           if (!failure) {
+                               leave(std::nullopt);
+                               return;
+                           }
+                           // an instance that was quitting leaves no one to take the arguments:
+                           // once its name is gone this start runs in its place
+                           QCoro::connect(takeOverFromLeavingInstance(instance), &app, [&, leave, failure](bool ours) {
+                               if (!ours) {
+                                   leave(failure);
+                                   return;
+                               }
+                               qCInfo(lcApp, "l'instance ouverte s'est fermée : ce lancement prend sa place");
+                               handedOver = false;
+                               startRunning();
+                           });
                        });
     });
 

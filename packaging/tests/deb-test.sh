@@ -16,11 +16,11 @@ deb=${debs[0]}
 [ "$(dpkg-deb -f "$deb" Package)" = morivane ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
 depends=$(dpkg-deb -f "$deb" Depends)
-# read off the linked libraries
+# read off the linked libraries, and the codecs loaded on first use
 declare -A depended=()
 IFS=',' read -ra items <<<"$depends"
 for item in "${items[@]}"; do read -r name rest <<<"$item"; depended[$name]=$rest; done
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6dbus6 libssl3 libxcb1 libheif1; do
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6dbus6 libssl3 libxcb1 libheif1 libavcodec59 libavformat59 libavutil57 libswscale6 libswresample4; do
   [ -n "${depended[$lib]+set}" ] || fail "Depends lacks $lib: $depends"
 done
 [[ ${depended[libqt6core6]} == "(>= 6"* ]] || fail "Depends has no Qt version: $depends"

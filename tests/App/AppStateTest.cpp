@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -189,8 +191,12 @@ TEST_F(AppStateTest, TheCatalogueAndTheSoundsLoadAtLaunchThenEverySixHours)
     EXPECT_EQ(server.count(kCatalog), 1);
     clock.advance(1s);
     ASSERT_TRUE(waitUntil([&] { return server.count(kCatalog) == 2 && server.count(kSounds) == 2; }));
-    // the next one counts from the end of this one
-    spin(100ms);
+    // the next one counts from the end of this one (a slow machine takes a while to end it)
+    const auto next = clock.now().addMSecs(std::chrono::milliseconds(AppState::kReloadInterval).count());
+    ASSERT_TRUE(waitUntil([&] {
+        const auto timers = clock.activeTimers();
+        return std::any_of(timers.begin(), timers.end(), [&](auto *timer) { return timer->deadline() == next; });
+    }));
     clock.advance(AppState::kReloadInterval);
     ASSERT_TRUE(waitUntil([&] { return server.count(kCatalog) == 3; }));
 }

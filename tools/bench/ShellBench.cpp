@@ -1,4 +1,4 @@
-// morivane-bench-shell [--rounds N]
+// morivane-bench-shell [--rounds N] [--cycles N]
 //
 // Run on an X display (tools/test-session.sh gives one: Xvfb, software
 // rendering). Measures, in one run, against the sample content served on
@@ -8,7 +8,11 @@
 //    picture (target: at most 1.5 times), with the interface thread's
 //    longest pause during that start as Morivane reports it;
 //  - Morivane's resident memory before the gallery opens, with it open and
-//    after it closed (target: back within 10 % of before).
+//    after it closed, over a few openings (target: back within 10 % of
+//    before), told apart into the graphics driver, other mapped files and
+//    anonymous memory, with the kernel's shared (Pss) and private dirty
+//    sums beside it; the minimal program's window opened and closed the
+//    same way shows what any Qt Quick program keeps.
 // Prints the figures and exits with 1 when a target is missed.
 
 #include <QCommandLineParser>
@@ -24,12 +28,14 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <xcb/xcb.h>
+#include "XWindows.h"
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -52,6 +58,92 @@ double residentMiB(qint64 pid)
     return 0;
 }
 
+// What a process holds resident, in MiB: the graphics driver's mappings
+// (its libraries, LLVM for a software one, its shader cache), the other
+// mapped files (programs, libraries, fonts) and anonymous memory (heaps,
+// stacks).
+struct Resident
+{
+    double driver = 0;
+    double files = 0;
+    double anonymous = 0;
+};
+
+bool isGraphicsDriver(const QByteArray &path)
+{
+    static const QList<QByteArray> parts{"/dri/", "libLLVM", "libGLX", "libGL.", "libEGL", "libgallium",
+                                         "libglapi", "libGLdispatch", "libdrm", "libvulkan", "mesa_shader_cache"};
+    return std::any_of(parts.begin(), parts.end(), [&](const QByteArray &part) { return path.contains(part); });
+}
+
+Resident residentParts(qint64 pid)
+{
+    QFile smaps(QStringLiteral("/proc/%1/smaps").arg(pid));
+    Resident parts;
+    if (!smaps.open(QIODevice::ReadOnly))
+        return parts;
+    QByteArray path;
+    double rss = 0;
+    double anonymous = 0;
+    // the pages of a mapped file that the process wrote are anonymous; the
+    // JavaScript heap lies in memory files
+    const auto add = [&] {
+        if (isGraphicsDriver(path)) {
+            parts.driver += rss;
+        } else {
+            parts.anonymous += anonymous;
+            if (path.startsWith('/') && !path.startsWith("/memfd:"))
+                parts.files += rss - anonymous;
+            else
+                parts.anonymous += rss - anonymous;
+        }
+        rss = anonymous = 0;
+    };
+    for (const auto &line : smaps.readAll().split('\n')) {
+        const auto fields = line.simplified().split(' ');
+        if (fields.size() >= 5 && fields[0].contains('-') && !fields[0].endsWith(':')) {
+            add();
+            path = fields.size() >= 6 ? fields[5] : QByteArray();
+        } else if (line.startsWith("Rss:")) {
+            rss = fields.value(1).toDouble() / 1024.0;
+        } else if (line.startsWith("Anonymous:")) {
+            anonymous = fields.value(1).toDouble() / 1024.0;
+        }
+    }
+    add();
+    return parts;
+}
+
+// The kernel's own sums: Rss counts every resident page mapped, shared
+// library text included; Pss shares those among the processes that map
+// them; Private_Dirty is what only this process holds and nothing but its
+// end gives back.
+struct Rollup
+{
+    double rss = 0;
+    double pss = 0;
+    double privateDirty = 0;
+};
+
+Rollup rollup(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    Rollup sums;
+    if (!file.open(QIODevice::ReadOnly))
+        return sums;
+    for (const auto &line : file.readAll().split('\n')) {
+        const auto fields = line.simplified().split(' ');
+        const double mib = fields.value(1).toDouble() / 1024.0;
+        if (fields[0] == "Rss:")
+            sums.rss = mib;
+        else if (fields[0] == "Pss:")
+            sums.pss = mib;
+        else if (fields[0] == "Private_Dirty:")
+            sums.privateDirty = mib;
+    }
+    return sums;
+}
+
 // Reads the process's output until `marker` shows or `ms` pass.
 bool waitFor(QProcess &process, QByteArray &output, const QByteArray &marker, int ms = 60000)
 {
@@ -66,37 +158,108 @@ bool waitFor(QProcess &process, QByteArray &output, const QByteArray &marker, in
     return true;
 }
 
-// Asks the gallery window to close, as the window manager's button would.
-void closeGallery()
+// Asks the gallery window to close, as the window manager's button would;
+// the desktop layer's windows bear the program's name too and are left.
+bool closeGallery()
 {
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const auto atom = [&](const char *name) {
-        auto *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, false, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = reply ? reply->atom : XCB_NONE;
-        std::free(reply);
-        return a;
+    const XWindows windows;
+    const xcb_window_t gallery = windows.find("Morivane", 1000);
+    if (gallery == XCB_NONE)
+        return false;
+    windows.askToClose(gallery);
+    return true;
+}
+
+// A program's memory with no window, then with its window open and after
+// it closed, at each cycle.
+struct MemorySteps
+{
+    struct Step
+    {
+        double rss = 0;
+        Resident parts;
+        Rollup sums;
     };
-    auto *tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
-    const auto *children = xcb_query_tree_children(tree);
-    for (int i = 0; tree && i < xcb_query_tree_children_length(tree); ++i) {
-        auto *name = xcb_get_property_reply(c, xcb_get_property(c, false, children[i], XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 64), nullptr);
-        const bool gallery = name && QByteArray(static_cast<const char *>(xcb_get_property_value(name)),
-                                                xcb_get_property_value_length(name)) == "Morivane";
-        std::free(name);
-        if (!gallery)
-            continue;
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = children[i];
-        event.type = atom("WM_PROTOCOLS");
-        event.data.data32[0] = atom("WM_DELETE_WINDOW");
-        xcb_send_event(c, false, children[i], XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+    Step before;
+    std::vector<Step> open;
+    std::vector<Step> closed;
+
+    static Step take(qint64 pid) { return {residentMiB(pid), residentParts(pid), rollup(pid)}; }
+
+    void print(const char *program) const
+    {
+        std::printf("%s :\n", program);
+        const auto line = [](const char *when, const Step &step) {
+            std::printf("  %-8s Rss %6.1f MiB (pilote graphique %5.1f, autres fichiers %5.1f, anonyme %5.1f), Pss %6.1f MiB, privée modifiée %6.1f MiB\n",
+                        when, step.rss, step.parts.driver, step.parts.files, step.parts.anonymous, step.sums.pss,
+                        step.sums.privateDirty);
+        };
+        line("avant", before);
+        for (std::size_t i = 0; i < open.size(); ++i) {
+            line("ouverte", open[i]);
+            line("fermée", closed[i]);
+        }
     }
-    std::free(tree);
-    xcb_flush(c);
-    xcb_disconnect(c);
+};
+
+std::optional<MemorySteps> measureMemory(const QString &program, const QStringList &arguments,
+                                         const QProcessEnvironment &env, const QByteArray &ready, int cycles,
+                                         const std::function<bool(QProcess &)> &openWindow, const QByteArray &drawn,
+                                         const std::function<bool(QProcess &)> &closeWindow, const QByteArray &closed)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    QByteArray out;
+    const auto expect = [&](const QByteArray &marker, int count) {
+        QElapsedTimer timer;
+        timer.start();
+        while (out.count(marker) < count) {
+            if (timer.elapsed() > 60000 || process.state() == QProcess::NotRunning) {
+                std::fprintf(stderr, "%s never said \"%s\":\n%s\n", qPrintable(program), marker.constData(),
+                             out.constData());
+                return false;
+            }
+            process.waitForReadyRead(50);
+            out += process.readAll();
+        }
+        return true;
+    };
+    const auto settle = [&](int seconds) {
+        QThread::sleep(seconds);
+        out += process.readAll();
+    };
+    const auto stop = [&] {
+        ::kill(pid_t(process.processId()), SIGTERM);
+        process.waitForFinished(15000);
+    };
+    MemorySteps steps;
+    if (!expect(ready, 1))
+        return std::nullopt;
+    settle(4);
+    steps.before = MemorySteps::take(process.processId());
+    for (int cycle = 1; cycle <= cycles; ++cycle) {
+        if (!openWindow(process) || !expect(drawn, cycle)) {
+            stop();
+            return std::nullopt;
+        }
+        settle(2);
+        steps.open.push_back(MemorySteps::take(process.processId()));
+        if (!closeWindow(process)) {
+            std::fprintf(stderr, "%s: no window to close\n", qPrintable(program));
+            stop();
+            return std::nullopt;
+        }
+        if (!expect(closed, cycle)) {
+            stop();
+            return std::nullopt;
+        }
+        settle(3);
+        steps.closed.push_back(MemorySteps::take(process.processId()));
+    }
+    stop();
+    return steps;
 }
 
 } // namespace
@@ -106,9 +269,13 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Starts of each program."), QStringLiteral("n"), QStringLiteral("5"));
+    const QCommandLineOption cyclesOption(QStringLiteral("cycles"), QStringLiteral("Openings and closings of the gallery for the memory."), QStringLiteral("n"), QStringLiteral("2"));
     parser.addOption(roundsOption);
+    parser.addOption(cyclesOption);
     parser.process(app);
-    const int rounds = std::max(1, parser.value(roundsOption).toInt());
+    // no rounds: the memory alone
+    const int rounds = std::max(0, parser.value(roundsOption).toInt());
+    const int cycles = std::max(1, parser.value(cyclesOption).toInt());
 
     QTemporaryDir work;
     const QString content = work.path() + QStringLiteral("/content");
@@ -186,40 +353,45 @@ int main(int argc, char *argv[])
             morivane.waitForFinished(15000);
         }
     }
-    const double ratio = median(ours) / std::max(1.0, median(minimal));
+    const double ratio = rounds > 0 ? median(ours) / std::max(1.0, median(minimal)) : 0;
+    if (rounds > 0) {
     std::printf("premier rendu de la galerie : %.0f ms (médiane de %d), programme Qt Quick minimal : %.0f ms → %.2f× (cible ≤ 1,5×)\n",
                 median(ours), rounds, median(minimal), ratio);
     std::printf("plus longue pause du fil de l'interface au démarrage : %.0f ms (médiane), %.0f ms (pire)\n",
                 median(pauses), pauses.empty() ? 0.0 : *std::max_element(pauses.begin(), pauses.end()));
+    }
 
-    // memory: started at login (no window), then opened, then closed
-    QProcess morivane;
-    morivane.setProcessEnvironment(env);
-    morivane.setProcessChannelMode(QProcess::MergedChannels);
-    morivane.start(QStringLiteral(MORIVANE_PROGRAM), {QStringLiteral("--login-item")});
-    QByteArray out;
-    waitFor(morivane, out, "images de bureau");
-    QThread::sleep(4);
-    QCoreApplication::processEvents();
-    const double before = residentMiB(morivane.processId());
-    QProcess second;
-    second.setProcessEnvironment(env);
-    second.start(QStringLiteral(MORIVANE_PROGRAM), {QStringLiteral("morivane://page/home")});
-    second.waitForFinished(20000);
-    waitFor(morivane, out, "première image de la galerie");
-    QThread::sleep(2);
-    out += morivane.readAll();
-    const double open = residentMiB(morivane.processId());
-    closeGallery();
-    waitFor(morivane, out, "fenêtre de la galerie fermée");
-    QThread::sleep(3);
-    out += morivane.readAll();
-    const double after = residentMiB(morivane.processId());
-    ::kill(pid_t(morivane.processId()), SIGTERM);
-    morivane.waitForFinished(15000);
+    // memory: each program started with no window, then its window opened
+    // and closed again, a few times: the later cycles show whether each
+    // opening leaves something behind
+    const auto morivaneMemory = measureMemory(
+        QStringLiteral(MORIVANE_PROGRAM), {QStringLiteral("--login-item")}, env, "images de bureau", cycles,
+        [&env](QProcess &) {
+            QProcess second;
+            second.setProcessEnvironment(env);
+            second.start(QStringLiteral(MORIVANE_PROGRAM), {QStringLiteral("morivane://page/home")});
+            second.waitForFinished(20000);
+            return true;
+        },
+        "première image de la galerie", [](QProcess &) { return closeGallery(); }, "fenêtre de la galerie fermée");
+    const auto minimalMemory = measureMemory(
+        QStringLiteral(MORIVANE_MINIMAL_QUICK), {still, QStringLiteral("--cycle")}, env, "prêt", cycles,
+        [](QProcess &process) { return process.write("open\n") > 0; }, "première image",
+        [](QProcess &process) { return process.write("close\n") > 0; }, "fermée");
+    if (!morivaneMemory || !minimalMemory)
+        return 2;
+    const double before = morivaneMemory->before.rss;
+    const double after = morivaneMemory->closed.back().rss;
     const double growth = (after - before) / std::max(1.0, before);
-    std::printf("mémoire résidente : %.1f MiB avant la galerie, %.1f MiB galerie ouverte, %.1f MiB après sa fermeture (%+.1f %%, cible ≤ 10 %%)\n",
-                before, open, after, growth * 100);
+    std::printf("mémoire résidente (Rss) : %.1f MiB avant la galerie, %.1f MiB galerie ouverte, %.1f MiB après sa fermeture (%+.1f %%, cible ≤ 10 %%)\n",
+                before, morivaneMemory->open.back().rss, after, growth * 100);
+    morivaneMemory->print("Morivane");
+    minimalMemory->print("programme Qt Quick minimal");
+    // what any Qt Quick program keeps once its first window has gone (the
+    // graphics driver above all), against what Morivane keeps beyond it
+    const auto kept = [](const MemorySteps &steps) { return steps.closed.back().rss - steps.before.rss; };
+    std::printf("  gardé après la fermeture : Morivane %+.1f MiB, programme minimal %+.1f MiB, écart %+.1f MiB\n",
+                kept(*morivaneMemory), kept(*minimalMemory), kept(*morivaneMemory) - kept(*minimalMemory));
 
     server.kill();
     server.waitForFinished();

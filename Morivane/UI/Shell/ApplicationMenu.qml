@@ -5,7 +5,7 @@ import Morivane.UI
 
 // The application menu, built from MenuModel each time it opens, so that
 // every title and enabled state is current.
-Menu {
+ThemeMenu {
     id: menu
     required property MenuModel model
     objectName: "applicationMenu"
@@ -74,78 +74,14 @@ Menu {
         }
     }
 
-    background: Rectangle {
-        implicitWidth: 260
-        color: Theme.colors.bg2
-        radius: 10
-        border.color: Theme.colors.line
-    }
-
     Component {
         id: subMenuComponent
-        Menu {
-            background: Rectangle {
-                implicitWidth: 300
-                color: Theme.colors.bg2
-                radius: 10
-                border.color: Theme.colors.line
-            }
-            delegate: MenuRow {}
-        }
-    }
-    delegate: MenuRow {}
-
-    component MenuRow: MenuItem {
-        id: row
-        property var entry: ({})
-        implicitHeight: 28
-        contentItem: Item {
-            implicitWidth: label.implicitWidth + shortcut.implicitWidth + 48
-            Text {
-                id: label
-                x: row.checkable ? 18 : 4
-                anchors.verticalCenter: parent.verticalCenter
-                text: row.text
-                textFormat: Text.PlainText
-                font.family: Theme.fonts.body.family
-                font.pixelSize: Theme.fonts.body.pixelSize
-                color: row.enabled ? Theme.colors.ink : Theme.alpha(Theme.colors.ink, 0.4)
-            }
-            Text {
-                id: shortcut
-                anchors.right: parent.right
-                anchors.rightMargin: row.subMenu ? 14 : 4
-                anchors.verticalCenter: parent.verticalCenter
-                text: row.entry && row.entry.keys ? row.entry.keys : ""
-                textFormat: Text.PlainText
-                font.family: Theme.fonts.meta.family
-                font.pixelSize: Theme.fonts.meta.pixelSize
-                color: Theme.colors.gray
-            }
-        }
-        indicator: Icon {
-            x: 6
-            anchors.verticalCenter: parent.verticalCenter
-            visible: row.checkable && row.checked
-            name: "checkmark"
-            side: 12
-        }
-        arrow: Icon {
-            x: row.width - width - 6
-            anchors.verticalCenter: parent.verticalCenter
-            visible: row.subMenu !== null
-            name: "chevron.right"
-            side: 12
-        }
-        background: Rectangle {
-            radius: 6
-            color: row.highlighted ? Theme.alpha(Theme.colors.accent, 0.35) : "transparent"
-        }
+        ThemeMenu { minimumWidth: 300 }
     }
 
     Component {
         id: itemComponent
-        MenuRow {
+        ThemeMenuItem {
             objectName: "menu." + entry.id
             text: entry.title
             enabled: entry.enabled
@@ -156,7 +92,7 @@ Menu {
     }
     Component {
         id: timerItemComponent
-        MenuRow {
+        ThemeMenuItem {
             property int row
             checkable: true
             onTriggered: timerChoices.trigger(row)

@@ -50,22 +50,9 @@ QtObject {
             connectivity: AppServices.connectivity
         }
     }
-    // The first-run onboarding's sheet; it closes itself by setting
+    // The first-run onboarding's sheet; its dismissal sets
     // `AppServices.host.showOnboarding` to false.
-    readonly property Component onboarding: Component {
-        OnboardingView {
-            model: OnboardingModel {
-                catalog: AppServices.catalog
-                wallpaper: AppServices.wallpaper
-                startup: AppServices.startup
-                notifications: AppServices.notifications
-                mixer: AppServices.mixer
-                appearanceService: Theme.appearance
-                clock: InterfaceClock
-            }
-            onDismiss: AppServices.host.showOnboarding = false
-        }
-    }
+    readonly property url onboarding: Qt.resolvedUrl("GalleryOnboardingSheet.qml")
 
     function page(kind) {
         return [home, browse, ambiance, mine, settings, screens, schedule][kind]

@@ -103,7 +103,19 @@ Item {
             clip: !pageRegion.full
             // the page is not built while the scene page covers it
             active: !galleryState.hasSelectedPiece
-            onLoaded: fadeIn(pageLoader)
+            // The page shown first is built over the window's first frames,
+            // so that the window shows without waiting for it; it fades in
+            // once built as any page does. Later pages are built at once.
+            asynchronous: !firstBuilt
+            property bool firstBuilt: false
+            onLoaded: {
+                fadeIn(pageLoader)
+                if (firstBuilt)
+                    return
+                firstBuilt = true
+                // what the page focused as it was built is let go as well
+                unfocus.restart()
+            }
             property int kind: -1
             function show(kind) {
                 if (kind === pageLoader.kind)
@@ -225,8 +237,9 @@ Item {
     SheetHost {
         anchors.fill: parent
         name: "onboarding"
-        sheet: pages.onboarding
+        source: pages.onboarding
         shown: AppServices.host.showOnboarding
+        onDismissed: AppServices.host.showOnboarding = false
     }
 
     // the application menu and its keys, window-wide
@@ -241,14 +254,19 @@ Item {
             onClosed: destroy()
         }
     }
-    Instantiator {
+    // Each key held by an item of the window: made anew whenever the menus
+    // change (the mixer alone changes them while it plays), keys that an
+    // instantiator made stopped answering, and every menu key with them.
+    Repeater {
         model: AppServices.menu ? AppServices.menu.shortcuts : []
-        delegate: Shortcut {
+        delegate: Item {
             required property var modelData
-            sequence: modelData.shortcut
-            enabled: modelData.enabled
-            context: Qt.WindowShortcut
-            onActivated: AppServices.menu.trigger(modelData.id)
+            Shortcut {
+                sequence: modelData.shortcut
+                enabled: modelData.enabled
+                context: Qt.WindowShortcut
+                onActivated: AppServices.menu.trigger(modelData.id)
+            }
         }
     }
     Shortcut {

@@ -1,5 +1,7 @@
 #include "UI/Shell/SceneHost.h"
 
+#include "UI/Shell/QmlOverrides.h"
+
 #include "Foundation/Defaults.h"
 #include "Foundation/Log.h"
 #include "Platform/TaskbarPresence.h"
@@ -27,6 +29,7 @@ SceneHost::SceneHost(Defaults &defaults, Platform::TaskbarPresence &taskbar, QOb
     , m_showOnboarding(!defaults.boolean(kHasOnboardedKey).value_or(false))
 {
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_overrides = QmlOverrides::install(*m_engine);
     // a display that goes may leave the window where nothing shows it
     connect(qGuiApp, &QGuiApplication::screenRemoved, this,
             [this] { QTimer::singleShot(0, this, &SceneHost::keepGalleryOnScreen); });
@@ -41,6 +44,11 @@ SceneHost::SceneHost(Defaults &defaults, Platform::TaskbarPresence &taskbar, QOb
 }
 
 SceneHost::~SceneHost()
+{
+    destroyGallery();
+}
+
+void SceneHost::destroyGallery()
 {
     delete m_gallery;
 }
@@ -76,24 +84,14 @@ void SceneHost::keepGalleryOnScreen()
         m_gallery->setGeometry(placed);
 }
 
-void SceneHost::prepareGallery()
-{
-    if (m_gallery || m_component || m_preparing)
-        return;
-    m_preparing = std::make_unique<QQmlComponent>(m_engine.get(), kGalleryWindow, QQmlComponent::Asynchronous);
-}
-
 void SceneHost::openGallery()
 {
     if (m_gallery) {
         m_gallery->show();
         return;
     }
-    if (!m_component) {
-        // completes a load begun by prepareGallery, or loads it all now
-        m_component = std::make_unique<QQmlComponent>(m_engine.get(), kGalleryWindow, QQmlComponent::PreferSynchronous);
-        m_preparing.reset();
-    }
+    if (!m_component)
+        m_component = std::make_unique<QQmlComponent>(m_engine.get(), kGalleryWindow);
     if (m_component->isError()) {
         qCCritical(lcApp, "fenêtre de la galerie : %s", qUtf8Printable(m_component->errorString()));
         return;

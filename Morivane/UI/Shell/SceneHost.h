@@ -14,6 +14,7 @@
 class Defaults;
 class QQmlComponent;
 class QQmlEngine;
+class QmlOverrides;
 class QQuickWindow;
 class QRect;
 
@@ -56,11 +57,11 @@ public:
 
     // Creates a gallery window when none exists, and shows it.
     void openGallery();
-    // Starts loading the window's QML off the interface thread, so that a
-    // window opened soon after (the launch's, a moment later) is only built.
-    void prepareGallery();
     // The gallery window, if one exists.
     QQuickWindow *gallery() const { return m_gallery; }
+    // Deletes the gallery window at once, if one exists: at quit, before
+    // the services its bindings read go.
+    void destroyGallery();
 
     bool showOnboarding() const { return m_showOnboarding; }
     void setShowOnboarding(bool show);
@@ -107,9 +108,10 @@ private:
 
     Defaults &m_defaults;
     Platform::TaskbarPresence &m_taskbar;
+    // before the engine, which uses it to its end
+    std::unique_ptr<QmlOverrides> m_overrides;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQmlComponent> m_component;
-    std::unique_ptr<QQmlComponent> m_preparing;
     QPointer<QQuickWindow> m_gallery;
     std::function<void()> m_terminate;
     QSet<QString> m_sheets;

@@ -4,12 +4,18 @@ import Morivane.UI
 // A modal sheet over the gallery: the page behind is dimmed and takes no
 // input while it shows. Tells the scene host when the sheet opens and
 // closes, so that quitting knows a sheet is open.
+// The sheet is named by its file (`source`), built only while it shows, so
+// that its types load with it and not with the page or window that hosts
+// it; or given as a `sheet` component. Its `dismiss()` signal, if it has
+// one, is told as `dismissed()`.
 Item {
     id: root
     property string name
+    property url source
     property Component sheet: null
     property bool shown: false
     readonly property bool open: loader.item !== null
+    signal dismissed()
     visible: open
 
     onOpenChanged: {
@@ -33,8 +39,14 @@ Item {
         id: loader
         objectName: "sheet." + root.name
         anchors.centerIn: parent
-        active: root.shown && root.sheet !== null
+        active: root.shown && (root.sheet !== null || String(root.source) !== "")
+        source: root.sheet === null ? root.source : ""
         sourceComponent: root.sheet
         focus: true
+    }
+    Connections {
+        target: loader.item
+        ignoreUnknownSignals: true
+        function onDismiss() { root.dismissed() }
     }
 }

@@ -3,11 +3,13 @@
 #include "PrivateBus.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
+#include "Version.h"
 #include "../../Platform/RandrMonitors.h"
 #include "../../Platform/SampleContent.h"
 #include "../../Platform/XWindows.h"
 #include "../../Morivane/ProgramRun.h"
 
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QHash>
 #include <QImage>
@@ -167,10 +169,20 @@ protected:
         first = std::make_unique<QProcess>();
         first->setProcessEnvironment(environment);
         first->setProcessChannelMode(QProcess::MergedChannels);
+        // A program that has just ended may still have its window on a busy
+        // X server, and its name on the bus: found, it would be taken for
+        // this start's, and this start would hand its arguments to a program
+        // that is gone.
+        ASSERT_TRUE(waitUntil([&] { return gallery() == XCB_NONE; }, 30s)) << "an earlier gallery stays";
+        QDBusConnection control = bus.connect(QStringLiteral("tour"));
+        ASSERT_TRUE(waitUntil([&] { return !control.interface()->isServiceRegistered(QString::fromLatin1(Morivane::kAppId)).value(); }, 30s))
+            << "an earlier program keeps its name";
         first->start(program(), {});
         ASSERT_TRUE(first->waitForStarted());
         // the window opens by itself shortly after start
-        ASSERT_TRUE(waitUntil([&] { return gallery() != XCB_NONE; }, 60s)) << log().toStdString();
+        ASSERT_TRUE(waitUntil([&] {
+            return log().contains(QStringLiteral("première image de la galerie")) && gallery() != XCB_NONE;
+        }, 60s)) << log().toStdString();
     }
 
     QString log()
@@ -202,6 +214,65 @@ protected:
     // the gallery, not the desktop layer's window of the same name that spans the screens
     xcb_window_t gallery() const { return windows.find("Morivane", 1000, 2000); }
 
+    // On the running program's ambiance page: a music drawer opened, a sound
+    // family chosen and the save dialog of the draft open over them.
+    void openStudioSaveDialog(bool light)
+    {
+        ASSERT_EQ(later({QStringLiteral("morivane://page/ambiance")}), 0);
+        ASSERT_TRUE(waitUntil([&] { return log().contains(QStringLiteral("page routée : ambiance")); })) << log().toStdString();
+
+        // the studio: 268 high, 24 above the window's bottom, 28 in from its
+        // left, as wide as the window less 56; the music column takes 41 %
+        // of it, between 356 and 444
+        const QRect frame = windows.geometry(gallery());
+        const int width = frame.width() - 56;
+        const int top = frame.height() - 292;
+        const int music = std::clamp(int(std::lround(0.41 * width)), 356, 444);
+        const int sounds = std::max(width - music - 18, 300);
+        const QColor tint = accentColor(light);
+        const int header = top + 13;
+
+        // the studio is drawn once its sounds header shows the chosen family
+        // ("Tous"), which a busy machine can hold back for seconds
+        ASSERT_TRUE(waitUntil([&] { return !colourRuns(windows.grab(gallery()), header + 8, tint).isEmpty(); }, 30s))
+            << "the studio is not drawn";
+        spin(500ms);
+
+        // the first family's card: chosen by a first click, its drawer opened
+        // by a second; the point is between the drawer's first two rows
+        const QPoint card = frame.topLeft() + QPoint(28 + (music - 16) / 6, top + 36 + 34);
+        click(card);
+        spin(1s);
+        click(card);
+        spin(800ms);
+
+        // the last family pill, "Vie", at the end of the sounds header; under
+        // the pills' words a chosen pill is the accent across
+        const int vie = 28 + music + 18 + sounds - 14;
+        QList<int> families;
+        const auto vieChosen = [&] {
+            families = colourRuns(windows.grab(gallery()), header + 8, tint);
+            return !families.isEmpty() && families.last() > vie - 46;
+        };
+        click(frame.topLeft() + QPoint(vie, header));
+        if (!waitUntil(vieChosen, 8s)) {
+            // a click the busy program never saw: choosing is not a toggle
+            click(frame.topLeft() + QPoint(vie, header));
+            waitUntil(vieChosen, 8s);
+        }
+        ASSERT_FALSE(families.isEmpty());
+        EXPECT_GT(families.last(), vie - 46) << "the last family is not chosen";
+
+        // the draft plays: the console's accent runs are the play disc, the
+        // draft's pill and "+ Enregistrer"
+        const int row = frame.height() - 334 + 8;
+        QList<int> runs;
+        ASSERT_TRUE(waitUntil([&] { return (runs = colourRuns(windows.grab(gallery()), row, tint)).size() >= 3; }, 10s))
+            << runs.size();
+        click(frame.topLeft() + QPoint(runs[2], row));
+        spin(1s);
+    }
+
     PrivateBus bus;
     RandrMonitors randr;
     LoopbackHttpServer server;
@@ -224,6 +295,8 @@ TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
         ASSERT_FALSE(HasFatalFailure());
 
         QList<int> chosenAt(7, -1);
+        int shownItem = -1;
+        QList<int> shownRuns;
         for (const Stop &stop : kTour) {
             const QString page = QString::fromLatin1(stop.page);
             SCOPED_TRACE(stop.page);
@@ -254,12 +327,18 @@ TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
                 spin(900ms);
             }
             // a page that takes long to build holds the menu's highlight back
-            // on a busy machine: the picture is taken once it has settled
+            // on a busy machine: the picture is taken once it has settled, and
+            // once the highlight has left the last page's item
+            const bool moves = stop.chosenItem >= 0 && shownItem >= 0 && stop.chosenItem != shownItem;
             QImage image = windows.grab(window);
-            for (int settle = 0, still = 0; settle < 24 && still < 3 && !image.isNull(); ++settle) {
+            for (int settle = 0, still = 0; settle < 120 && still < 3 && !image.isNull(); ++settle) {
                 spin(250ms);
                 QImage again = windows.grab(window);
-                still = colourRuns(again, 17, accentColor(light)) == colourRuns(image, 17, accentColor(light)) ? still + 1 : 0;
+                const auto runs = colourRuns(again, 17, accentColor(light));
+                // (and has come to one item: while the page builds the menu may show none)
+                const bool left = (!moves || runs != shownRuns) && (stop.chosenItem < 0 || runs.size() == 1);
+                const bool settled = left || settle >= 100;
+                still = settled && runs == colourRuns(image, 17, accentColor(light)) ? still + 1 : 0;
                 image = std::move(again);
             }
             ASSERT_FALSE(image.isNull()) << log().toStdString();
@@ -277,6 +356,8 @@ TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
             if (stop.chosenItem == kAnyItem)
                 continue;
             const auto runs = colourRuns(image, 17, accentColor(light));
+            shownItem = stop.chosenItem;
+            shownRuns = runs;
             if (stop.chosenItem < 0) {
                 EXPECT_TRUE(runs.isEmpty()) << runs.size();
                 continue;
@@ -304,6 +385,63 @@ TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
         ASSERT_TRUE(first->waitForFinished(15000));
         EXPECT_EQ(first->exitCode(), 0) << log().toStdString();
         EXPECT_TRUE(log().contains(QStringLiteral("au revoir")));
+    }
+}
+
+// "Ta journée" on a first start with no catalogue within reach: nothing
+// was ever posted and there is no scene to draw the page over, so it is the
+// plain scrolling page, here in the smallest window. Its content (title,
+// ruler, notice, two columns) is shorter than that window: with no scene
+// there are no stops to lengthen it, so it never has to scroll.
+TEST_F(PageTour, TheScheduleWithNoSceneAtAllIsThePlainScrollingPage)
+{
+    for (const bool light : {true, false}) {
+        const QString scheme = light ? QStringLiteral("light") : QStringLiteral("dark");
+        SCOPED_TRACE(scheme.toStdString());
+        const QJsonObject settings{
+            {QStringLiteral("catalogBaseURL"), QStringLiteral("http://127.0.0.1:9/v2")},
+            {QStringLiteral("hasOnboarded"), true},
+            {QStringLiteral("splash"), false},
+            {QStringLiteral("appearance"), light ? QStringLiteral("light") : QStringLiteral("dark")},
+        };
+        writeFile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Morivane/Morivane.json"),
+                  QJsonDocument(settings).toJson());
+        startFirst();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(later({QStringLiteral("morivane://page/schedule")}), 0);
+        ASSERT_TRUE(waitUntil([&] { return log().contains(QStringLiteral("page routée : schedule")); })) << log().toStdString();
+        const xcb_window_t window = gallery();
+        windows.resize(window, QSize(1024, 640));
+        ASSERT_TRUE(waitUntil([&] { return windows.geometry(window).size() == QSize(1024, 640); }));
+        spin(1500ms);
+
+        // no scene behind the page: under its columns the card is one plain
+        // colour across, and the page's own title stands out of it in ink
+        // (a busy machine may take a while to draw the page at its new size)
+        QImage image;
+        const QRect below(40, 640 - 140, 1024 - 80, 60);
+        QColor plain;
+        int inked = 0;
+        waitUntil([&] {
+            image = windows.grab(window);
+            if (image.size() != QSize(1024, 640))
+                return false;
+            plain = image.pixelColor(below.topLeft());
+            inked = 0;
+            for (int y = 90; y < 125; ++y) {
+                for (int x = 28; x < 200; ++x)
+                    inked += nearColor(image.pixelColor(x, y), plain, 60) ? 0 : 1;
+            }
+            return inked > 300;
+        }, 20s);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(output + QStringLiteral("/schedule-scrolling-") + scheme + QStringLiteral(".png")));
+        EXPECT_EQ(colourCount(image, below, plain), below.width() * below.height()) << "something behind the page";
+        EXPECT_GT(inked, 300) << "no title on the page";
+
+        ::kill(pid_t(first->processId()), SIGTERM);
+        ASSERT_TRUE(first->waitForFinished(15000));
+        EXPECT_EQ(first->exitCode(), 0) << log().toStdString();
     }
 }
 
@@ -370,57 +508,40 @@ TEST_F(PageTour, TheAmbianceStudioWithADrawerAFamilyAndTheSaveDialog)
         const QString scheme = light ? QStringLiteral("light") : QStringLiteral("dark");
         SCOPED_TRACE(scheme.toStdString());
         configure(light);
-        m_log.clear();
-        first = std::make_unique<QProcess>();
-        first->setProcessEnvironment(environment);
-        first->setProcessChannelMode(QProcess::MergedChannels);
-        first->start(program(), {});
-        ASSERT_TRUE(first->waitForStarted());
-        ASSERT_TRUE(waitUntil([&] { return gallery() != XCB_NONE; }, 60s)) << log().toStdString();
-        ASSERT_EQ(later({QStringLiteral("morivane://page/ambiance")}), 0);
-        ASSERT_TRUE(waitUntil([&] { return log().contains(QStringLiteral("page routée : ambiance")); })) << log().toStdString();
-        spin(1500ms);
-
-        // the studio: 268 high, 24 above the window's bottom, 28 in from its
-        // left, as wide as the window less 56; the music column takes 41 %
-        // of it, between 356 and 444
-        const QRect frame = windows.geometry(gallery());
-        const int width = frame.width() - 56;
-        const int top = frame.height() - 292;
-        const int music = std::clamp(int(std::lround(0.41 * width)), 356, 444);
-        const int sounds = std::max(width - music - 18, 300);
-        const QColor tint = accentColor(light);
-
-        // the first family's card: chosen by a first click, its drawer opened
-        // by a second; the point is between the drawer's first two rows
-        const QPoint card = frame.topLeft() + QPoint(28 + (music - 16) / 6, top + 36 + 34);
-        click(card);
-        spin(1s);
-        click(card);
-        spin(800ms);
-
-        // the last family pill, "Vie", at the end of the sounds header
-        const int header = top + 13;
-        click(frame.topLeft() + QPoint(28 + music + 18 + sounds - 14, header));
-        spin(600ms);
-        // under the pills' words, where a chosen pill is the accent across
-        const auto families = colourRuns(windows.grab(gallery()), header + 8, tint);
-        ASSERT_FALSE(families.isEmpty());
-        EXPECT_GT(families.last(), 28 + music + 18 + sounds - 60) << "the last family is not chosen";
-
-        // the draft plays: the console's accent runs are the play disc, the
-        // draft's pill and "+ Enregistrer"
-        const int row = frame.height() - 334 + 8;
-        QList<int> runs;
-        ASSERT_TRUE(waitUntil([&] { return (runs = colourRuns(windows.grab(gallery()), row, tint)).size() >= 3; }, 10s))
-            << runs.size();
-        click(frame.topLeft() + QPoint(runs[2], row));
-        spin(1s);
+        startFirst();
+        ASSERT_FALSE(HasFatalFailure());
+        openStudioSaveDialog(light);
+        ASSERT_FALSE(HasFatalFailure());
         const QImage image = windows.grab(gallery());
         EXPECT_TRUE(image.save(output + QStringLiteral("/ambiance-studio-") + scheme + QStringLiteral(".png")));
 
         ::kill(pid_t(first->processId()), SIGTERM);
         ASSERT_TRUE(first->waitForFinished(15000));
         EXPECT_EQ(first->exitCode(), 0) << log().toStdString();
+    }
+}
+
+// Told to end while the save dialog shows, at any moment after it opened,
+// the program ends well each time and keeps the user's settings.
+TEST_F(PageTour, TheProgramEndsWellWhenToldToWhileTheSaveDialogShows)
+{
+    const QString settingsFile = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Morivane/Morivane.json");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        configure(false);
+        startFirst();
+        ASSERT_FALSE(HasFatalFailure());
+        openStudioSaveDialog(false);
+        ASSERT_FALSE(HasFatalFailure());
+        spin(std::chrono::milliseconds(400 * round));
+
+        ::kill(pid_t(first->processId()), SIGTERM);
+        ASSERT_TRUE(first->waitForFinished(15000)) << log().toStdString();
+        EXPECT_EQ(first->exitStatus(), QProcess::NormalExit) << log().toStdString();
+        EXPECT_EQ(first->exitCode(), 0) << log().toStdString();
+        EXPECT_TRUE(log().contains(QStringLiteral("au revoir")));
+        const auto kept = QJsonDocument::fromJson(readFile(settingsFile)).object();
+        EXPECT_EQ(kept.value(QStringLiteral("appearance")).toString(), QStringLiteral("dark"));
+        EXPECT_TRUE(kept.value(QStringLiteral("hasOnboarded")).toBool());
     }
 }

@@ -3,8 +3,10 @@
 
 #include "WindowFixture.h"
 
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QTemporaryDir>
 
 using namespace std::chrono_literals;
 
@@ -110,29 +112,58 @@ TEST_F(SceneHostTest, AnotherSheetDoesNotHoldTheQuitBackAndDismissingTheOnboardi
 
 TEST_F(SceneHostTest, TheSheetHostTellsTheSceneHostAndHoldsThePageBack)
 {
-    defaults.remove(QStringLiteral("hasOnboarded"));
-    build();
-    QQmlComponent component(&host->engine());
-    component.setData(R"(
-        import QtQuick
-        import Morivane.UI
-        Item {
-            width: 400; height: 300
-            SheetHost {
-                anchors.fill: parent
-                name: "onboarding"
-                shown: AppServices.host.showOnboarding
-                sheet: Component { Rectangle { objectName: "sheet"; width: 100; height: 80 } }
-            }
-        })",
-                      QUrl(QStringLiteral("file:///test/Sheet.qml")));
-    std::unique_ptr<QObject> root(component.create());
-    ASSERT_NE(root, nullptr) << component.errorString().toStdString();
-    EXPECT_TRUE(host->gallerySheetOpen());
-    // the onboarding closes itself: that is its dismissal
-    host->setShowOnboarding(false);
-    EXPECT_FALSE(host->gallerySheetOpen());
-    EXPECT_EQ(defaults.boolean(QStringLiteral("hasOnboarded")), true);
+    // the sheet named by its file (built only while it shows, its dismiss()
+    // told as dismissed()) or given as a component
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Sheet.qml"));
+    {
+        QFile sheet(file);
+        ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+        sheet.write("import QtQuick\nRectangle { objectName: 'sheet'; width: 100; height: 80; signal dismiss() }\n");
+    }
+    struct Case
+    {
+        const char *sheet;
+        bool dismissesItself;
+    };
+    const QList<Case> cases = {
+        {"source: Qt.resolvedUrl('Sheet.qml')", true},
+        {"sheet: Component { Rectangle { objectName: 'sheet'; width: 100; height: 80 } }", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sheet);
+        defaults.remove(QStringLiteral("hasOnboarded"));
+        build();
+        QQmlComponent component(&host->engine());
+        component.setData(QStringLiteral(R"(
+            import QtQuick
+            import Morivane.UI
+            Item {
+                width: 400; height: 300
+                SheetHost {
+                    objectName: "host"
+                    anchors.fill: parent
+                    name: "onboarding"
+                    shown: AppServices.host.showOnboarding
+                    onDismissed: AppServices.host.showOnboarding = false
+                    %1
+                }
+            })").arg(QLatin1String(c.sheet)).toUtf8(),
+                          QUrl::fromLocalFile(folder.filePath(QStringLiteral("Root.qml"))));
+        std::unique_ptr<QObject> root(component.create());
+        ASSERT_NE(root, nullptr) << component.errorString().toStdString();
+        auto *sheet = root->findChild<QObject *>(QStringLiteral("sheet"));
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(host->gallerySheetOpen());
+        // the onboarding closes itself: that is its dismissal
+        if (c.dismissesItself)
+            QMetaObject::invokeMethod(sheet, "dismiss");
+        else
+            host->setShowOnboarding(false);
+        EXPECT_FALSE(host->showOnboarding());
+        EXPECT_FALSE(host->gallerySheetOpen());
+        EXPECT_EQ(defaults.boolean(QStringLiteral("hasOnboarded")), true);
+    }
 }
 
 TEST_F(SceneHostTest, EachGalleryWindowFollowsTheTaskbarSetting)
