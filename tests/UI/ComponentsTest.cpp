@@ -1,6 +1,7 @@
 #include "DesignFixture.h"
 
 #include "Await.h"
+#include "UI/Design/PopupGrab.h"
 
 #include <QTest>
 
@@ -414,6 +415,20 @@ TEST_F(ComponentsTest, UnderReduceMotionEverythingIsInPlaceAtOnce)
     EXPECT_TRUE(shimmer->property("sweeping").toBool());
 }
 
+TEST_F(ComponentsTest, AHeldShimmerStaysWhereItIsUntilLetGo)
+{
+    auto *shimmer = load(QStringLiteral("Shimmer { width: 100; height: 50 }"));
+    ASSERT_TRUE(waitUntil([&] { return shimmer->property("position").toDouble() > -0.9; }));
+    shimmer->setProperty("held", true);
+    const double at = shimmer->property("position").toDouble();
+    spin(std::chrono::milliseconds(300));
+    EXPECT_EQ(shimmer->property("position").toDouble(), at);
+    EXPECT_TRUE(shimmer->property("sweeping").toBool()) << "held, not ended";
+
+    shimmer->setProperty("held", false);
+    EXPECT_TRUE(waitUntil([&] { return shimmer->property("position").toDouble() != at; }));
+}
+
 TEST_F(ComponentsTest, EnvironmentValuesReachTheSubtree)
 {
     auto *root = load(QStringLiteral(
@@ -483,4 +498,34 @@ TEST_F(ComponentsTest, SchemeChangesRestyleLiveComponents)
     setAppearance(QStringLiteral("light"));
     desktop.setDark(true);
     EXPECT_EQ(text->property("color").value<QColor>(), named.value(QStringLiteral("ink")).light);
+}
+
+// A menu in its own window opens where asked when it fits on the screen's
+// free area, on the other side of the point along an axis where it does
+// not, and against the area's edge when neither side has the room.
+TEST(PopupGrab, PlacesTheMenuInsideTheFreeArea)
+{
+    const QRect area(0, 30, 1440, 845); // a panel above, 875 px down
+    const QSize menu(260, 120);
+    struct Case
+    {
+        const char *name;
+        QPoint at;
+        QSize size;
+        QPoint corner;
+    };
+    const Case cases[] = {
+        {"fits", {100, 200}, menu, {100, 200}},
+        {"right edge: to the left", {1300, 200}, menu, {1040, 200}},
+        {"bottom edge: above", {100, 820}, menu, {100, 700}},
+        {"bottom-right corner: both", {1439, 874}, menu, {1179, 754}},
+        {"exactly fits at the edge", {1180, 755}, menu, {1180, 755}},
+        {"above the area: into it", {100, 10}, menu, {100, 30}},
+        {"taller than the room either side", {100, 100}, {260, 800}, {100, 75}},
+        {"larger than the area", {700, 400}, {2000, 1000}, {0, 30}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PopupGrab::placeIn(c.at, c.size, area), c.corner);
+    }
 }

@@ -219,6 +219,23 @@ TEST_F(RailOnScreenTest, AScrollOfMoreThanFourPointsShowsTheLeadingArrow)
     EXPECT_TRUE(left(r)) << "before the leading item changes";
 }
 
+// The up-and-down wheel moves the strip sideways, over its items too.
+TEST_F(RailOnScreenTest, AWheelTurnedUpOrDownScrollsSideways)
+{
+    auto *r = rail();
+    ASSERT_TRUE(r);
+    auto *flick = r->property("flickable").value<QQuickItem *>();
+    const QPointF over = r->mapToScene(QPointF(r->width() / 2, r->height() / 2));
+    for (int notch = 0; notch < 4; ++notch) {
+        QWheelEvent wheel(over, window->mapToGlobal(over.toPoint()), {}, QPoint(0, -120), Qt::NoButton, {},
+                          Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized);
+        QCoreApplication::sendEvent(window.get(), &wheel);
+    }
+    spin(100ms);
+    EXPECT_GT(flick->property("contentX").toDouble(), 30);
+    EXPECT_TRUE(left(r));
+}
+
 TEST_F(RailOnScreenTest, ReduceMotionJumps)
 {
     motion.setReduceMotion(true);

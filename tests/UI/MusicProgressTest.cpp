@@ -149,8 +149,10 @@ TEST_F(MusicProgressTest, APressTheArrowsAndTheAdjustActionsSeekInTheTrack)
 
     h.run(5s, 50ms);
     EXPECT_TRUE(p.key(Qt::Key_Left)); // 5 s − 10 s stops at 0
-    ASSERT_TRUE(waitUntil([&] { return heard() < 1; }));
+    // the track plays again from 0 before the clock moves on: the next step is from about 1 s
+    ASSERT_TRUE(waitUntil([&] { return heard() < 1 && p.interactive(); }));
     h.run(1s, 50ms);
+    ASSERT_GT(heard(), 0.5);
     EXPECT_TRUE(p.key(Qt::Key_Up));
     ASSERT_TRUE(waitUntil([&] { return heard() > 10 && p.interactive(); }));
     EXPECT_LT(heard(), 12);

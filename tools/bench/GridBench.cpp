@@ -1,20 +1,26 @@
-// morivane-bench-grids [--page browse|home] [--scenes N] [--seconds S] [--memory A,B]
+// morivane-bench-grids [--page browse|home|mine|screens] [--scenes N] [--seconds S] [--runs R] [--memory A,B|none]
 //
 // Run on an X display (tools/test-session.sh gives one: Xvfb, software
-// rendering). Writes a catalogue of N scenes (2,000 by default), each with a
-// thumbnail of its own, serves it on loopback and measures, in one run:
-//  - in `morivane`, the browse page's grid on "Toutes" (or the home page's
-//    shelf of living scenes), scrolled with the wheel for S seconds (after a
-//    first pass that brings the thumbnails), against the same grid (or row)
-//    of plain Image delegates over the same thumbnails, scrolled alike: the
-//    mean time Qt's render loop reports for a frame (QSG_RENDER_TIMING:
-//    polish + sync + render + swap); target at most 1.5 times;
+// rendering). Writes N scenes (2,000 by default), each with a picture of its
+// own, and measures, in one run:
+//  - in `morivane`, one of the gallery's long views scrolled with the wheel
+//    for S seconds (after a first pass that brings the pictures): the browse
+//    page's grid on "Toutes", the home page's shelf of living scenes, the
+//    library's grid of N imports ("mine") or the displays page's deck rail
+//    on "Toutes" ("screens"); against the same program, window, page and
+//    view whose delegate is a plain Image of the same picture at the same
+//    size (swapped in through the program's QML overrides of a test run),
+//    scrolled alike, R times each, one after the other (after a first run
+//    that brings the thumbnails to disk): the mean time Qt's
+//    render loop reports for a frame (QSG_RENDER_TIMING: polish + sync +
+//    render + swap) and the program's processor time per frame; the figure
+//    is the median of the R ratios, target at most 1.5 times;
 //  - Morivane's resident memory after the same scrolling with A and B scenes
 //    (1,000 and 4,000 by default).
-// Prints the figures and exits with 1 when the frame-time target is missed.
-//
-// With --plain FOLDER grid|row, it is the yardstick itself: a 1280 × 800
-// window holding only that grid (or row) of the folder's pictures.
+// The scenes are a catalogue served on loopback, or for "mine" imports
+// written into the library's folder (beside a small catalogue).
+// Prints the figures with the machine's load and exits with 1 when the
+// frame-time target is missed.
 
 #include <QBuffer>
 #include <QCommandLineParser>
@@ -23,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -31,10 +38,11 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
-#include <QQmlApplicationEngine>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUuid>
 #include <QUrl>
 
 #include <xcb/xcb.h>
@@ -44,72 +52,133 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <optional>
 #include <vector>
 
 namespace {
 
-// The browse grid at the gallery's first size: four columns of 293 × 183 px
-// cards, 16 px apart; the home shelf: a row of 195 × 122 px cards, 12 px
-// apart, 610 px down.
-constexpr int kColumns = 4;
-constexpr int kCellWidth = 309;
-constexpr int kCellHeight = 199;
+// The row of the deck's cards in the gallery window, under the displays,
+// and its filter "Toutes".
+constexpr int kDeckRow = 688;
+constexpr QPoint kAllFilter(1128, 645);
 
-int runPlainGrid(int argc, char *argv[])
+// One of the measured views: its page, where the wheel turns over it in
+// the gallery window at its first size (1280 × 800), which way, the
+// module's file of the view's delegate, and the plain delegate put in its
+// place: an Image of the same picture (the copy in the folder %1, by the
+// scene's identifier) at the same size, asynchronous, decoded at that size,
+// with the same caption under it as plain text where the card has one.
+struct View
 {
-    QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int at = int(args.indexOf(QStringLiteral("--plain")));
-    if (at < 0 || args.size() < at + 3)
-        return 2;
-    const QString folder = QUrl::fromLocalFile(args.at(at + 1)).toString();
-    const bool row = args.at(at + 2) == QStringLiteral("row");
-    const QString grid = QStringLiteral(R"(
-    GridView {
-        x: 30; y: 30; width: %2 * %3; height: parent.height - 30
-        cellWidth: %3; cellHeight: %4
-        model: pictures
-        delegate: Image {
-            width: %3 - 16; height: %4 - 16
-            source: fileUrl; asynchronous: true
-            fillMode: Image.PreserveAspectCrop
-            sourceSize.width: width; sourceSize.height: height
-        }
-    })")
-                             .arg(kColumns)
-                             .arg(kCellWidth)
-                             .arg(kCellHeight);
-    const QString shelf = QStringLiteral(R"(
-    ListView {
-        x: 24; y: 610; width: 1232; height: 122
-        orientation: ListView.Horizontal; spacing: 12
-        snapMode: ListView.SnapToItem
-        model: pictures
-        delegate: Image {
-            width: 195; height: 122
-            source: fileUrl; asynchronous: true
-            fillMode: Image.PreserveAspectCrop
-            sourceSize.width: width; sourceSize.height: height
-        }
-    })");
-    const QString qml = QStringLiteral(R"(
+    QString page;
+    const char *title;
+    QPoint wheel;
+    uint8_t onwards; // the wheel's button: 4 and 5 turn it up and down, 6 and 7 left and right
+    uint8_t back;
+    const char *delegateFile;
+    const char *plain;
+    QPoint choose = {}; // a click on the page before scrolling, if any
+};
+
+const View kViews[] = {
+    {QStringLiteral("browse"), "grille de la page Scènes", {640, 460}, 5, 4, "Browse/BrowseCell.qml", R"(
 import QtQuick
-import Qt.labs.folderlistmodel
-Window {
-    width: 1280; height: 800; visible: true; title: "bench"; color: "#f4efe6"
-    FolderListModel { id: pictures; folder: "%1"; nameFilters: ["*.jpg"]; showDirs: false; sortField: FolderListModel.Name }
-    %2
+Image {
+    required property string pieceId
+    property var piece
+    property var browse
+    property bool replay
+    property bool scrolling
+    readonly property Item card: this
+    source: "%1/" + pieceId + ".jpg"
+    asynchronous: true
+    fillMode: Image.PreserveAspectCrop
+    sourceSize.width: width; sourceSize.height: height
+})"},
+    {QStringLiteral("home"), "rayon de l'Accueil", {640, 670}, 7, 6, "Home/ShelfCard.qml", R"(
+import QtQuick
+Column {
+    id: cell
+    required property var modelData
+    property var home
+    property var subtitles
+    property bool scrolling
+    signal openRequested(string pieceId)
+    spacing: 3
+    Image {
+        width: cell.width; height: Math.round(cell.width / 1.6)
+        source: "%1/" + cell.modelData.id + ".jpg"
+        asynchronous: true
+        fillMode: Image.PreserveAspectCrop
+        sourceSize.width: width; sourceSize.height: height
+    }
+    Text { width: cell.width; text: cell.modelData.title; elide: Text.ElideRight; font.pixelSize: 13 }
+})"},
+    {QStringLiteral("mine"), "grille de Mes fonds", {640, 460}, 5, 4, "Library/LibraryCell.qml", R"(
+import QtQuick
+Column {
+    id: cell
+    required property int index
+    property var library
+    property var gallery
+    property real tileWidth
+    property bool scrolling
+    property bool dropping
+    readonly property var tile: library !== null && index < library.count ? library.tiles[index] : null
+    signal renameAsked(string pieceId)
+    signal removeAsked(string pieceId)
+    signal importAsked()
+    spacing: 7
+    Image {
+        width: cell.tileWidth; height: Math.round(cell.tileWidth / 1.6)
+        source: cell.tile ? "%1/" + cell.tile.id + ".jpg" : ""
+        asynchronous: true
+        fillMode: Image.PreserveAspectCrop
+        sourceSize.width: width; sourceSize.height: height
+    }
+    Text { width: cell.tileWidth; text: cell.tile ? cell.tile.title : ""; elide: Text.ElideRight; font.pixelSize: 13 }
+})"},
+    {QStringLiteral("screens"), "bande du pont de Mes écrans", {640, kDeckRow}, 5, 4, "Displays/DeckCard.qml", R"(
+import QtQuick
+Column {
+    id: cell
+    required property var modelData
+    property var screens
+    property var gallery
+    property bool scrolling
+    spacing: 5
+    Image {
+        width: 148; height: 92
+        source: "%1/" + cell.modelData.id + ".jpg"
+        asynchronous: true
+        fillMode: Image.PreserveAspectCrop
+        sourceSize.width: width; sourceSize.height: height
+    }
+    Text { width: 148; height: 15; text: cell.modelData.title; elide: Text.ElideRight; font.pixelSize: 12 }
+})", kAllFilter},
+};
+
+const View *viewOf(const QString &page)
+{
+    for (const auto &view : kViews) {
+        if (view.page == page)
+            return &view;
+    }
+    return nullptr;
 }
-)")
-                            .arg(folder, row ? shelf : grid);
-    QQmlApplicationEngine engine;
-    engine.loadData(qml.toUtf8());
-    if (engine.rootObjects().isEmpty())
-        return 2;
-    std::printf("grille prête\n");
-    std::fflush(stdout);
-    return app.exec();
+
+// The folder of QML overrides that puts `view`'s plain delegate, over the
+// pictures of `pictures`, in place of its own.
+bool writeOverrides(const QString &folder, const View &view, const QString &pictures)
+{
+    const QString file = folder + QLatin1Char('/') + QString::fromLatin1(view.delegateFile);
+    QDir().mkpath(QFileInfo(file).path());
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(QString::fromUtf8(view.plain).arg(QUrl::fromLocalFile(pictures).toString()).toUtf8());
+    return true;
 }
 
 double residentMiB(qint64 pid)
@@ -153,6 +222,40 @@ QByteArray fileDigest(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
+// The picture of scene `i`, as JPEG: a sky of its own, a hill, its number.
+QByteArray scenePicture(int i)
+{
+    QImage picture(480, 270, QImage::Format_RGB32);
+    QLinearGradient sky(0, 0, 0, 270);
+    sky.setColorAt(0, QColor::fromHsv((i * 37) % 360, 120, 230));
+    sky.setColorAt(1, QColor::fromHsv((i * 37 + 160) % 360, 160, 90));
+    QPainter painter(&picture);
+    painter.fillRect(picture.rect(), sky);
+    painter.setBrush(QColor::fromHsv((i * 53) % 360, 90, 60));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPoint((i * 97) % 480, 230), 220, 90);
+    painter.setPen(Qt::white);
+    painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 28, QFont::Bold));
+    painter.drawText(picture.rect(), Qt::AlignCenter, QString::number(i));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG", 85);
+    return bytes;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString sceneName(int i)
+{
+    return QStringLiteral("scene-%1").arg(i, 5, 10, QLatin1Char('0'));
+}
+
 // The catalogue of `count` still scenes, each with a thumbnail of its own
 // (also its still), under `root`/v2; the thumbnails are copied into `plain`
 // for the yardstick.
@@ -165,32 +268,11 @@ bool writeCatalogue(const QString &root, const QString &plain, int count, bool l
                                     QStringLiteral("villes"), QStringLiteral("japon"), QStringLiteral("espace")};
     QJsonArray pieces;
     for (int i = 0; i < count; ++i) {
-        const QString id = QStringLiteral("scene-%1").arg(i, 5, 10, QLatin1Char('0'));
-        QImage picture(480, 270, QImage::Format_RGB32);
-        QLinearGradient sky(0, 0, 0, 270);
-        sky.setColorAt(0, QColor::fromHsv((i * 37) % 360, 120, 230));
-        sky.setColorAt(1, QColor::fromHsv((i * 37 + 160) % 360, 160, 90));
-        QPainter painter(&picture);
-        painter.fillRect(picture.rect(), sky);
-        painter.setBrush(QColor::fromHsv((i * 53) % 360, 90, 60));
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QPoint((i * 97) % 480, 230), 220, 90);
-        painter.setPen(Qt::white);
-        painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 28, QFont::Bold));
-        painter.drawText(picture.rect(), Qt::AlignCenter, QString::number(i));
-        painter.end();
-        QByteArray bytes;
-        {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            picture.save(&buffer, "JPEG", 85);
-        }
+        const QString id = sceneName(i);
+        const QByteArray bytes = scenePicture(i);
         const QString relative = QStringLiteral("scenes/%1/thumb.jpg").arg(id);
         QDir().mkpath(v2 + QStringLiteral("/scenes/") + id);
-        QFile out(v2 + QLatin1Char('/') + relative);
-        QFile copy(plain + QLatin1Char('/') + id + QStringLiteral(".jpg"));
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !copy.open(QIODevice::WriteOnly)
-            || copy.write(bytes) != bytes.size())
+        if (!writeFile(v2 + QLatin1Char('/') + relative, bytes) || !writeFile(plain + QLatin1Char('/') + id + QStringLiteral(".jpg"), bytes))
             return false;
         const QJsonObject file{{QStringLiteral("path"), relative},
                                {QStringLiteral("bytes"), qint64(bytes.size())},
@@ -212,6 +294,26 @@ bool writeCatalogue(const QString &root, const QString &plain, int count, bool l
     if (!catalogue.open(QIODevice::WriteOnly))
         return false;
     catalogue.write(QJsonDocument(QJsonObject{{QStringLiteral("version"), 2}, {QStringLiteral("pieces"), pieces}}).toJson(QJsonDocument::Compact));
+    return true;
+}
+
+// `count` imports in the library folder of the data folder `dataHome`, as
+// the program keeps them (a folder each with its copy and its name); the
+// pictures are copied into `plain` for the yardstick, under their scenes'
+// identifiers ("mes-fonds/" and the folder's name).
+bool writeLibrary(const QString &dataHome, const QString &plain, int count)
+{
+    const QString library = dataHome + QStringLiteral("/Morivane/mes-fonds");
+    QDir().mkpath(plain + QStringLiteral("/mes-fonds"));
+    for (int i = 0; i < count; ++i) {
+        const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString folder = library + QLatin1Char('/') + name;
+        const QByteArray bytes = scenePicture(i);
+        if (!QDir().mkpath(folder) || !writeFile(folder + QStringLiteral("/source.jpg"), bytes)
+            || !writeFile(folder + QStringLiteral("/nom.txt"), QStringLiteral("Fond %1").arg(i).toUtf8())
+            || !writeFile(plain + QStringLiteral("/mes-fonds/") + name + QStringLiteral(".jpg"), bytes))
+            return false;
+    }
     return true;
 }
 
@@ -241,10 +343,10 @@ xcb_window_t findWindow(xcb_connection_t *c, const QByteArray &title, QRect *pla
     return found;
 }
 
-// Turns the wheel over the middle of the window `title` (or over the shelf
-// row, sideways), `perSecond` notches a second for `ms`, onwards or back,
-// while reading the process.
-bool scroll(QProcess &process, QByteArray &output, const QByteArray &title, bool row, bool onwards, int ms, int perSecond = 25)
+// Turns the wheel over `view` in the window `title`, `perSecond` notches a
+// second for `ms`, onwards or back, while reading the process.
+bool scroll(QProcess &process, QByteArray &output, const QByteArray &title, const View &view, bool onwards, int ms,
+            int perSecond = 25)
 {
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
     QRect place;
@@ -253,13 +355,12 @@ bool scroll(QProcess &process, QByteArray &output, const QByteArray &title, bool
         return false;
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const QPoint middle = row ? place.topLeft() + QPoint(640, 670) : place.center() + QPoint(0, 60);
-    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(middle.x()), int16_t(middle.y()), 0);
+    const QPoint over = place.topLeft() + view.wheel;
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(over.x()), int16_t(over.y()), 0);
     xcb_flush(c);
     QElapsedTimer timer;
     timer.start();
-    // 4 and 5 turn the wheel up and down, 6 and 7 left and right
-    const uint8_t button = row ? (onwards ? 7 : 6) : (onwards ? 5 : 4);
+    const uint8_t button = onwards ? view.onwards : view.back;
     for (qint64 notch = 0; timer.elapsed() < ms; ++notch) {
         xcb_test_fake_input(c, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(c, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
@@ -269,6 +370,28 @@ bool scroll(QProcess &process, QByteArray &output, const QByteArray &title, bool
     }
     xcb_disconnect(c);
     return true;
+}
+
+// A click at `at` in the window `title`.
+bool clickIn(const QByteArray &title, QPoint at)
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    QRect place;
+    const bool found = findWindow(c, title, &place) != XCB_NONE;
+    if (found) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const QPoint where = place.topLeft() + at;
+        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(where.x()), int16_t(where.y()), 0);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        QThread::msleep(300);
+        xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        QThread::msleep(100);
+        xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+    xcb_disconnect(c);
+    return found;
 }
 
 // The window `title` as it shows, saved to `path`.
@@ -346,8 +469,30 @@ void printFrames(const char *what, const Frames &f)
 struct Run
 {
     Frames frames;
+    // the program's processor time while the measured pass scrolled, per frame
+    double cpuMsPerFrame = 0;
     double residentMiB = 0;
 };
+
+// The processor time, user and system, of every thread of process `pid`.
+double cpuSecondsOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // the fields after the name, which may hold spaces and parentheses
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return (fields.at(11).toDouble() + fields.at(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+QString load()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().split(' ').mid(0, 3).join(' ')) : QString();
+}
 
 QProcessEnvironment benchEnvironment(const QString &home)
 {
@@ -358,12 +503,15 @@ QProcessEnvironment benchEnvironment(const QString &home)
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
     env.insert(QStringLiteral("QSG_RENDER_TIMING"), QStringLiteral("1"));
     env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("fr"));
+    // the QML overrides are taken in a test run only
+    env.insert(QStringLiteral("MORIVANE_TEST_MODE"), QStringLiteral("1"));
     return env;
 }
 
-// Morivane on the browse page over the catalogue served at `base`.
-std::optional<Run> runMorivane(const QString &home, const QString &base, const QString &page, int seconds,
-                               const QString &picture)
+// Morivane on `view`'s page over the catalogue served at `base`; with
+// `overrides`, the view's delegate is the plain one written there.
+std::optional<Run> runMorivane(const QString &home, const QString &base, const View &view, int seconds,
+                               const QString &overrides, const QString &picture)
 {
     QDir().mkpath(home + QStringLiteral("/.config/Morivane"));
     QFile settings(home + QStringLiteral("/.config/Morivane/Morivane.json"));
@@ -375,17 +523,26 @@ std::optional<Run> runMorivane(const QString &home, const QString &base, const Q
                                              {QStringLiteral("appearance"), QStringLiteral("light")}})
                        .toJson());
     settings.close();
-    const auto env = benchEnvironment(home);
+    auto env = benchEnvironment(home);
+    if (!overrides.isEmpty())
+        env.insert(QStringLiteral("MORIVANE_QML_OVERRIDES"), overrides);
     QProcess morivane;
     morivane.setProcessEnvironment(env);
     morivane.setProcessChannelMode(QProcess::MergedChannels);
     morivane.start(QStringLiteral(MORIVANE_PROGRAM), {});
     QByteArray out;
+    const auto stop = qScopeGuard([&] {
+        if (morivane.state() != QProcess::NotRunning) {
+            ::kill(pid_t(morivane.processId()), SIGTERM);
+            if (!morivane.waitForFinished(15000))
+                morivane.kill();
+        }
+    });
     if (!waitFor(morivane, out, "catalogue chargé") || !waitFor(morivane, out, "première image de la galerie")) {
         std::fprintf(stderr, "the gallery did not open:\n%s\n", out.right(4000).constData());
         return std::nullopt;
     }
-    if (page == QStringLiteral("home")) {
+    if (view.page == QStringLiteral("home")) {
         // the shelf shows under a posted scene
         QProcess pose;
         pose.setProcessEnvironment(env);
@@ -397,55 +554,53 @@ std::optional<Run> runMorivane(const QString &home, const QString &base, const Q
     }
     QProcess link;
     link.setProcessEnvironment(env);
-    link.start(QStringLiteral(MORIVANE_PROGRAM), {QStringLiteral("morivane://page/") + page});
+    link.start(QStringLiteral(MORIVANE_PROGRAM), {QStringLiteral("morivane://page/") + view.page});
     link.waitForFinished(20000);
-    if (!waitFor(morivane, out, "page routée : " + page.toUtf8())) {
+    if (!waitFor(morivane, out, "page routée : " + view.page.toUtf8())) {
         std::fprintf(stderr, "the page did not open\n");
         return std::nullopt;
     }
-    const bool row = page == QStringLiteral("home");
     pass(morivane, out, 3000);
+    if (!view.choose.isNull()) {
+        if (!picture.isEmpty())
+            savePicture("Morivane", QString(picture).replace(QStringLiteral(".png"), QStringLiteral("-unchosen.png")));
+        clickIn("Morivane", view.choose);
+        pass(morivane, out, 2000);
+    }
     if (!picture.isEmpty())
         savePicture("Morivane", picture);
     // a first pass brings the thumbnails into the cache; the measured one goes back over them
-    scroll(morivane, out, "Morivane", row, true, seconds * 1000);
+    scroll(morivane, out, "Morivane", view, true, seconds * 1000);
     pass(morivane, out, 2000);
     const auto measuredFrom = out.size();
-    if (!scroll(morivane, out, "Morivane", row, false, seconds * 1000))
+    const double cpuBefore = cpuSecondsOf(morivane.processId());
+    if (!scroll(morivane, out, "Morivane", view, false, seconds * 1000))
         return std::nullopt;
+    const double cpu = cpuSecondsOf(morivane.processId()) - cpuBefore;
     Run run;
     run.frames = frames(QString::fromUtf8(out.mid(measuredFrom)));
+    run.cpuMsPerFrame = run.frames.count ? 1000.0 * cpu / run.frames.count : 0;
+    if (run.frames.count < 10) {
+        // what the interface said, where the view did not move
+        for (const auto &line : out.split('\n')) {
+            if (line.contains(".qml"))
+                std::fprintf(stderr, "%s\n", line.constData());
+        }
+    }
     pass(morivane, out, 1000);
+    if (!picture.isEmpty())
+        savePicture("Morivane", QString(picture).replace(QStringLiteral(".png"), QStringLiteral("-scrolled.png")));
     run.residentMiB = residentMiB(morivane.processId());
-    ::kill(pid_t(morivane.processId()), SIGTERM);
-    morivane.waitForFinished(15000);
     return run;
 }
 
-std::optional<Run> runPlain(const QString &home, const QString &pictures, bool row, int seconds)
+double median(std::vector<double> values)
 {
-    QProcess plain;
-    plain.setProcessEnvironment(benchEnvironment(home));
-    plain.setProcessChannelMode(QProcess::MergedChannels);
-    plain.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--plain"), pictures, row ? QStringLiteral("row") : QStringLiteral("grid")});
-    QByteArray out;
-    if (!waitFor(plain, out, "grille prête")) {
-        std::fprintf(stderr, "the plain grid did not open:\n%s\n", out.constData());
-        return std::nullopt;
-    }
-    pass(plain, out, 3000);
-    scroll(plain, out, "bench", row, true, seconds * 1000);
-    pass(plain, out, 2000);
-    const auto measuredFrom = out.size();
-    if (!scroll(plain, out, "bench", row, false, seconds * 1000))
-        return std::nullopt;
-    Run run;
-    run.frames = frames(QString::fromUtf8(out.mid(measuredFrom)));
-    run.residentMiB = residentMiB(plain.processId());
-    plain.kill();
-    plain.waitForFinished(5000);
-    return run;
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Serves `folder` with the sample server; its catalogue's address.
@@ -462,41 +617,51 @@ std::optional<QString> serve(QProcess &server, const QString &folder)
 
 int main(int argc, char *argv[])
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--plain") == 0)
-            return runPlainGrid(argc, argv);
-    }
     // a GUI application: the thumbnails are drawn with text
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption scenesOption(QStringLiteral("scenes"), QStringLiteral("Scenes of the timed grid."), QStringLiteral("n"), QStringLiteral("2000"));
+    const QCommandLineOption scenesOption(QStringLiteral("scenes"), QStringLiteral("Scenes of the timed view."), QStringLiteral("n"), QStringLiteral("2000"));
     const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("Seconds of scrolling each way."), QStringLiteral("s"), QStringLiteral("8"));
-    const QCommandLineOption memoryOption(QStringLiteral("memory"), QStringLiteral("Catalogue sizes compared for memory."), QStringLiteral("a,b"), QStringLiteral("1000,4000"));
-    const QCommandLineOption pageOption(QStringLiteral("page"), QStringLiteral("browse (its grid) or home (its shelf)."), QStringLiteral("page"), QStringLiteral("browse"));
-    const QCommandLineOption picturesOption(QStringLiteral("pictures"), QStringLiteral("Folder where the page's picture is saved before scrolling."), QStringLiteral("dir"));
-    parser.addOptions({pageOption, scenesOption, secondsOption, memoryOption, picturesOption});
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Timed runs of each delegate, taken in turns."), QStringLiteral("r"), QStringLiteral("3"));
+    const QCommandLineOption memoryOption(QStringLiteral("memory"), QStringLiteral("Scene counts compared for memory, or none."), QStringLiteral("a,b"), QStringLiteral("1000,4000"));
+    const QCommandLineOption pageOption(QStringLiteral("page"), QStringLiteral("browse (its grid), home (its shelf), mine (the library's grid) or screens (the deck's rail)."), QStringLiteral("page"), QStringLiteral("browse"));
+    const QCommandLineOption picturesOption(QStringLiteral("pictures"), QStringLiteral("Folder where the views' pictures are saved."), QStringLiteral("dir"));
+    parser.addOptions({pageOption, scenesOption, secondsOption, runsOption, memoryOption, picturesOption});
     parser.process(app);
-    const QString page = parser.value(pageOption);
-    if (page != QStringLiteral("browse") && page != QStringLiteral("home")) {
-        std::fprintf(stderr, "--page: browse or home\n");
+    const View *found = viewOf(parser.value(pageOption));
+    if (!found) {
+        std::fprintf(stderr, "--page: browse, home, mine or screens\n");
         return 2;
     }
-    const bool row = page == QStringLiteral("home");
+    const View &view = *found;
+    const bool living = view.page == QStringLiteral("home");
+    const bool library = view.page == QStringLiteral("mine");
     const int scenes = std::max(8, parser.value(scenesOption).toInt());
     const int seconds = std::max(1, parser.value(secondsOption).toInt());
+    const int runs = std::max(1, parser.value(runsOption).toInt());
     QList<int> sizes;
-    for (const auto &part : parser.value(memoryOption).split(QLatin1Char(',')))
-        sizes.append(std::max(8, part.toInt()));
+    if (parser.value(memoryOption) != QStringLiteral("none")) {
+        for (const auto &part : parser.value(memoryOption).split(QLatin1Char(',')))
+            sizes.append(std::max(8, part.toInt()));
+    }
 
     const QString pictures = parser.value(picturesOption);
     if (!pictures.isEmpty())
         QDir().mkpath(pictures);
     QTemporaryDir work;
-    const auto measure = [&](int count, bool withPlain) -> std::optional<std::pair<Run, Run>> {
+    // `count` scenes, their program run `runs` times with its own delegate
+    // and, with `withPlain`, as often with the plain one, in turns
+    const auto measure = [&](int count, bool withPlain, int runs) -> std::optional<std::pair<QList<Run>, QList<Run>>> {
         const QString folder = work.path() + QStringLiteral("/content-%1").arg(count);
         const QString plainPictures = work.path() + QStringLiteral("/plain-%1").arg(count);
-        if (!writeCatalogue(folder, plainPictures, count, row)) {
-            std::fprintf(stderr, "the catalogue of %d scenes could not be written\n", count);
+        const QString overrides = work.path() + QStringLiteral("/overrides-%1").arg(count);
+        const QString home = work.path() + QStringLiteral("/home-%1").arg(count);
+        // the library's imports beside a small catalogue, or the catalogue's scenes
+        const bool written = library ? writeCatalogue(folder, work.path() + QStringLiteral("/unused-%1").arg(count), 8, false)
+                                           && writeLibrary(home + QStringLiteral("/.local/share"), plainPictures, count)
+                                     : writeCatalogue(folder, plainPictures, count, living);
+        if (!written || !writeOverrides(overrides, view, plainPictures)) {
+            std::fprintf(stderr, "the %d scenes could not be written\n", count);
             return std::nullopt;
         }
         QProcess server;
@@ -505,44 +670,73 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "the sample server did not start\n");
             return std::nullopt;
         }
-        const QString picture = pictures.isEmpty() ? QString() : pictures + QStringLiteral("/%1-%2.png").arg(page).arg(count);
-        const auto ours = runMorivane(work.path() + QStringLiteral("/home-%1").arg(count), *base, page, seconds, picture);
-        server.kill();
-        server.waitForFinished();
-        if (!ours)
+        const auto stopServer = qScopeGuard([&] {
+            server.kill();
+            server.waitForFinished();
+        });
+        const auto pictureOf = [&](const QString &what, int run) {
+            return pictures.isEmpty() || run > 0 ? QString()
+                                                 : pictures + QStringLiteral("/%1-%2-%3.png").arg(view.page, what).arg(count);
+        };
+        QList<Run> ours, plain;
+        // a first run of our own brings every thumbnail to disk, which the
+        // plain delegates find there from the start
+        if (withPlain && !runMorivane(home, *base, view, seconds, QString(), QString()))
             return std::nullopt;
-        Run plain;
-        if (withPlain) {
-            const auto yardstick = runPlain(work.path() + QStringLiteral("/home-plain"), plainPictures, row, seconds);
-            if (!yardstick)
-                return std::nullopt;
-            plain = *yardstick;
+        for (int run = 0; run < runs; ++run) {
+            // each goes first in turn, so that neither always meets the machine as the other left it
+            for (const bool isPlain : {run % 2 == 1, run % 2 == 0}) {
+                if (isPlain && !withPlain)
+                    continue;
+                const auto one = runMorivane(home, *base, view, seconds, isPlain ? overrides : QString(),
+                                             pictureOf(isPlain ? QStringLiteral("plain") : QStringLiteral("morivane"), run));
+                if (!one)
+                    return std::nullopt;
+                (isPlain ? plain : ours).append(*one);
+                if (withPlain)
+                    std::printf("  %s, passage %d (charge %s) : %.2f ms par image (%d images), %.2f ms de processeur par image\n",
+                                isPlain ? "Image simples" : "Morivane     ", run + 1, qPrintable(load()),
+                                one->frames.meanMs, one->frames.count, one->cpuMsPerFrame);
+                std::fflush(stdout);
+            }
         }
-        return std::pair{*ours, plain};
+        return std::pair{ours, plain};
     };
 
-    const auto timed = measure(scenes, true);
+    std::printf("%s, %d scènes, %d s de défilement, %d passages chacun (charge au départ %s)\n", view.title, scenes,
+                seconds, runs, qPrintable(load()));
+    const auto timed = measure(scenes, true, runs);
     if (!timed)
         return 2;
     const auto &[ours, plain] = *timed;
-    if (ours.frames.count < 10 || plain.frames.count < 10) {
-        std::fprintf(stderr, "nothing moved: %d and %d frames\n", ours.frames.count, plain.frames.count);
-        return 2;
+    std::vector<double> frameRatios, cpuRatios, ourFrames, plainFrames, ourCpu, plainCpu;
+    for (int i = 0; i < runs; ++i) {
+        if (ours[i].frames.count < 10 || plain[i].frames.count < 10) {
+            std::fprintf(stderr, "nothing moved: %d and %d frames\n", ours[i].frames.count, plain[i].frames.count);
+            return 2;
+        }
+        ourFrames.push_back(ours[i].frames.meanMs);
+        plainFrames.push_back(plain[i].frames.meanMs);
+        ourCpu.push_back(ours[i].cpuMsPerFrame);
+        plainCpu.push_back(plain[i].cpuMsPerFrame);
+        frameRatios.push_back(ours[i].frames.meanMs / std::max(0.1, plain[i].frames.meanMs));
+        cpuRatios.push_back(ours[i].cpuMsPerFrame / std::max(0.1, plain[i].cpuMsPerFrame));
     }
-    const double ratio = ours.frames.meanMs / std::max(0.1, plain.frames.meanMs);
-    std::printf("%s, %d scènes, %d s de défilement : %.2f ms par image (%d images), "
-                "les mêmes en Image simples : %.2f ms (%d images) → %.2f× (cible ≤ 1,5×)\n",
-                row ? "rayon de l'Accueil" : "grille de la page Scènes", scenes, seconds, ours.frames.meanMs, ours.frames.count, plain.frames.meanMs, plain.frames.count, ratio);
-    printFrames("Morivane", ours.frames);
-    printFrames("Image simples", plain.frames);
+    const double ratio = median(frameRatios);
+    std::printf("%s : %.2f ms par image, les mêmes en Image simples : %.2f ms → %.2f× (médianes ; cible ≤ 1,5×) ; "
+                "processeur %.2f contre %.2f ms par image → %.2f× (charge à la fin %s)\n",
+                view.title, median(ourFrames), median(plainFrames), ratio, median(ourCpu), median(plainCpu),
+                median(cpuRatios), qPrintable(load()));
+    printFrames("Morivane (dernier passage)", ours.last().frames);
+    printFrames("Image simples (dernier passage)", plain.last().frames);
 
     std::vector<double> resident;
     for (const int count : sizes) {
-        const auto run = count == scenes ? timed : measure(count, false);
+        const auto run = count == scenes ? timed : measure(count, false, 1);
         if (!run)
             return 2;
-        resident.push_back(run->first.residentMiB);
-        std::printf("mémoire résidente après le défilement, %d scènes : %.1f MiB\n", count, run->first.residentMiB);
+        resident.push_back(run->first.last().residentMiB);
+        std::printf("mémoire résidente après le défilement, %d scènes : %.1f MiB\n", count, resident.back());
     }
     if (resident.size() == 2)
         std::printf("de %d à %d scènes : %+.1f MiB (%+.1f %%)\n", sizes.at(0), sizes.at(1), resident[1] - resident[0],

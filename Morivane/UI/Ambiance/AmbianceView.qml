@@ -96,7 +96,7 @@ Item {
                     onClicked: page.openScene()
                     contentItem: Row {
                         spacing: 5
-                        TextShadow { shadow: Theme.overImageShadow }
+                        TextShadow { shadow: Theme.overImageShadow; outer: Theme.overImageShadowWide }
                         KickerText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: page.sceneLine
@@ -126,7 +126,7 @@ Item {
                         textFormat: Text.PlainText
                         maximumLineCount: 1
                         elide: Text.ElideRight
-                        TextShadow { shadow: Theme.overImageShadow }
+                        TextShadow { shadow: Theme.overImageShadow; outer: Theme.overImageShadowWide }
                         font: Qt.font({ family: Theme.fonts.pageTitle.family, pixelSize: Theme.fonts.pageTitle.pixelSize,
                                         weight: Theme.fonts.pageTitle.weight, letterSpacing: -0.6 })
                         color: Theme.colors.overImage
@@ -150,7 +150,7 @@ Item {
                     elide: Text.ElideRight
                     font: Theme.fonts.body
                     color: Theme.colors.overImageMuted
-                    TextShadow { shadow: Theme.overImageShadow }
+                    TextShadow { shadow: Theme.overImageShadow; outer: Theme.overImageShadowWide }
                 }
             }
 

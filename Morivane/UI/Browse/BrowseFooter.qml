@@ -14,19 +14,19 @@ Column {
     readonly property real gridX: Math.max(0, (width - (columns * cardWidth + (columns - 1) * 16)) / 2)
     spacing: 24
     // under a grid, the gap between the grid and its sections
-    topPadding: content === BrowseModel.Grid && (browse.showsStudio || browse.showsMine) ? 8 : 0
+    topPadding: content === BrowseModel.Content.Grid && (browse.showsStudio || browse.showsMine) ? 8 : 0
 
     // six placeholders while the catalogue loads for the first time
     Grid {
         objectName: "loadingGrid"
-        visible: root.content === BrowseModel.Loading
+        visible: root.content === BrowseModel.Content.Loading
         x: root.gridX
         columns: root.columns
         spacing: 16
         Accessible.role: Accessible.Grouping
         Accessible.name: qsTr("Lecture du catalogue…")
         Repeater {
-            model: root.content === BrowseModel.Loading ? 6 : 0
+            model: root.content === BrowseModel.Content.Loading ? 6 : 0
             delegate: Item {
                 id: placeholder
                 required property int index
@@ -50,7 +50,7 @@ Column {
 
     Loader {
         objectName: "catalogError"
-        active: root.content === BrowseModel.Error
+        active: root.content === BrowseModel.Content.Error
         visible: active
         width: root.width
         sourceComponent: CatalogUnavailableView {
@@ -71,7 +71,7 @@ Column {
 
     Column {
         objectName: "mineResults"
-        visible: root.browse.showsMine || root.content === BrowseModel.MineOnly
+        visible: root.browse.showsMine || root.content === BrowseModel.Content.MineOnly
         width: root.width
         spacing: 12
         Kicker {
@@ -97,7 +97,7 @@ Column {
 
     EmptyState {
         objectName: "emptyState"
-        visible: root.content === BrowseModel.Empty
+        visible: root.content === BrowseModel.Content.Empty
         width: root.width
         icon: root.browse.emptyIcon
         title: root.browse.emptyTitle

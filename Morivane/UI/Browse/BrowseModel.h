@@ -26,6 +26,9 @@ class BrowseModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    // `Sort` and `Menu` both have a `category`: in QML each value is named
+    // with its enum (`BrowseModel.Sort.category`), never alone
+    Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
     // inputs
     Q_PROPERTY(GalleryState *gallery READ gallery WRITE setGallery NOTIFY servicesChanged)
     Q_PROPERTY(Catalog *catalog READ catalog WRITE setCatalog NOTIFY servicesChanged)

@@ -38,10 +38,10 @@ FocusScope {
     }
 
     // the arrows move the focus from card to card (directions: up, down, left, right)
-    Shortcut { sequence: "Up"; context: Qt.WindowShortcut; enabled: root.visible && root.pageKeys(); onActivated: browse.move(0) }
-    Shortcut { sequence: "Down"; context: Qt.WindowShortcut; enabled: root.visible && root.pageKeys(); onActivated: browse.move(1) }
-    Shortcut { sequence: "Left"; context: Qt.WindowShortcut; enabled: root.visible && root.pageKeys(); onActivated: browse.move(2) }
-    Shortcut { sequence: "Right"; context: Qt.WindowShortcut; enabled: root.visible && root.pageKeys(); onActivated: browse.move(3) }
+    Shortcut { sequence: "Up"; context: Qt.WindowShortcut; enabled: root.visible && root.pageKeys(); onActivated: browse.move(BrowseModel.Direction.up) }
+    Shortcut { sequence: "Down"; context: Qt.WindowShortcut; enabled: root.visible && root.pageKeys(); onActivated: browse.move(BrowseModel.Direction.down) }
+    Shortcut { sequence: "Left"; context: Qt.WindowShortcut; enabled: root.visible && root.pageKeys(); onActivated: browse.move(BrowseModel.Direction.left) }
+    Shortcut { sequence: "Right"; context: Qt.WindowShortcut; enabled: root.visible && root.pageKeys(); onActivated: browse.move(BrowseModel.Direction.right) }
     // "Vider" and the page's exit command: Escape ends a search
     Shortcut {
         sequence: "Escape"

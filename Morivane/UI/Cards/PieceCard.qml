@@ -70,6 +70,7 @@ Item {
                 anchors.fill: parent
                 source: card.thumbnail
                 shimmer: true
+                holdShimmer: root.scrolling
                 cache: true
                 imageScale: root.revealed && !root.reduceMotion ? 1.03 : 1
                 Behavior on imageScale { ThemeAnimation { token: Theme.motion.image } }

@@ -11,6 +11,8 @@ Item {
     id: root
     property url source
     property bool shimmer: true
+    // the shimmer holds still (its view scrolls)
+    property bool holdShimmer: false
     property real imageScale: 1
     // Keep the decoded picture in the image cache (by file and size), so
     // that a view scrolled back shows it again without decoding
@@ -41,5 +43,6 @@ Item {
     Shimmer {
         anchors.fill: parent
         visible: root.shimmer && !root.hasImage
+        held: root.holdShimmer
     }
 }

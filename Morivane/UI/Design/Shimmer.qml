@@ -2,11 +2,13 @@ import QtQuick
 import Morivane.UI
 
 // The loading placeholder: a faint band that sweeps across, over and over.
-// Still (and out of sight) when the desktop asks for less motion. The host
-// clips it.
+// Still (and out of sight) when the desktop asks for less motion. Held
+// where it is while `held` (its view scrolling: a sweep in every card
+// coming in would redraw each of them at every frame). The host clips it.
 Item {
     id: root
     property real position: -1
+    property bool held: false
     readonly property bool sweeping: sweep.running
     Accessible.ignored: true
 
@@ -30,6 +32,7 @@ Item {
         easing.type: Easing.BezierSpline
         easing.bezierCurve: Theme.motion.easeInOut(1.6).curve
         running: root.visible && !Theme.reduceMotion
+        paused: running && root.held
         onRunningChanged: if (!running) root.position = -1
     }
 }

@@ -2,16 +2,19 @@ import QtQuick
 import Morivane.UI
 
 // Casts a soft shadow of `target`'s drawing (its parent by default) in a
-// theme shadow's colour and radius, without offset. The target's layer takes
-// a margin of the radius on every side, and the effect draws it beyond the
-// target's bounds at its own size, so the target is never squeezed. Where
-// shaders do not run, the target is drawn without it.
+// theme shadow's colour and radius, without offset; with `outer`, a second,
+// wider shadow under the target and its first one, as text over a scene
+// casts `Theme.overImageShadow` then `Theme.overImageShadowWide`. The
+// target's layer takes a margin of the radii on every side, and the effect
+// draws it beyond the target's bounds at its own size, so the target is
+// never squeezed. Where shaders do not run, the target is drawn without it.
 Item {
     id: root
     property Item target: parent
     property var shadow: Theme.overImageShadow
+    property var outer: null
     readonly property bool active: GraphicsInfo.api !== GraphicsInfo.Software
-    readonly property real spread: shadow.radius
+    readonly property real spread: shadow.radius + (outer ? outer.radius : 0)
     visible: false
 
     Binding { target: root.target; property: "layer.enabled"; value: root.active; when: root.target !== null }
@@ -25,11 +28,14 @@ Item {
     Component {
         id: effect
         ShaderEffect {
-            // one pixel of the layer, which is the target grown by the spread
-            property size texel: Qt.size(1 / Math.max(1, width + 2 * spread), 1 / Math.max(1, height + 2 * spread))
-            property real spread: root.spread
+            // one pixel of the layer, which is the target grown by the margin
+            property size texel: Qt.size(1 / Math.max(1, width + 2 * margin), 1 / Math.max(1, height + 2 * margin))
+            property real spread: root.shadow.radius
             property color shadowColor: root.shadow.color
             property size itemSize: Qt.size(width, height)
+            property real outerSpread: root.outer ? root.outer.radius : 0
+            property color outerColor: root.outer ? root.outer.color : "transparent"
+            property real margin: root.spread
             vertexShader: "qrc:/morivane/shaders/textShadow.vert.qsb"
             fragmentShader: "qrc:/morivane/shaders/textShadow.frag.qsb"
         }

@@ -11,6 +11,8 @@ Column {
     required property var modelData
     property ScreensModel screens
     property GalleryState gallery
+    // while the rail moves under a still pointer the card takes no hover
+    property bool scrolling: false
     spacing: 5
 
     Item {
@@ -24,6 +26,7 @@ Column {
             compact: true
             catalog: AppServices.catalog
             engine: AppServices.wallpaper
+            scrolling: root.scrolling
 
             Drag.active: dragHandler.active
             Drag.dragType: Drag.Automatic

@@ -152,6 +152,7 @@ Column {
             delegate: DeckCard {
                 screens: root.screens
                 gallery: root.gallery
+                scrolling: rail.scrolling
             }
         }
         Row {

@@ -83,6 +83,7 @@ Item {
                 Layout.leftMargin: 20
                 Layout.rightMargin: 20
                 spacing: 3
+                TextShadow { shadow: Theme.overImageShadow; outer: Theme.overImageShadowWide }
                 KickerText {
                     objectName: "countLine"
                     text: screens.countLine

@@ -61,7 +61,7 @@ Column {
                 }
                 Behavior on opacity { ThemeAnimation { token: Theme.motion.hover } }
             }
-            TextShadow { shadow: Theme.overImageShadow }
+            TextShadow { shadow: Theme.overImageShadow; outer: Theme.overImageShadowWide }
         }
         HoverHandler { id: titleHover; cursorShape: Qt.PointingHandCursor }
         TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.openRequested(root.home.activePieceId) }

@@ -65,15 +65,11 @@ Item {
                 }
             }
         }
-        Text {
+        DayStripCaption {
             objectName: "dayCaption"
             anchors.verticalCenter: parent.verticalCenter
             text: root.model ? root.model.caption : ""
-            textFormat: Text.PlainText
-            font.family: Theme.fonts.meta.family
-            font.pixelSize: Theme.fonts.meta.pixelSize
-            font.weight: root.model && root.model.hovering ? Font.DemiBold : Theme.fonts.meta.weight
-            color: root.model && root.model.hovering ? Theme.colors.overImage : Theme.colors.overImageMuted
+            hovering: root.model !== null && root.model.hovering
         }
         Icon {
             anchors.verticalCenter: parent.verticalCenter
@@ -81,7 +77,7 @@ Item {
             side: 10
             color: Theme.colors.overImageMuted
         }
-        TextShadow { shadow: Theme.overImageShadow }
+        TextShadow { shadow: Theme.overImageShadow; outer: Theme.overImageShadowWide }
     }
 
     // the whole strip, gaps included, opens the day

@@ -86,7 +86,7 @@ Row {
         onActivated: root.pageRequested("screens")
     }
 
-    TextShadow { shadow: Theme.overImageShadow }
+    TextShadow { shadow: Theme.overImageShadow; outer: Theme.overImageShadowWide }
     // the moment in force moves on with the clock
     Timer {
         interval: 60000

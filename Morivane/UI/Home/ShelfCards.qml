@@ -17,7 +17,7 @@ Item {
     height: cardWidth / 1.6 + 44
 
     ShelfSubtitle {
-        id: subtitles
+        id: shelfSubtitles
         wallpaper: AppServices.wallpaper
         clock: InterfaceClock
     }
@@ -44,64 +44,13 @@ Item {
             reuseItems: false
             cacheBuffer: root.cardWidth * 2
 
-            delegate: Item {
-                id: cell
-                required property var modelData
-                required property int index
-                readonly property bool isCurrent: root.home !== null && modelData.id === root.home.shelfCurrent
-                objectName: "shelfCard-" + modelData.id
+            delegate: ShelfCard {
                 width: root.cardWidth
                 height: root.height
-
-                Column {
-                    width: parent.width
-                    spacing: 3
-                    PieceCard {
-                        width: cell.width
-                        height: Math.round(cell.width / 1.6)
-                        piece: cell.modelData.piece
-                        compact: true
-                        isSelected: cell.isCurrent
-                        scrolling: row.moving
-                        catalog: AppServices.catalog
-                        engine: AppServices.wallpaper
-                        Environment.rayonMontre: "Vivants"
-                    }
-                    Text {
-                        width: cell.width
-                        height: 16
-                        text: cell.modelData.title
-                        textFormat: Text.PlainText
-                        font: Theme.fonts.tileTitle
-                        color: Theme.colors.ink
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                    }
-                    Text {
-                        objectName: "subtitle"
-                        width: cell.width
-                        // an empty line keeps every card the same height
-                        height: 14
-                        text: { subtitles.revision; return subtitles.text(cell.modelData.piece) }
-                        textFormat: Text.PlainText
-                        font: Theme.fonts.caption
-                        color: Theme.alpha(Theme.colors.ink, 0.65)
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                    }
-                }
-                TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.openRequested(cell.modelData.id) }
-                PieceContextMenu {
-                    piece: cell.modelData.piece
-                    catalog: AppServices.catalog
-                    engine: AppServices.wallpaper
-                    mixer: AppServices.mixer
-                    library: AppServices.audioLibrary
-                }
-                Accessible.role: Accessible.Button
-                Accessible.name: subtitles.accessibleText(cell.modelData.title, cell.isCurrent)
-                Accessible.selected: cell.isCurrent
-                Accessible.onPressAction: root.openRequested(cell.modelData.id)
+                home: root.home
+                subtitles: shelfSubtitles
+                scrolling: row.moving
+                onOpenRequested: (id) => root.openRequested(id)
             }
 
             // the user scrolled: the first whole card is the row's first

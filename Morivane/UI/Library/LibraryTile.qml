@@ -11,11 +11,15 @@ Column {
     property var tile
     property int index: 0
     property bool active: true
+    // while the grid scrolls under a still pointer the card takes no hover
+    property bool scrolling: false
     property LibraryModel library
     property GalleryState gallery
     readonly property alias card: card
-    readonly property alias contextMenu: contextMenu
-    readonly property alias moreMenu: moreMenu
+    // the tile's menu, made the first time it opens (a grid of thousands of
+    // tiles would otherwise build two menus for each as it scrolls); the
+    // right click and the "…" button open the same one
+    property LibraryTileMenu menu: null
     signal renameAsked()
     signal removeAsked()
     spacing: 7
@@ -32,22 +36,32 @@ Column {
             catalog: AppServices.catalog
             engine: AppServices.wallpaper
             active: root.active
+            scrolling: root.scrolling
             TapHandler {
                 acceptedButtons: Qt.LeftButton
                 onTapped: if (root.tile && root.gallery) root.gallery.selectPiece(root.tile.id)
             }
             TapHandler {
                 acceptedButtons: Qt.RightButton
-                onTapped: (point) => contextMenu.popup(card, point.position.x, point.position.y)
+                onTapped: (point) => root.openMenu(card, point.position.x, point.position.y)
             }
-            LibraryTileMenu {
-                id: contextMenu
-                objectName: "tileContextMenu"
-                tile: root.tile
-                library: root.library
-                onRenameAsked: root.renameAsked()
-                onRemoveAsked: root.removeAsked()
-            }
+        }
+    }
+
+    function openMenu(over, x, y) {
+        if (!menu)
+            menu = menuComponent.createObject(card)
+        menu.popup(over, x, y)
+    }
+
+    Component {
+        id: menuComponent
+        LibraryTileMenu {
+            objectName: "tileMenu"
+            tile: root.tile
+            library: root.library
+            onRenameAsked: root.renameAsked()
+            onRemoveAsked: root.removeAsked()
         }
     }
 
@@ -121,15 +135,7 @@ Column {
                 weight: Font.DemiBold
                 color: more.hovered ? Theme.colors.ink : Theme.colors.gray
             }
-            onClicked: moreMenu.popup(more, 0, more.height)
-            LibraryTileMenu {
-                id: moreMenu
-                objectName: "tileMoreMenu"
-                tile: root.tile
-                library: root.library
-                onRenameAsked: root.renameAsked()
-                onRemoveAsked: root.removeAsked()
-            }
+            onClicked: root.openMenu(more, 0, more.height)
         }
     }
 }

@@ -127,31 +127,17 @@ Item {
             }
         }
 
-        delegate: Item {
-            id: cell
-            required property int index
-            readonly property bool isDropTile: index >= libraryModel.count
-            readonly property var tile: isDropTile ? null : libraryModel.tiles[index]
+        delegate: LibraryCell {
             width: grid.cellWidth
             height: grid.cellHeight
-
-            LibraryTile {
-                visible: !cell.isDropTile
-                active: visible
-                width: root.cellWidth
-                tile: cell.tile
-                index: cell.index
-                library: libraryModel
-                gallery: root.gallery
-                onRenameAsked: root.askRename(tile.id)
-                onRemoveAsked: root.askRemove(tile.id)
-            }
-            LibraryDropTile {
-                visible: cell.isDropTile
-                width: root.cellWidth
-                dropping: root.dropping
-                onClicked: root.importFiles()
-            }
+            library: libraryModel
+            gallery: root.gallery
+            tileWidth: root.cellWidth
+            scrolling: grid.moving
+            dropping: root.dropping
+            onRenameAsked: (pieceId) => root.askRename(pieceId)
+            onRemoveAsked: (pieceId) => root.askRemove(pieceId)
+            onImportAsked: root.importFiles()
         }
 
         footer: Item {

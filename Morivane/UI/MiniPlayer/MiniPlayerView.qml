@@ -17,6 +17,7 @@ Item {
     property QtObject catalog
     readonly property MiniPlayerModel model: model_
     readonly property bool hovering: hover.hovered
+    readonly property Item artwork: artwork_
     signal dragPressed()
     signal dragMoved()
 
@@ -123,24 +124,34 @@ Item {
     HoverHandler { id: hover }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: (point) => contextMenu.popup(point.position.x, point.position.y)
+        onTapped: (point) => contextMenu.popup(root, point.position.x, point.position.y)
     }
-    Keys.onMenuPressed: contextMenu.popup(root.width / 2, 20)
+    // the Menu key, which its window hands on
+    function openMenu() {
+        contextMenu.popup(root, root.width / 2, 20)
+    }
 
-    Menu {
+    // in a window of its own: the compact panel is far smaller than the menu
+    MenuWindow {
         id: contextMenu
         objectName: "miniContextMenu"
+        alwaysDark: true
         Instantiator {
             model: model_.menu
-            delegate: MenuItem {
+            delegate: ThemeMenuItem {
                 required property var modelData
-                enabled: modelData.kind === "item"
-                height: modelData.kind === "divider" ? 9 : implicitHeight
+                objectName: modelData.kind === "item" ? "miniMenu." + modelData.id : ""
+                divider: modelData.kind === "divider"
                 text: modelData.kind === "item" ? modelData.title : ""
-                onTriggered: model_.trigger(modelData.id)
+                // once the menu has closed: a new size changes the menu's rows
+                onTriggered: {
+                    const id = modelData.id
+                    contextMenu.dismiss()
+                    Qt.callLater(() => model_.trigger(id))
+                }
             }
-            onObjectAdded: (index, object) => contextMenu.insertItem(index, object)
-            onObjectRemoved: (index, object) => contextMenu.removeItem(object)
+            onObjectAdded: (index, object) => contextMenu.menu.insertItem(index, object)
+            onObjectRemoved: (index, object) => contextMenu.menu.removeItem(object)
         }
     }
 
@@ -188,18 +199,25 @@ Item {
         ToolTip.visible: artHover.hovered
         ToolTip.delay: 600
         ToolTip.text: qsTr("Double-clic : ouvrir Morivane")
-        PieceArtwork {
-            id: picture
-            objectName: "miniArtwork"
-            anchors.fill: parent
-            piece: view.model.piece
-            catalog: view.model.catalog
-            RoundedClip { radius: 8 }
-        }
+        // the one picture moves in: a new layout starts with it drawn
+        Component.onCompleted: view.artwork.parent = art
         HoverHandler { id: artHover }
         TapHandler {
             onDoubleTapped: view.model.trigger("gallery")
         }
+    }
+
+    // One artwork for every layout, handed to the layout shown: a layout
+    // built anew after a change of size would otherwise show black until its
+    // own picture is decoded.
+    PieceArtwork {
+        id: artwork_
+        objectName: "miniArtwork"
+        anchors.fill: parent
+        visible: parent !== root
+        piece: model_.piece
+        catalog: model_.catalog
+        RoundedClip { radius: 8 }
     }
 
     component Line: Text {
@@ -610,25 +628,26 @@ Item {
                 color: timerButton.ink
             }
         }
-        onClicked: timerMenu.popup(0, timerButton.height + 4)
+        onClicked: timerMenu.popup(timerButton, 0, timerButton.height + 4)
 
-        Menu {
+        MenuWindow {
             id: timerMenu
             objectName: "miniTimerMenu"
+            alwaysDark: true
             Instantiator {
                 model: choices
-                delegate: MenuItem {
+                delegate: ThemeMenuItem {
                     required property int index
                     required property var model
+                    divider: model.kind === "divider"
                     enabled: model.kind === "item"
-                    height: model.kind === "divider" ? 9 : implicitHeight
                     checkable: model.kind === "item"
                     checked: model.checked
                     text: model.kind === "divider" ? "" : model.title
                     onTriggered: choices.trigger(index)
                 }
-                onObjectAdded: (index, object) => timerMenu.insertItem(index, object)
-                onObjectRemoved: (index, object) => timerMenu.removeItem(object)
+                onObjectAdded: (index, object) => timerMenu.menu.insertItem(index, object)
+                onObjectRemoved: (index, object) => timerMenu.menu.removeItem(object)
             }
         }
     }

@@ -113,6 +113,8 @@ QuickMiniPlayerWindow::Key QuickMiniPlayerWindow::keyAction(int key, Qt::Keyboar
 {
     if (key == Qt::Key_Escape)
         return Key::cancel;
+    if (key == Qt::Key_Menu)
+        return Key::menu;
     // Qt tells no Caps Lock: Space with it on is plain Space
     const auto held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier;
     if (key == Qt::Key_Space && !(modifiers & held))
@@ -145,6 +147,10 @@ bool QuickMiniPlayerWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         case Key::cancel:
             Q_EMIT cancelPressed();
+            return true;
+        case Key::menu:
+            if (auto *item = content())
+                QMetaObject::invokeMethod(item, "openMenu");
             return true;
         case Key::none:
             return false;

@@ -14,8 +14,9 @@ class QQuickWindow;
 // The mini player's window on the desktop: a floating panel holding a
 // `MiniPlayerView`, shown without the focus. Controls act on the first
 // click; a press on its empty area lets it take the keyboard and moves it.
-// Space and Escape are read before its items, so that a focused button
-// does not act on them too. Main thread.
+// Space, Escape and the Menu key are read before its items, so that a
+// focused button does not act on them too, and the menu opens whichever
+// item holds the focus. Main thread.
 class QuickMiniPlayerWindow : public MiniPlayerWindow
 {
     Q_OBJECT
@@ -39,9 +40,10 @@ public:
     QQuickWindow *window() const { return m_window.get(); }
     QQuickItem *content() const;
 
-    enum class Key { none, space, cancel };
+    enum class Key { none, space, cancel, menu };
     // What a key does to the mini player: Space without Shift, Ctrl, Alt,
-    // Meta and off the keypad plays or pauses; Escape with any closes.
+    // Meta and off the keypad plays or pauses; Escape with any closes; the
+    // Menu key opens its context menu.
     static Key keyAction(int key, Qt::KeyboardModifiers modifiers);
 
 private Q_SLOTS:

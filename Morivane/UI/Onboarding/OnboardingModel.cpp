@@ -12,12 +12,12 @@
 #include "Services/System/StartupService.h"
 #include "Services/Wallpaper/WallpaperService.h"
 #include "Foundation/WorkerPool.h"
+#include "Platform/PoolRun.h"
 #include "Services/Catalog/Thumbnails.h"
 #include "UI/Cards/SceneImageProvider.h"
 #include "UI/Design/InterfaceClock.h"
 
 #include <QCoro/QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -678,7 +678,7 @@ QCoro::Task<> OnboardingModel::loadImages()
             self->m_loading.remove(id);
             continue;
         }
-        auto decoding = QtConcurrent::run(&WorkerPool::images(), [file = *file, pixels] { return Thumbnails::image(file, pixels); });
+        auto decoding = Platform::runOn(WorkerPool::images(), [file = *file, pixels] { return Thumbnails::image(file, pixels); });
         const auto image = co_await std::move(decoding);
         if (!self)
             co_return;

@@ -66,8 +66,18 @@ FocusScope {
                     anchors.bottomMargin: 28
                     spacing: 14
 
+                    // the welcome has no body: its header stands in the middle
+                    // of the column, not alone at the top of an empty page
+                    Item {
+                        objectName: "headerSpacer"
+                        visible: !stepBody.visible
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                    }
+
                     // the header
                     ColumnLayout {
+                        objectName: "stepHeader"
                         Layout.fillWidth: true
                         spacing: 6
 
@@ -123,7 +133,9 @@ FocusScope {
 
                     // the step's body
                     Loader {
+                        id: stepBody
                         objectName: "stepBody"
+                        visible: sourceComponent !== null
                         Layout.fillWidth: true
                         sourceComponent: [null, permissions, appearance, firstScene][sheet.model.step]
                     }

@@ -15,8 +15,9 @@ Item {
         width: root.width - (explore.visible ? explore.width + 8 : 0)
         anchors.bottom: parent.bottom
         spacing: 4
-        // a narrow shade keeps small text crisp over any scene
-        TextShadow { shadow: Theme.overImageShadow }
+        // the two shadows of text over a scene: the narrow one outlines the
+        // letters, the wide one shades a bright sky under the small lines
+        TextShadow { shadow: Theme.overImageShadow; outer: Theme.overImageShadowWide }
 
         Item {
             width: parent.width

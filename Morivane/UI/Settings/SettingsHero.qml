@@ -16,12 +16,11 @@ Item {
         width: root.width - buttons.width - 8
         anchors.bottom: parent.bottom
         spacing: 4
-        TextShadow { shadow: Theme.overImageShadow }
+        TextShadow { shadow: Theme.overImageShadow; outer: Theme.overImageShadowWide }
 
         Item {
             width: parent.width
             implicitHeight: 16
-            TextShadow { shadow: Theme.overImageShadowWide }
             KickerText {
                 objectName: "heroKicker"
                 visible: !root.model.kickerIsPiece
@@ -69,7 +68,6 @@ Item {
             font.weight: Theme.fonts.pageTitle.weight
             font.letterSpacing: -0.6
             color: Theme.colors.overImage
-            TextShadow { shadow: Theme.overImageShadowWide }
         }
         Text {
             objectName: "heroSummary"
@@ -81,7 +79,6 @@ Item {
             font.family: Theme.fonts.body.family
             font.pixelSize: Theme.fonts.body.pixelSize
             color: Theme.colors.overImageMuted
-            TextShadow { shadow: Theme.overImageShadowWide }
         }
     }
 

@@ -117,16 +117,7 @@ Item {
         anchors.fill: parent
         name: "credits"
         shown: settings.showShortcutsAndCredits
-        sheet: Component {
-            ShortcutsAndCreditsSheet {
-                model: ShortcutsAndCreditsModel {
-                    catalog: AppServices.catalog
-                    library: AppServices.audioLibrary
-                    updater: AppServices.updater
-                    host: AppServices.host
-                }
-                onDismiss: settings.showShortcutsAndCredits = false
-            }
-        }
+        source: Qt.resolvedUrl("SettingsCreditsSheet.qml")
+        onDismissed: settings.showShortcutsAndCredits = false
     }
 }

@@ -207,6 +207,19 @@ TEST_F(BrowseOnScreen, TypingInTheTopMenuSearchesAndEscapeOrViderEndsIt)
 {
     state->navigate(QStringLiteral("home"));
     ASSERT_TRUE(waitUntil([&] { return browse() == nullptr; }));
+    // the top menu's entries slide as the page changes: the click waits
+    // until the search entry has stopped where it is shown
+    QRectF before;
+    ASSERT_TRUE(waitUntil([&] {
+        auto *search = item(QStringLiteral("topMenu.search"));
+        if (!search || !search->isVisible())
+            return false;
+        const QRectF now = search->mapRectToScene(QRectF(0, 0, search->width(), search->height()));
+        const bool settled = now == before && !now.isEmpty();
+        before = now;
+        spin(120ms);
+        return settled;
+    }));
     click(QStringLiteral("topMenu.search"));
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("searchInput")) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("searchInput"))->hasActiveFocus(); }));

@@ -3,9 +3,13 @@
 #include "ModelPrinters.h"
 #include "QtPrinters.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 // The browse page's rules as pure functions over scenes made here.
 
@@ -391,4 +395,46 @@ TEST(BrowseRules, TheEmptyStateSaysWhyNothingShows)
     EXPECT_EQ(other.title, QStringLiteral("Aucune scène ici"));
     EXPECT_EQ(other.text, QStringLiteral("Ce filtre ne donne rien pour l'instant."));
     EXPECT_EQ(other.button, QStringLiteral("Voir tout le catalogue"));
+}
+
+namespace {
+
+QStringList s_messages;
+
+} // namespace
+
+// `Sort` and `Menu` both name a value `category`: QML reaches each through
+// its enum, with no registration warning of one overwriting the other.
+TEST(BrowseEnumsInQml, EachValueIsNamedThroughItsEnum)
+{
+    s_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        s_messages.append(text);
+    });
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        import Morivane.UI
+        QtObject {
+            property int sortCategory: BrowseModel.Sort.category
+            property int menuCategory: BrowseModel.Menu.category
+            property int menuColor: BrowseModel.Menu.color
+            property int grid: BrowseModel.Content.Grid
+            property int left: BrowseModel.Direction.left
+            property var bare: BrowseModel.category
+        })",
+                      QUrl(QStringLiteral("qrc:/browse-enums.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    EXPECT_EQ(object->property("sortCategory").toInt(), int(Sort::category));
+    EXPECT_EQ(object->property("menuCategory").toInt(), int(BrowseModel::Menu::category));
+    EXPECT_EQ(object->property("menuColor").toInt(), int(BrowseModel::Menu::color));
+    EXPECT_EQ(object->property("grid").toInt(), int(Content::Grid));
+    EXPECT_EQ(object->property("left").toInt(), int(Direction::left));
+    // a bare value means neither
+    EXPECT_FALSE(object->property("bare").isValid() && !object->property("bare").isNull());
+    for (const QString &message : s_messages)
+        EXPECT_FALSE(message.contains(QLatin1String("name clash"))) << message.toStdString();
 }

@@ -6,6 +6,9 @@
 #include <QDragEnterEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QQmlComponent>
+#include <QQmlProperty>
+#include <QSGRendererInterface>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -81,6 +84,13 @@ TEST_F(ScreensOnScreen, ScenicWithTwoDisplaysAndADroppedImport)
     auto *definition = WindowFixture::find(shown[0], QStringLiteral("definition"));
     ASSERT_NE(definition, nullptr);
     EXPECT_EQ(definition->property("text").toString(), QStringLiteral("5120 × 2880 · principal"));
+    // the hero's lines lie over the scene in the shadows every hero casts
+    QQuickItem *hero = item(QStringLiteral("heroHeader"));
+    ASSERT_NE(hero, nullptr);
+    if (window->rendererInterface()->graphicsApi() != QSGRendererInterface::Software) {
+        EXPECT_TRUE(QQmlProperty::read(hero, QStringLiteral("layer.enabled")).toBool());
+        EXPECT_TRUE(QQmlProperty::read(hero, QStringLiteral("layer.effect")).value<QQmlComponent *>() != nullptr);
+    }
     save(QStringLiteral("screens-scenic-two"));
 
     // an import dropped as text on the second monitor: posed there alone

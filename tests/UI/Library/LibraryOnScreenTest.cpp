@@ -171,3 +171,70 @@ TEST_F(LibraryOnScreen, TheOpenDialogAsksForSeveralFilesAndACancelSaysNothing)
     spin(300ms);
     EXPECT_TRUE(notices.isEmpty());
 }
+
+namespace {
+
+QPoint middleOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+} // namespace
+
+// "Retirer de mes fonds…" from either menu of a tile asks first: "Annuler"
+// keeps the import, "Retirer" takes it away with its copy.
+TEST_F(LibraryOnScreen, RemovingFromATileMenuAsksFirst)
+{
+    const QPoint centre(window->width() / 2, window->height() / 2);
+    dragOver({QUrl::fromLocalFile(writePicture("aube.png", QColor(0xE0, 0x90, 0x60), {1600, 1000}, "png"))}, centre);
+    dropHere(centre);
+    ASSERT_TRUE(waitUntil([&] { return model()->count() == 1 && !model()->isImporting(); }, 30s));
+    const auto folders = [] {
+        return QDir(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Morivane/mes-fonds"))
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+            .size();
+    };
+    ASSERT_EQ(folders(), 1);
+    spin(1s);
+    auto *dialog = page()->property("removeDialog").value<QObject *>();
+    ASSERT_NE(dialog, nullptr);
+
+    for (const bool confirming : {false, true}) {
+        SCOPED_TRACE(confirming ? "context menu, confirmed" : "\"…\" menu, cancelled");
+        auto *tile = item(QStringLiteral("libraryTile"));
+        ASSERT_NE(tile, nullptr);
+        if (confirming)
+            QTest::mouseClick(window, Qt::RightButton, {}, middleOf(tile->property("card").value<QQuickItem *>()));
+        else
+            QTest::mouseClick(window, Qt::LeftButton, {}, middleOf(find(tile, QStringLiteral("moreButton"))));
+        // the one menu of the tile, made by the first click
+        QObject *menu = tile->property("menu").value<QObject *>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return menu->property("opened").toBool(); }, 5s)) << "no menu";
+        QQuickItem *remove = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, remove), Q_ARG(int, 3));
+        ASSERT_NE(remove, nullptr);
+        ASSERT_EQ(remove->objectName(), QStringLiteral("removeItem"));
+        QTest::mouseClick(window, Qt::LeftButton, {}, middleOf(remove));
+        ASSERT_TRUE(waitUntil([&] { return dialog->property("opened").toBool(); }, 5s)) << "no confirmation";
+        spin(300ms);
+        EXPECT_TRUE(dialog->property("visible").toBool());
+        save(confirming ? QStringLiteral("mine-remove-asked") : QStringLiteral("mine-remove-asked-more"));
+        EXPECT_EQ(folders(), 1) << "removed before the answer";
+
+        auto *content = dialog->property("contentItem").value<QQuickItem *>();
+        auto *answer = find(content, confirming ? QStringLiteral("confirmRemove") : QStringLiteral("cancelRemove"));
+        ASSERT_NE(answer, nullptr);
+        QTest::mouseClick(window, Qt::LeftButton, {}, middleOf(answer));
+        EXPECT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }, 5s));
+        if (confirming) {
+            EXPECT_TRUE(waitUntil([&] { return model()->isEmpty(); }, 10s));
+            EXPECT_EQ(folders(), 0);
+            EXPECT_TRUE(notices.contains(QStringLiteral("« aube » retiré de Mes fonds."))) << notices.join(" | ").toStdString();
+        } else {
+            spin(300ms);
+            EXPECT_EQ(model()->count(), 1);
+            EXPECT_EQ(folders(), 1);
+        }
+    }
+}

@@ -199,6 +199,7 @@ TEST(MiniPlayerKeys, SpaceAloneAndEscapeWithAnyModifier)
         {Qt::Key_Space, Qt::KeypadModifier, Key::none},
         {Qt::Key_Escape, Qt::NoModifier, Key::cancel},
         {Qt::Key_Escape, Qt::ShiftModifier | Qt::ControlModifier, Key::cancel},
+        {Qt::Key_Menu, Qt::NoModifier, Key::menu},
         {Qt::Key_Return, Qt::NoModifier, Key::none},
         {Qt::Key_P, Qt::NoModifier, Key::none},
     };

@@ -200,3 +200,31 @@ TEST_F(MiniPlayerViewOnScreenTest, WithoutSoundsTheExpandedLayoutSaysTheCatalogu
     EXPECT_EQ(child(view, QStringLiteral("miniTimerText"))->property("text").toString(), QStringLiteral("Focus & Minuteur"));
     saveShot(shotOfPanel(), QStringLiteral("mini-player-expanded-empty.png"));
 }
+
+// A change of size builds the new layout with the scene's picture already
+// in it: no black square while a new one would be decoded.
+TEST_F(MiniPlayerViewOnScreenTest, TheArtworkStaysDrawnAcrossAChangeOfSize)
+{
+    loadSounds();
+    ASSERT_TRUE(await(engine.apply(postedScene(backdrop), displays.displays(), nullptr, true)));
+    mini.setSize(Size::normal);
+    ASSERT_TRUE(holder() && model);
+    ASSERT_TRUE(waitUntil([&] { return child(view, QStringLiteral("miniArtwork"))->property("ready").toBool(); }));
+
+    for (const auto &[size, layout] : {std::pair{Size::compact, "compactLayout"}, std::pair{Size::expanded, "expandedLayout"},
+                                       std::pair{Size::normal, "normalLayout"}}) {
+        SCOPED_TRACE(layout);
+        mini.setSize(size);
+        // at once, before any picture could be decoded
+        auto *art = child(view, QStringLiteral("miniArtwork"));
+        ASSERT_NE(art, nullptr);
+        EXPECT_TRUE(art->property("ready").toBool());
+        EXPECT_TRUE(art->isVisible());
+        auto *shown = child(view, QString::fromLatin1(layout));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isAncestorOf(art)) << "the picture is not in the layout shown";
+        const QImage shot = grab();
+        const QPoint middle = art->mapToScene(QPointF(art->width() / 2, art->height() / 2)).toPoint();
+        EXPECT_GT(shot.pixelColor(middle).lightness(), 40) << "a black square where the picture goes";
+    }
+}

@@ -12,6 +12,7 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QPixmap>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -43,8 +44,8 @@ public:
         xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, int16_t(at.x()), int16_t(at.y()), 0);
         sync();
     }
-    void press() { fake(XCB_BUTTON_PRESS, 1); }
-    void release() { fake(XCB_BUTTON_RELEASE, 1); }
+    void press(uint8_t button = 1) { fake(XCB_BUTTON_PRESS, button); }
+    void release(uint8_t button = 1) { fake(XCB_BUTTON_RELEASE, button); }
     void click(QPoint at)
     {
         moveTo(at);
@@ -259,4 +260,95 @@ TEST_F(MiniPlayerWindowOnScreenTest, ASavedFrameOffScreenComesBackInside)
     spin(200ms);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(area.contains(miniWindow()->geometry())) << miniWindow()->x() << "," << miniWindow()->y();
+}
+
+namespace {
+
+QQuickWindow *shownWindowNamed(const QString &name)
+{
+    for (QWindow *w : QGuiApplication::topLevelWindows()) {
+        if (w->objectName() == name && w->isVisible())
+            return qobject_cast<QQuickWindow *>(w);
+    }
+    return nullptr;
+}
+
+double luminanceAt(const QImage &image, QPoint at)
+{
+    return qGray(image.pixel(at)) / 255.0;
+}
+
+} // namespace
+
+// The compact panel is 64 px high, far less than its menu: the menu opens in
+// a window of its own, whole inside the screen's free area, dark like the
+// panel; a choice acts and closes it, Escape and a press elsewhere close it
+// without acting.
+TEST_F(MiniPlayerWindowOnScreenTest, TheCompactPanelsMenuOpensWholeAndDarkOutsideThePanel)
+{
+    mini.setSize(Size::compact);
+    mini.show();
+    ASSERT_TRUE(shownAndExposed());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(waitUntil([&] { return miniWindow()->height() == 64 && area.contains(miniWindow()->geometry()); }, 15s));
+    spin(300ms);
+    const QPoint onPanel = miniWindow()->mapToGlobal(QPoint(miniWindow()->width() / 2, 8));
+
+    const auto openMenu = [&] {
+        user.moveTo(onPanel);
+        spin(80ms);
+        user.press(3);
+        spin(40ms);
+        user.release(3);
+        return waitUntil([&] {
+            QQuickWindow *menu = shownWindowNamed(QStringLiteral("miniContextMenu"));
+            return menu && menu->isExposed() && menu->height() > 64;
+        });
+    };
+    ASSERT_TRUE(openMenu()) << "no menu window";
+    QQuickWindow *menu = shownWindowNamed(QStringLiteral("miniContextMenu"));
+    spin(300ms);
+    const QRect frame = menu->geometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_GT(frame.height(), miniWindow()->height());
+    EXPECT_FALSE(miniWindow()->geometry().contains(frame));
+    // the compact size's three commands, each whole inside the menu's window
+    for (const char *id : {"gallery", "grow", "close"}) {
+        QQuickItem *row = child(menu->contentItem(), QStringLiteral("miniMenu.") + QLatin1String(id));
+        ASSERT_NE(row, nullptr) << id;
+        EXPECT_TRUE(row->isVisible()) << id;
+        const QRectF inWindow = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+        EXPECT_TRUE(QRectF(0, 0, menu->width(), menu->height()).contains(inWindow)) << id;
+    }
+    EXPECT_EQ(child(menu->contentItem(), QStringLiteral("miniMenu.shrink")), nullptr);
+    // dark like the panel, whatever the application's look
+    const QImage drawn = menu->grabWindow();
+    EXPECT_LT(luminanceAt(drawn, QPoint(drawn.width() - 12, drawn.height() / 2)), 0.2);
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    saveShot(screen.copy(frame.united(miniWindow()->geometry()).adjusted(-40, -40, 40, 40)),
+             QStringLiteral("compact-menu.png"));
+
+    // Escape closes it, and nothing happened
+    user.key(kEscape);
+    EXPECT_TRUE(waitUntil([&] { return shownWindowNamed(QStringLiteral("miniContextMenu")) == nullptr; }));
+    EXPECT_EQ(mini.size(), Size::compact);
+    EXPECT_TRUE(mini.isOpen());
+
+    // a press elsewhere on the screen closes it without acting there
+    ASSERT_TRUE(openMenu());
+    const bool playing = h.mixer->isPlaying();
+    user.click(galleryWindow->mapToGlobal(QPoint(250, 150)));
+    EXPECT_TRUE(waitUntil([&] { return shownWindowNamed(QStringLiteral("miniContextMenu")) == nullptr; }));
+    EXPECT_EQ(h.mixer->isPlaying(), playing);
+    EXPECT_TRUE(mini.isOpen());
+
+    // a choice acts and closes it
+    ASSERT_TRUE(openMenu());
+    menu = shownWindowNamed(QStringLiteral("miniContextMenu"));
+    QQuickItem *grow = child(menu->contentItem(), QStringLiteral("miniMenu.grow"));
+    ASSERT_NE(grow, nullptr);
+    spin(200ms);
+    user.click(menu->mapToGlobal(grow->mapToScene(QPointF(grow->width() / 2, grow->height() / 2)).toPoint()));
+    EXPECT_TRUE(waitUntil([&] { return mini.size() == Size::normal; }));
+    EXPECT_TRUE(waitUntil([&] { return shownWindowNamed(QStringLiteral("miniContextMenu")) == nullptr; }));
 }

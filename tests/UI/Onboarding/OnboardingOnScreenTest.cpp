@@ -148,6 +148,23 @@ TEST_F(OnboardingOnScreen, AFirstRunShowsTheSheetWhoseStepsReturnWalksAndWhoseEn
             EXPECT_EQ(item(QStringLiteral("skipButton"))->isVisible(), step == 0);
             EXPECT_EQ(item(QStringLiteral("backButton"))->isVisible(), step > 0);
             EXPECT_EQ(sheetRect().size(), QSize(880, 520) * window->effectiveDevicePixelRatio());
+            // the welcome, which has no body, holds its header in the middle
+            // of the column above the footer; the other steps at its top
+            // the sheet of this presentation: each one is built anew
+            QQuickItem *shown = item(QStringLiteral("onboardingSheet"));
+            ASSERT_NE(shown, nullptr);
+            const auto inSheet = [&](const char *name) {
+                QQuickItem *part = item(QString::fromLatin1(name));
+                return part ? shown->mapRectFromItem(part, QRectF(0, 0, part->width(), part->height())) : QRectF();
+            };
+            const QRectF header = inSheet("stepHeader"), primary = inSheet("primaryButton");
+            ASSERT_FALSE(header.isEmpty());
+            if (step == 0) {
+                EXPECT_GT(header.top(), 120) << "the welcome's header is left at the top";
+                EXPECT_NEAR(header.top() - 28, primary.top() - header.bottom(), 20);
+            } else {
+                EXPECT_NEAR(header.top(), 28, 1);
+            }
             save(QStringLiteral("%1-%2").arg(step + 1).arg(scheme));
             if (step < 3)
                 key(Qt::Key_Return);

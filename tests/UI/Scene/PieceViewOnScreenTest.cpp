@@ -200,7 +200,11 @@ TEST_F(PieceViewOnScreenTest, ALoopScenePlaysItsLoopOverTheStill)
     ASSERT_TRUE(waitUntil([&] { return output->opacity() == 1; }));
     spin(200ms);
     save(QStringLiteral("loop"));
-    EXPECT_EQ(sink->videoFrame().size(), QSize(640, 360)); // never above the clip's own
+    // the middle the view shows, at the clip's own pixels: never enlarged
+    const QSize frame = sink->videoFrame().size();
+    EXPECT_EQ(frame.height(), 360);
+    EXPECT_LE(frame.width(), 640);
+    EXPECT_NEAR(double(frame.width()) / frame.height(), output->width() / output->height(), 0.01);
     EXPECT_EQ(shared.looperCount(), 1);
     // paused from the caption's button: the loop stops moving
     explorerOf()->setLoopPaused(true);

@@ -110,6 +110,7 @@ TEST_F(SettingsModelTest, SummaryAndWeatherHintFollowTheLiveWeather)
     EXPECT_TRUE(m.summary().startsWith(live + QLatin1Char(' ')) || m.summary().startsWith(live + QStringLiteral(" · ")))
         << m.summary().toStdString();
     EXPECT_TRUE(m.summary().endsWith(QStringLiteral(" · Version ") + UpdaterService::version()));
+    EXPECT_FALSE(m.summary().contains(QStringLiteral("(?)"))) << m.summary().toStdString();
     EXPECT_TRUE(m.weatherHint().startsWith(QLatin1Char('(') + live));
 }
 

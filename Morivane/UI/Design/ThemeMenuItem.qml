@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Morivane.UI
+
+// A row of a `ThemeMenu`: its text, the keys that do the same on the right,
+// a check mark when it is checked, an arrow when it opens a sub-menu. With
+// `divider` it is the hairline between two groups of rows instead.
+MenuItem {
+    id: row
+    property var entry: ({})
+    property bool divider: false
+    readonly property bool alwaysDark: menu !== null && menu.alwaysDark === true
+    readonly property color ink: alwaysDark ? Theme.colors.dark("ink") : Theme.colors.ink
+    readonly property color gray: alwaysDark ? Theme.colors.dark("gray") : Theme.colors.gray
+
+    enabled: !divider
+    implicitHeight: divider ? 9 : 28
+    contentItem: Item {
+        implicitWidth: row.divider ? 0 : label.implicitWidth + shortcut.implicitWidth + 48
+        Rectangle {
+            visible: row.divider
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width
+            height: 1
+            color: row.alwaysDark ? Theme.colors.dark("line") : Theme.colors.line
+        }
+        Text {
+            id: label
+            visible: !row.divider
+            x: row.checkable ? 18 : 4
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.text
+            textFormat: Text.PlainText
+            font.family: Theme.fonts.body.family
+            font.pixelSize: Theme.fonts.body.pixelSize
+            color: row.enabled ? row.ink : Theme.alpha(row.ink, 0.4)
+        }
+        Text {
+            id: shortcut
+            visible: !row.divider
+            anchors.right: parent.right
+            anchors.rightMargin: row.subMenu ? 14 : 4
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.entry && row.entry.keys ? row.entry.keys : ""
+            textFormat: Text.PlainText
+            font.family: Theme.fonts.meta.family
+            font.pixelSize: Theme.fonts.meta.pixelSize
+            color: row.gray
+        }
+    }
+    indicator: Icon {
+        x: 6
+        anchors.verticalCenter: parent.verticalCenter
+        visible: row.checkable && row.checked
+        name: "checkmark"
+        side: 12
+        color: row.ink
+    }
+    arrow: Icon {
+        x: row.width - width - 6
+        anchors.verticalCenter: parent.verticalCenter
+        visible: row.subMenu !== null
+        name: "chevron.right"
+        side: 12
+        color: row.ink
+    }
+    background: Rectangle {
+        radius: 6
+        color: row.highlighted && !row.divider ? Theme.alpha(row.alwaysDark ? Theme.colors.dark("accent") : Theme.colors.accent, 0.35)
+                                                : "transparent"
+    }
+}
