@@ -417,6 +417,45 @@ TEST_F(IntentsProgramTest, ALaterStartHandsItsArgumentsToTheRunningInstanceAndLe
     EXPECT_TRUE(nameOwned());
 }
 
+TEST_F(IntentsProgramTest, AStartWhileTheRunningInstanceGoesAwayRunsInItsPlace)
+{
+    startFirst();
+    const uint firstPid = control.interface()->servicePid(kName).value();
+    ASSERT_GT(firstPid, 0u);
+    // the running instance stops answering, as one busy quitting does
+    ::kill(pid_t(firstPid), SIGSTOP);
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.start(program(), {});
+    ASSERT_TRUE(second.waitForStarted());
+    QString secondLog;
+    const auto readSecond = [&] {
+        secondLog += QString::fromUtf8(second.readAll());
+        return secondLog;
+    };
+    ASSERT_TRUE(waitUntil([&] { return readSecond().contains(QStringLiteral("les arguments lui sont transmis")); }))
+        << secondLog.toStdString();
+    // then it is gone, the arguments still untaken
+    ::kill(pid_t(firstPid), SIGKILL);
+    first->waitForFinished(5000);
+
+    EXPECT_TRUE(waitUntil([&] { return control.interface()->servicePid(kName).value() == uint(second.processId()); }))
+        << readSecond().toStdString();
+    EXPECT_EQ(second.state(), QProcess::Running) << readSecond().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return readSecond().contains(QStringLiteral("ce lancement prend sa place")); }))
+        << secondLog.toStdString();
+    EXPECT_FALSE(secondLog.contains(QStringLiteral("déjà ouvert mais ne répond pas"))) << secondLog.toStdString();
+    // and it serves what the first did
+    const auto answered = intent({QStringLiteral("toggle-ambiance")});
+    EXPECT_EQ(answered.status, 0) << answered.err.toStdString();
+
+    second.terminate();
+    EXPECT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0) << readSecond().toStdString();
+}
+
 TEST_F(IntentsProgramTest, TheCommandLineStartsTheApplicationWhenNoneRuns)
 {
     ASSERT_FALSE(nameOwned());

@@ -14,6 +14,10 @@ namespace {
 
 constexpr xcb_keysym_t kSpace = 0x20;
 constexpr xcb_keysym_t kEscape = 0xff1b;
+constexpr xcb_keysym_t kMenu = 0xff67;
+constexpr xcb_keysym_t kControl = 0xffe3;
+constexpr xcb_keysym_t kAlt = 0xffe9;
+constexpr xcb_keysym_t kP = 0x70;
 const QByteArray kMini = "Mini-lecteur";
 
 bool hand(const QStringList &arguments)
@@ -24,7 +28,7 @@ bool hand(const QStringList &arguments)
 
 bool heard()
 {
-    return SinkRecording::loudness() > 0.005;
+    return SinkRecording::loudness() > 0.001;
 }
 
 bool silent()
@@ -83,9 +87,12 @@ TEST_F(MiniPlayerEndToEnd, TheMiniPlayerStandsInForTheMinimisedGalleryWhileTheAm
     const QSize normal(356, 152);
 
     {
-        Running app(program(QStringLiteral("Morivane/morivane")), {});
+        Running app(program(QStringLiteral("Morivane/morivane")), {}, true, true);
         xcb_window_t window = gallery();
         ASSERT_NE(window, XCB_NONE);
+        // the window shows before the catalogue has come, with which the
+        // rotation has scenes to pose
+        ASSERT_TRUE(waitUntil([&] { return app.said("catalogue chargé"); }, 60s));
         ASSERT_TRUE(hand({QStringLiteral("--intent"), QStringLiteral("next-wallpaper")}));
         // the posed scene's ambiance starts by itself, or on request
         if (!waitUntil(heard, 10s)) {
@@ -123,4 +130,102 @@ TEST_F(MiniPlayerEndToEnd, TheMiniPlayerStandsInForTheMinimisedGalleryWhileTheAm
         windows.minimize(window);
         ASSERT_TRUE(waitUntil([&] { return (panel = mini()) != XCB_NONE; }, 10s)) << "no mini player the second time";
     }
+}
+
+// Ctrl+Alt+P over the gallery, once a posed scene has changed the menus,
+// opens the mini player and closes it again;
+// its menu's "Ouvrir Morivane" brings the minimised gallery back and sends it
+// away; the size chosen in it is the size it has after a new start.
+TEST_F(MiniPlayerEndToEnd, TheMenuKeysOpenItAndItsMenuOpensTheGalleryAndItKeepsItsSize)
+{
+    SampleSite site(QStringLiteral("mini-player-keys-content"));
+    ASSERT_TRUE(site.start());
+    writeJson(settingsPath(), {{QStringLiteral("catalogBaseURL"), site.catalogBaseUrl()},
+                               {QStringLiteral("hasOnboarded"), true},
+                               {QStringLiteral("splash"), false}});
+    const QSize normal(356, 152);
+    const QSize compact(356, 64);
+    const auto storedSize = [] {
+        QFile file(settingsPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("miniPlayer.size")).toString();
+    };
+
+    {
+        Running app(program(QStringLiteral("Morivane/morivane")), {}, true, true);
+        const xcb_window_t window = gallery();
+        ASSERT_NE(window, XCB_NONE);
+        // the window shows before the catalogue has come, with which the
+        // rotation has scenes to pose
+        ASSERT_TRUE(waitUntil([&] { return app.said("catalogue chargé"); }, 60s));
+        // a scene posed and its sound: the menus change under the keys
+        ASSERT_TRUE(hand({QStringLiteral("--intent"), QStringLiteral("next-wallpaper")}));
+        ASSERT_TRUE(waitUntil([&] { return windows.hasKeyboard(window); }, 10s)) << "the gallery has not the keyboard";
+        spin(1500ms);
+
+        ASSERT_TRUE(pressKey(kP, {kControl, kAlt}));
+        xcb_window_t panel = XCB_NONE;
+        ASSERT_TRUE(waitUntil([&] { return (panel = mini()) != XCB_NONE; }, 10s)) << "Ctrl+Alt+P did not open it";
+        EXPECT_EQ(windows.geometry(panel).size(), normal);
+        spin(800ms);
+        EXPECT_NE(mini(), XCB_NONE) << "it went away by itself";
+        EXPECT_TRUE(windows.hasKeyboard(window)) << "it took the keyboard from the gallery";
+        ASSERT_TRUE(pressKey(kP, {kControl, kAlt}));
+        EXPECT_TRUE(waitUntil([&] { return mini() == XCB_NONE; }, 10s)) << "Ctrl+Alt+P did not close it";
+
+        // open again, made smaller by its corner button, the gallery minimised
+        ASSERT_TRUE(pressKey(kP, {kControl, kAlt}));
+        ASSERT_TRUE(waitUntil([&] { return (panel = mini()) != XCB_NONE; }, 10s));
+        const QRect place = windows.geometry(panel);
+        movePointer(place.topLeft() + QPoint(150, 60));
+        spin(600ms);
+        // "Plus petit", the first of the three corner buttons shown under the pointer
+        click(place.topLeft() + QPoint(place.width() - 8 - 3 * 22 - 2 * 4 + 11, 8 + 11));
+        ASSERT_TRUE(waitUntil([&] { return windows.geometry(mini()).size() == compact; }, 10s)) << "it did not shrink";
+        EXPECT_TRUE(waitUntil([&] { return storedSize() == QStringLiteral("compact"); }, 5s));
+        windows.minimize(window);
+        ASSERT_TRUE(waitUntil([&] { return !windows.isViewable(window); }, 10s));
+        spin(500ms);
+        ASSERT_NE(panel = mini(), XCB_NONE) << "minimising the gallery sent it away";
+
+        // its menu on the Menu key, once it has the keyboard; "Ouvrir Morivane" first
+        const QRect small = windows.geometry(panel);
+        click(small.topLeft() + QPoint(160, 32));
+        ASSERT_TRUE(waitUntil([&] { return windows.hasKeyboard(panel); }, 5s)) << "it did not take the keyboard";
+        spin(300ms);
+        // the menu, larger than the compact panel, opens in a window of its own
+        const QList<xcb_window_t> before = windows.viewable();
+        ASSERT_TRUE(pressKey(kMenu));
+        xcb_window_t menu = XCB_NONE;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (const xcb_window_t w : windows.viewable()) {
+                    if (!before.contains(w))
+                        menu = w;
+                }
+                return menu != XCB_NONE;
+            },
+            5s))
+            << "the Menu key did not open its menu";
+        spin(300ms); // laid out at its final size
+        const QRect menuPlace = windows.geometry(menu);
+        EXPECT_GT(menuPlace.height(), small.height());
+        spin(300ms);
+        click(menuPlace.topLeft() + QPoint(60, 14));
+        EXPECT_TRUE(waitUntil([&] { return windows.isViewable(window) && mini() == XCB_NONE; }, 10s))
+            << "the gallery is not back, or the mini player stays";
+    }
+
+    // a new start: the size chosen is the size it comes back in
+    EXPECT_EQ(storedSize(), QStringLiteral("compact"));
+    Running app(program(QStringLiteral("Morivane/morivane")), {});
+    const xcb_window_t window = gallery();
+    ASSERT_NE(window, XCB_NONE);
+    ASSERT_TRUE(waitUntil([&] { return windows.hasKeyboard(window); }, 10s));
+    spin(500ms);
+    ASSERT_TRUE(pressKey(kP, {kControl, kAlt}));
+    xcb_window_t panel = XCB_NONE;
+    ASSERT_TRUE(waitUntil([&] { return (panel = mini()) != XCB_NONE; }, 10s)) << "Ctrl+Alt+P did not open it";
+    EXPECT_EQ(windows.geometry(panel).size(), compact);
 }

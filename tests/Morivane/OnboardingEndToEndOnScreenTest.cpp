@@ -1,5 +1,6 @@
 #include "ProgramRun.h"
 #include "RootWindow.h"
+#include "SinkRecording.h"
 #include "XWindows.h"
 
 #include <QImage>
@@ -89,12 +90,50 @@ TEST(OnboardingEndToEnd, TheFirstLaunchShowsTheSheetThatEscapeClosesWithASceneAn
         EXPECT_FALSE(sheetShows(windows.grab(gallery), background));
     }
 
-    // the next launch: the gallery without the sheet
-    Running again(program(QStringLiteral("Morivane/morivane")), {});
+    // the next launch, by the user with the splash on: the gallery without
+    // the sheet, and the launch ambiance once the splash has gone
+    QJsonObject values = readSettings();
+    values.insert(QStringLiteral("splash"), true);
+    writeJson(settingsPath(), values);
+    Running again(program(QStringLiteral("Morivane/morivane")), {}, false);
+    // the splash: the only window of 640 px across
+    const auto splashShows = [&] { return windows.find("Morivane", 640, 640) != XCB_NONE; };
+    ASSERT_TRUE(waitUntil(splashShows, 60s)) << "no splash";
+    const double underSplash = SinkRecording::loudness();
+    if (splashShows()) {
+        EXPECT_LT(underSplash, 0.002) << "sound under the splash";
+    }
+    ASSERT_TRUE(waitUntil([&] { return !splashShows(); }, 30s)) << "the splash stays";
     xcb_window_t gallery = XCB_NONE;
     ASSERT_TRUE(waitUntil([&] { return (gallery = windows.find("Morivane", 1000, 2000)) != XCB_NONE; }, 60s));
-    spin(5s);
+    EXPECT_TRUE(waitUntil([] { return SinkRecording::loudness() > 0.001; }, 30s))
+        << "the launch ambiance is not heard once the splash has gone";
     const QImage shown = windows.grab(gallery);
     shown.save(out + QStringLiteral("/onboarding-next-launch.png"));
     EXPECT_FALSE(sheetShows(shown, background)) << "the sheet came back";
+}
+
+// Told to end while the welcome sheet shows, the program ends well and the
+// sheet comes back at the next launch: it was not seen through.
+TEST(OnboardingEndToEnd, AnEndWhileTheSheetShowsLeavesItToTheNextLaunch)
+{
+    SampleSite site(QStringLiteral("onboarding-end-content"));
+    ASSERT_TRUE(site.start());
+    writeJson(settingsPath(), {{QStringLiteral("catalogBaseURL"), site.catalogBaseUrl()},
+                               {QStringLiteral("splash"), false},
+                               {QStringLiteral("appearance"), QStringLiteral("light")}});
+    const QColor background = sheetBackground();
+    XWindows windows;
+    Running app(program(QStringLiteral("Morivane/morivane")), {});
+    xcb_window_t gallery = XCB_NONE;
+    ASSERT_TRUE(waitUntil([&] { return (gallery = windows.find("Morivane", 1000, 2000)) != XCB_NONE; }, 60s));
+    ASSERT_TRUE(waitUntil([&] { return sheetShows(windows.grab(gallery), background); }, 30s)) << "no welcome sheet";
+    spin(2s);
+
+    ::kill(pid_t(app.process.processId()), SIGTERM);
+    ASSERT_TRUE(app.finish(20s)) << "the program did not end";
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process.exitCode(), 0);
+    EXPECT_FALSE(readSettings().contains(QStringLiteral("hasOnboarded")));
+    EXPECT_EQ(readSettings().value(QStringLiteral("appearance")).toString(), QStringLiteral("light"));
 }

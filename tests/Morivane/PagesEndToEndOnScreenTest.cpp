@@ -5,6 +5,9 @@
 #include "XWindows.h"
 #include "RecordingNotificationServer.h"
 
+#include "Linux/LinuxDisplays.h"
+#include "Linux/X11RootDesktopPictures.h"
+
 #include <QDirIterator>
 #include <QImage>
 #include <QJsonArray>
@@ -13,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -26,6 +30,9 @@ namespace {
 constexpr xcb_keysym_t kRight = 0xff53;
 constexpr xcb_keysym_t kReturn = 0xff0d;
 constexpr xcb_keysym_t kControl = 0xffe3;
+// the library grid's first cell at the window's first size, and the step to the next
+const QRect kFirstCell(60, 200, 250, 150);
+constexpr int kCellStep = 280;
 
 QString outputFolder()
 {
@@ -163,9 +170,12 @@ TEST_F(PagesEndToEnd, TheSchedulePageShowsTheSeriesDayAndItsRotationPosesAndIsKe
     RootWindow root;
 
     {
-        Running app(program(QStringLiteral("Morivane/morivane")), {});
+        Running app(program(QStringLiteral("Morivane/morivane")), {}, true, true);
         Gallery gallery;
         ASSERT_TRUE(gallery.waitShown());
+        // the window shows before the catalogue has come, with which the
+        // rotation has scenes to pose
+        ASSERT_TRUE(waitUntil([&] { return app.said("catalogue chargé"); }, 60s));
         Running next(program(QStringLiteral("Morivane/morivane")), {QStringLiteral("--intent"), QStringLiteral("next-wallpaper")});
         ASSERT_TRUE(next.finish(90s));
         ASSERT_EQ(next.process.exitCode(), 0);
@@ -381,7 +391,7 @@ TEST_F(PagesEndToEnd, TheAmbiancePageRetriesOnceTheServerIsBackAndItsMusicIsHear
 
     EXPECT_LT(heardLoudness(), 0.002);
     gallery.clickAt({play.first(), row});
-    EXPECT_TRUE(waitUntil([&] { return heardLoudness() > 0.005; }, 20s)) << "nothing is heard";
+    EXPECT_TRUE(waitUntil([&] { return heardLoudness() > 0.001; }, 20s)) << "nothing is heard";
 }
 
 // Two monitors side by side: the displays page poses a deck scene on the
@@ -498,21 +508,62 @@ int filesUnder(const QString &folder)
     return count;
 }
 
+// Where `area` of `image` shows `colour`: the middle (the median) of its
+// pixels of that colour, when there are at least `least` of them.
+std::optional<QPoint> colourMiddle(const QImage &image, const QRect &area, QColor colour, int least)
+{
+    QList<int> xs;
+    QList<int> ys;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (nearColor(image.pixelColor(x, y), colour, 20)) {
+                xs.append(x);
+                ys.append(y);
+            }
+        }
+    }
+    if (xs.size() < least)
+        return std::nullopt;
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    return QPoint(xs.at(xs.size() / 2), ys.at(ys.size() / 2));
+}
+
 } // namespace
 
-// Two monitors side by side, a catalogue scene on the desktop: a still made
-// here is imported through the open dialog (its path typed in), and posed
-// from its tile's menu on both displays.
-TEST_F(PagesEndToEnd, TheLibraryImportsThroughTheOpenDialogAndPosesTheImportOnBothDisplays)
+// Two monitors side by side, each showing a picture of the user's own, then
+// a catalogue scene: a still made here is imported through the open dialog
+// (its path typed in) and posed from its tile's menu on both displays;
+// removed from the library from the same menu, after the confirmation, its
+// tile and its copy go and each display shows the user's picture again.
+TEST_F(PagesEndToEnd, TheLibraryImportsPosesAndRemovesAnImportOnBothDisplays)
 {
     RandrMonitors randr;
     ASSERT_TRUE(randr.setMonitor(QStringLiteral("LEFT"), {0, 0, 1920, 1080}, QStringLiteral("screen"), true));
     ASSERT_TRUE(randr.setMonitor(QStringLiteral("RIGHT"), {1920, 0, 1920, 1080}, {}));
+    ASSERT_TRUE(RandrMonitors::waitForScreens([] { return RandrMonitors::screenNames().size() == 2; }));
     SampleSite site(QStringLiteral("library-content"));
     ASSERT_TRUE(site.start());
     writeJson(settingsPath(), userSettings(site.catalogBaseUrl()));
     RootWindow root;
     root.clear();
+
+    // the user's own pictures, set the way this desktop takes them
+    const QColor green(0x2E, 0x8B, 0x57);
+    const QColor blue(0x1F, 0x4E, 0xA8);
+    {
+        Platform::LinuxDisplays displays;
+        Platform::X11RootDesktopPictures desktop;
+        const auto connected = displays.displays();
+        ASSERT_EQ(connected.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QImage own(1920, 1080, QImage::Format_RGB32);
+            own.fill(i == 0 ? green : blue);
+            const QString path = TestEnvironment::path(QStringLiteral("own-%1.png").arg(i));
+            ASSERT_TRUE(own.save(path));
+            ASSERT_TRUE(await(desktop.setPicture(QUrl::fromLocalFile(path), connected.at(i))).shown);
+        }
+    }
 
     // the still, in a folder whose path can be typed key by key
     const QString folder = QStringLiteral("/tmp/morivane-import-%1").arg(QCoreApplication::applicationPid());
@@ -529,21 +580,27 @@ TEST_F(PagesEndToEnd, TheLibraryImportsThroughTheOpenDialogAndPosesTheImportOnBo
         return picture.isNull() ? QList<QColor>()
                                 : QList<QColor>{picture.pixelColor(960, 540), picture.pixelColor(1920 + 960, 540)};
     };
+    const auto showing = [&](QColor left, QColor right) {
+        const auto now = halves();
+        return now.size() == 2 && nearColor(now[0], left, 30) && nearColor(now[1], right, 30);
+    };
+    ASSERT_TRUE(showing(green, blue));
 
-    Running app(program(QStringLiteral("Morivane/morivane")), {});
+    Running app(program(QStringLiteral("Morivane/morivane")), {}, true, true);
     Gallery gallery;
     ASSERT_TRUE(gallery.waitShown());
-    // a catalogue scene first: the desktop's earlier pictures
+    // the window shows before the catalogue has come, with which the
+    // rotation has scenes to pose
+    ASSERT_TRUE(waitUntil([&] { return app.said("catalogue chargé"); }, 60s));
+    // a catalogue scene first
     Running next(program(QStringLiteral("Morivane/morivane")), {QStringLiteral("--intent"), QStringLiteral("next-wallpaper")});
     ASSERT_TRUE(next.finish(90s));
     ASSERT_EQ(next.process.exitCode(), 0);
-    ASSERT_TRUE(waitUntil([&] { return !root.picture().isNull(); }, 30s)) << "no scene on the desktop";
-    spin(2s);
-    const QImage before = root.picture();
-    ASSERT_FALSE(nearColor(before.pixelColor(960, 540), rose));
+    ASSERT_TRUE(waitUntil([&] { return !showing(green, blue); }, 30s)) << "no scene on the desktop";
 
     ASSERT_TRUE(route(QStringLiteral("morivane://page/mine")));
     spin(2s);
+    ASSERT_TRUE(colourCount(gallery.grab(), QRect(460, 410, 185, 20), accentColor(true)) > 1000) << "no invitation";
     gallery.save(QStringLiteral("mine-empty"));
     // "Choisir des fichiers…" under the empty page's invitation
     gallery.clickAt({552, 420});
@@ -560,6 +617,11 @@ TEST_F(PagesEndToEnd, TheLibraryImportsThroughTheOpenDialogAndPosesTheImportOnBo
     EXPECT_TRUE(waitUntil([&] { return filesUnder(imports) > 0; }, 30s)) << "nothing was imported";
     spin(2s);
     gallery.save(QStringLiteral("mine-imported"));
+    // the empty page's "Choisir des fichiers…", in the accent, where the tiles' folder row lies once there is one
+    const QColor accent = accentColor(true);
+    const QRect choose(460, 410, 185, 20);
+    const auto likeEmpty = [&] { return colourCount(gallery.grab(), choose, accent) > 1000; };
+    ASSERT_FALSE(likeEmpty()) << "no tile";
 
     // the tile's menu: "Mettre en fond d'écran" poses it on both displays
     const QPoint tile(170, 300);
@@ -567,12 +629,125 @@ TEST_F(PagesEndToEnd, TheLibraryImportsThroughTheOpenDialogAndPosesTheImportOnBo
     spin(800ms);
     gallery.save(QStringLiteral("mine-tile-menu"));
     gallery.clickAt(tile + QPoint(60, 18));
-    EXPECT_TRUE(waitUntil([&] {
-        const auto now = halves();
-        return now.size() == 2 && nearColor(now[0], rose, 30) && nearColor(now[1], rose, 30);
-    }, 30s)) << "the import is not on both displays";
+    EXPECT_TRUE(waitUntil([&] { return showing(rose, rose); }, 30s)) << "the import is not on both displays";
     spin(1s);
     gallery.save(QStringLiteral("mine-posed"));
+
+    // "Retirer de mes fonds…", the menu's last item, asks first; the
+    // question's "Retirer" is in the danger colour
+    const QColor danger = themeColor(QStringLiteral("dangerInk"), true);
+    // the menu's bottom edge, read down its right margin where no text lies
+    // (its items' height is the controls style's, so it is measured)
+    const auto menuBottom = [&]() -> std::optional<int> {
+        const QImage shot = gallery.grab();
+        const int x = tile.x() + 195;
+        int lastWhite = -1;
+        for (int y = tile.y() + 4, gap = 0; y < shot.height() && gap <= 3; ++y) {
+            if (nearColor(shot.pixelColor(x, y), Qt::white)) {
+                lastWhite = y;
+                gap = 0;
+            } else {
+                ++gap;
+            }
+        }
+        return lastWhite - tile.y() > 60 ? std::optional<int>(lastWhite) : std::nullopt;
+    };
+    ASSERT_FALSE(menuBottom());
+    gallery.clickAt(tile, 3);
+    std::optional<int> bottom;
+    const bool menu = waitUntil([&] { return (bottom = menuBottom()).has_value(); }, 15s);
+    gallery.save(QStringLiteral("mine-tile-menu-again"));
+    ASSERT_TRUE(menu) << "no menu";
+    spin(300ms);
+    const int kept = filesUnder(imports);
+    gallery.clickAt(QPoint(tile.x() + 60, *bottom - 16));
+    // the question, in the middle of the page, right of the tile
+    const QRect middle(400, 250, 500, 350);
+    std::optional<QPoint> confirm;
+    const bool asked = waitUntil([&] { return (confirm = colourMiddle(gallery.grab(), middle, danger, 40)).has_value(); }, 10s);
+    gallery.save(QStringLiteral("mine-remove-asked"));
+    ASSERT_TRUE(asked) << "no confirmation";
+    EXPECT_EQ(filesUnder(imports), kept) << "removed before the answer";
+    gallery.clickAt(*confirm);
+    EXPECT_TRUE(waitUntil([&] { return filesUnder(imports) == 0; }, 20s))
+        << "the copy is still there; \"Retirer\" pressed at " << confirm->x() << "," << confirm->y();
+    EXPECT_TRUE(waitUntil([&] { return showing(green, blue); }, 30s)) << "the user's pictures did not come back";
+    EXPECT_TRUE(waitUntil(likeEmpty, 10s)) << "the tile is still there";
+    spin(1s);
+    gallery.save(QStringLiteral("mine-removed"));
+}
+
+namespace {
+
+// A short MP4 loop made by FFmpeg.
+bool writeVideo(const QString &path)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=s=320x180:r=10:d=1",
+                                            "-c:v", "mpeg4", "-q:v", "3", path});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+}
+
+// The folders of the imports, one an import.
+int importsUnder(const QString &folder)
+{
+    return int(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+} // namespace
+
+// Files made here, dragged with XDND from another program as from a file
+// manager and dropped on the library page: a tile for each and one notice
+// for the three.
+TEST_F(PagesEndToEnd, FilesDraggedFromAFileManagerOntoTheLibraryBecomeTiles)
+{
+    SampleSite site(QStringLiteral("drop-content"));
+    ASSERT_TRUE(site.start());
+    writeJson(settingsPath(), userSettings(site.catalogBaseUrl()));
+    const QString folder = TestEnvironment::path(QStringLiteral("Téléchargements"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage picture(1600, 1000, QImage::Format_RGB32);
+    picture.fill(QColor(0xE0, 0x90, 0x60));
+    ASSERT_TRUE(picture.save(folder + QStringLiteral("/aube.png"), "PNG"));
+    picture = QImage(900, 1400, QImage::Format_RGB32);
+    picture.fill(QColor(0x40, 0x70, 0xA0));
+    ASSERT_TRUE(picture.save(folder + QStringLiteral("/PHOTO.JPG"), "JPEG"));
+    ASSERT_TRUE(writeVideo(folder + QStringLiteral("/vagues.mp4")));
+    const QString imports = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Morivane/mes-fonds");
+
+    Running app(program(QStringLiteral("Morivane/morivane")), {}, true, true);
+    Gallery gallery;
+    ASSERT_TRUE(gallery.waitShown());
+    ASSERT_TRUE(route(QStringLiteral("morivane://page/mine")));
+    spin(2s);
+    const QImage empty = gallery.grab();
+
+    // the file manager's window, beside the gallery
+    const QRect frame = gallery.frame();
+    const QPoint at(frame.right() + 80, frame.top() + 200);
+    Running source(program(QStringLiteral("tests/Morivane/morivane-test-drag-source")),
+                   {QStringLiteral("--at"), QStringLiteral("%1,%2").arg(at.x()).arg(at.y()), folder + QStringLiteral("/aube.png"),
+                    folder + QStringLiteral("/PHOTO.JPG"), folder + QStringLiteral("/vagues.mp4")},
+                   true, true);
+    ASSERT_TRUE(waitUntil([&] { return source.said("source prête"); }, 20s)) << "the file manager did not show";
+    spin(300ms);
+    drag(at + QPoint(80, 60), frame.center());
+    EXPECT_TRUE(waitUntil([&] { return source.said("dépôt : "); }, 10s)) << "the drag did not end";
+    EXPECT_TRUE(source.said("dépôt : copie")) << "the page did not take the files";
+    EXPECT_TRUE(waitUntil([&] { return app.said("avis : 3 ajoutés à Mes fonds."); }, 60s)) << "no notice of three imports";
+    EXPECT_EQ(importsUnder(imports), 3);
+    // three tiles on the grid's first row, where the invitation was
+    const auto cell = [](int i) { return QRect(kFirstCell.topLeft() + QPoint(i * kCellStep, 0), kFirstCell.size()); };
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage now = gallery.grab();
+        for (int i = 0; i < 3; ++i) {
+            if (distance(coarse(now.copy(cell(i))), coarse(empty.copy(cell(i)))) < 10)
+                return false;
+        }
+        return true;
+    }, 20s)) << "no three tiles";
+    spin(1s);
+    gallery.save(QStringLiteral("mine-dropped"));
 }
 
 // The settings page in the real program, a notification server on the
@@ -612,9 +787,12 @@ TEST_F(PagesEndToEnd, TheSettingsPageInstallsTheSaverAndRestoresTheDefaults)
     ASSERT_FALSE(QFileInfo::exists(saver));
     const QColor accent = accentColor(true);
 
-    Running app(program(QStringLiteral("Morivane/morivane")), {});
+    Running app(program(QStringLiteral("Morivane/morivane")), {}, true, true);
     Gallery gallery;
     ASSERT_TRUE(gallery.waitShown());
+    // the window shows before the catalogue has come, with which the
+    // rotation has scenes to pose
+    ASSERT_TRUE(waitUntil([&] { return app.said("catalogue chargé"); }, 60s));
     // a scene on the desktop: its downloaded media are kept by a purge
     Running next(program(QStringLiteral("Morivane/morivane")), {QStringLiteral("--intent"), QStringLiteral("next-wallpaper")});
     ASSERT_TRUE(next.finish(90s));

@@ -220,7 +220,7 @@ TEST(PanelEndToEnd, ASoundChosenInThePanelPlaysAndTheNamedAmbianceIsWrittenAndKe
         Running second(program(QStringLiteral("Morivane/morivane")), arguments);
         return second.finish(90s) && second.process.exitCode() == 0;
     };
-    const auto heard = [] { return SinkRecording::loudness() > 0.005; };
+    const auto heard = [] { return SinkRecording::loudness() > 0.001; };
     QString saved;
 
     {

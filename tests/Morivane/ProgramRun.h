@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 inline QString program(const QString &relative)
@@ -131,8 +132,8 @@ inline void drag(QPoint from, QPoint to)
 }
 
 // Presses and releases the key that types `keysym` in the server's keymap,
-// with the key of `modifier` held when one is given (0xffe3: Ctrl).
-inline bool pressKey(xcb_keysym_t keysym, xcb_keysym_t modifier = 0)
+// with the keys of `held` held down in their order (0xffe3: Ctrl, 0xffe9: Alt).
+inline bool pressKey(xcb_keysym_t keysym, std::initializer_list<xcb_keysym_t> held)
 {
     using namespace std::chrono_literals;
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
@@ -149,22 +150,30 @@ inline bool pressKey(xcb_keysym_t keysym, xcb_keysym_t modifier = 0)
         return code;
     };
     const xcb_keycode_t code = codeOf(keysym);
-    const xcb_keycode_t held = modifier ? codeOf(modifier) : 0;
+    QList<xcb_keycode_t> modifiers;
+    for (const xcb_keysym_t modifier : held)
+        modifiers.append(codeOf(modifier));
     std::free(map);
-    const bool found = code && (!modifier || held);
+    const bool found = code && !modifiers.contains(xcb_keycode_t(0));
     if (found) {
-        if (held)
-            xcb_test_fake_input(c, XCB_KEY_PRESS, held, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        for (const xcb_keycode_t modifier : modifiers)
+            xcb_test_fake_input(c, XCB_KEY_PRESS, modifier, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(c, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(c);
         spin(40ms);
         xcb_test_fake_input(c, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        if (held)
-            xcb_test_fake_input(c, XCB_KEY_RELEASE, held, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        for (auto it = modifiers.crbegin(); it != modifiers.crend(); ++it)
+            xcb_test_fake_input(c, XCB_KEY_RELEASE, *it, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     }
     xcb_disconnect(c);
     return found;
+}
+
+// The same with at most one key held (0 for none).
+inline bool pressKey(xcb_keysym_t keysym, xcb_keysym_t modifier = 0)
+{
+    return modifier ? pressKey(keysym, {modifier}) : pressKey(keysym, std::initializer_list<xcb_keysym_t>{});
 }
 
 // Types `text` key by key; only characters typed without a modifier in the
@@ -181,14 +190,19 @@ inline bool typeText(const QString &text)
     return true;
 }
 
-// The interface's accent colour in the light or the dark look.
-inline QColor accentColor(bool light)
+// One of the interface's named colours ("accent", "dangerInk", …) in the light or the dark look.
+inline QColor themeColor(const QString &name, bool light)
 {
     QFile file(qEnvironmentVariable("MORIVANE_SOURCE_DIR") + QStringLiteral("/Morivane/UI/Design/colors.json"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const auto colors = QJsonDocument::fromJson(file.readAll()).object();
-    return QColor(colors.value(QStringLiteral("accent")).toObject().value(light ? QStringLiteral("light") : QStringLiteral("dark")).toString());
+    return QColor(colors.value(name).toObject().value(light ? QStringLiteral("light") : QStringLiteral("dark")).toString());
+}
+
+inline QColor accentColor(bool light)
+{
+    return themeColor(QStringLiteral("accent"), light);
 }
 
 inline bool nearColor(QColor c, QColor wanted, int tolerance = 14)
@@ -256,20 +270,33 @@ inline QImage coarsePicture(const QImage &image)
     return image.scaled(24, 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// A started program that is ended at the end of the test.
+// A started program that is ended at the end of the test. With `keepOutput`
+// what it writes is kept in `output` (and still shown).
 struct Running
 {
     QProcess process;
-    Running(const QString &path, const QStringList &arguments, bool asTestRunner = true)
+    QByteArray output;
+    Running(const QString &path, const QStringList &arguments, bool asTestRunner = true, bool keepOutput = false)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         if (!asTestRunner)
             environment.remove(QStringLiteral("MORIVANE_TEST_MODE"));
         process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (keepOutput) {
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [this] {
+                const QByteArray read = process.readAllStandardOutput();
+                output += read;
+                std::fwrite(read.constData(), 1, size_t(read.size()), stderr);
+            });
+        } else {
+            process.setProcessChannelMode(QProcess::ForwardedChannels);
+        }
         process.start(path, arguments);
     }
+    // Whether it has written `text` (with `keepOutput`).
+    bool said(const QByteArray &text) const { return output.contains(text); }
     // Waits for the end while the test's own event loop runs (the content
     // server of the test answers from it); false when it is still running.
     bool finish(std::chrono::milliseconds timeout = std::chrono::seconds(60))

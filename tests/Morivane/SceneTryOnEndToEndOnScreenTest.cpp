@@ -132,6 +132,30 @@ protected:
                 {QStringLiteral("splash"), false},
                 {QStringLiteral("appearance"), QStringLiteral("light")}};
     }
+
+    // The sample content on loopback, the stills of the nebula and of the
+    // lake that the desktop is told apart by, and a bare root window.
+    void serveTwoStills()
+    {
+        ASSERT_TRUE(site.start());
+        writeJson(settingsPath(), settings(site.catalogBaseUrl()));
+        pictures = stills(site.folder, QStringLiteral("nebuleuse"), QStringLiteral("/still.jpg"));
+        pictures.insert(stills(site.folder, QStringLiteral("lac-alpin"), QStringLiteral("/still.jpg")));
+        ASSERT_EQ(pictures.size(), 2);
+        root.clear();
+    }
+    bool desktopShowsStill(const QString &key)
+    {
+        const auto shown = desktopShows(root, pictures);
+        return shown.first == key && shown.second < 20;
+    }
+
+    // the sample content of each test in a folder of its own
+    SampleSite site{QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    QMap<QString, QImage> pictures;
+    RootWindow root;
+    const QString nebula = QStringLiteral("nebuleuse/still");
+    const QString lake = QStringLiteral("lac-alpin/still");
 };
 
 // The pose button poses a still; a try-on of another puts that one on the
@@ -140,20 +164,8 @@ protected:
 // with the former picture on the desktop and the former scene kept.
 TEST_F(SceneTryOnEndToEnd, ATryOnShowsTheSceneAndRevenirOrTheEndOfTheProgramPutsTheFormerOneBack)
 {
-    SampleSite site(QStringLiteral("try-on-content"));
-    ASSERT_TRUE(site.start());
-    writeJson(settingsPath(), settings(site.catalogBaseUrl()));
-    QMap<QString, QImage> pictures = stills(site.folder, QStringLiteral("nebuleuse"), QStringLiteral("/still.jpg"));
-    pictures.insert(stills(site.folder, QStringLiteral("lac-alpin"), QStringLiteral("/still.jpg")));
-    ASSERT_EQ(pictures.size(), 2);
-    const QString nebula = QStringLiteral("nebuleuse/still");
-    const QString lake = QStringLiteral("lac-alpin/still");
-    RootWindow root;
-    root.clear();
-    const auto shows = [&](const QString &key) {
-        const auto shown = desktopShows(root, pictures);
-        return shown.first == key && shown.second < 20;
-    };
+    ASSERT_NO_FATAL_FAILURE(serveTwoStills());
+    const auto shows = [&](const QString &key) { return desktopShowsStill(key); };
 
     Running app(program(QStringLiteral("Morivane/morivane")), {});
     Gallery gallery;
@@ -195,10 +207,46 @@ TEST_F(SceneTryOnEndToEnd, ATryOnShowsTheSceneAndRevenirOrTheEndOfTheProgramPuts
     ASSERT_TRUE(gallery.waitSettled());
     gallery.clickAt(kTryOn);
     ASSERT_TRUE(waitUntil([&] { return shows(lake) && barShown(); }, 60s)) << "the second try-on did not start";
+    // the scene on trial is not stored as the user's
+    EXPECT_EQ(readSettings().value(QStringLiteral("currentPiece")).toString(), QStringLiteral("nebuleuse"));
     ::kill(pid_t(app.process.processId()), SIGTERM);
     ASSERT_TRUE(app.finish(20s)) << "the program did not end";
     EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process.exitCode(), 0);
     EXPECT_TRUE(isBefore()) << "the desktop shows " << desktopShows(root, pictures).first.toStdString();
+    EXPECT_EQ(readSettings().value(QStringLiteral("currentPiece")).toString(), QStringLiteral("nebuleuse"));
+}
+
+// A program killed during a try-on leaves the tried scene on the desktop;
+// the next start puts the user's own scene back.
+TEST_F(SceneTryOnEndToEnd, AStartAfterACrashDuringATryOnPutsTheFormerSceneBack)
+{
+    ASSERT_NO_FATAL_FAILURE(serveTwoStills());
+    const auto shows = [&](const QString &key) { return desktopShowsStill(key); };
+    XWindows windows;
+    const auto barShown = [&] { return windows.findAt(kBar) != XCB_NONE; };
+
+    {
+        Running app(program(QStringLiteral("Morivane/morivane")), {});
+        Gallery gallery;
+        ASSERT_TRUE(gallery.waitShown());
+        ASSERT_TRUE(hand({QStringLiteral("morivane://piece/nebuleuse")}));
+        ASSERT_TRUE(gallery.waitSettled());
+        gallery.clickAt(kPose);
+        ASSERT_TRUE(waitUntil([&] { return shows(nebula); }, 60s)) << "the nebula was not posed";
+        ASSERT_TRUE(hand({QStringLiteral("morivane://piece/lac-alpin")}));
+        ASSERT_TRUE(gallery.waitSettled());
+        gallery.clickAt(kTryOn);
+        ASSERT_TRUE(waitUntil([&] { return shows(lake) && barShown(); }, 60s)) << "the try-on did not start";
+        EXPECT_EQ(readSettings().value(QStringLiteral("currentPiece")).toString(), QStringLiteral("nebuleuse"));
+        ::kill(pid_t(app.process.processId()), SIGKILL);
+        ASSERT_TRUE(app.finish(20s));
+    }
+    EXPECT_TRUE(shows(lake)) << "the killed try-on left no picture";
+
+    Running again(program(QStringLiteral("Morivane/morivane")), {});
+    EXPECT_TRUE(waitUntil([&] { return shows(nebula); }, 90s))
+        << "the desktop shows " << desktopShows(root, pictures).first.toStdString();
     EXPECT_EQ(readSettings().value(QStringLiteral("currentPiece")).toString(), QStringLiteral("nebuleuse"));
 }
 
@@ -206,13 +254,11 @@ TEST_F(SceneTryOnEndToEnd, ATryOnShowsTheSceneAndRevenirOrTheEndOfTheProgramPuts
 // desktop, and the pinned sky stays once the page is closed.
 TEST_F(SceneTryOnEndToEnd, APinPosesTheExploredStateAndOutlivesThePage)
 {
-    SampleSite site(QStringLiteral("pin-content"));
     ASSERT_TRUE(site.start());
     writeJson(settingsPath(), settings(site.catalogBaseUrl()));
-    QMap<QString, QImage> pictures = stills(site.folder, QStringLiteral("clairiere"), QStringLiteral("/moments/"));
+    pictures = stills(site.folder, QStringLiteral("clairiere"), QStringLiteral("/moments/"));
     pictures.insert(stills(site.folder, QStringLiteral("clairiere"), QStringLiteral("/seasons/")));
     ASSERT_GE(pictures.size(), 12);
-    RootWindow root;
     root.clear();
 
     Running app(program(QStringLiteral("Morivane/morivane")), {});
