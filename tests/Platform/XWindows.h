@@ -187,6 +187,17 @@ public:
         xcb_flush(m_c);
     }
 
+    // The viewable top-level windows, as `find` goes through them.
+    QList<xcb_window_t> viewable() const
+    {
+        QList<xcb_window_t> out;
+        for (const xcb_window_t w : topLevels()) {
+            if (isViewable(w) && !out.contains(w))
+                out.append(w);
+        }
+        return out;
+    }
+
 private:
     xcb_atom_t atom(const char *name) const
     {
