@@ -42,7 +42,9 @@ Item {
         active: root.shown && (root.sheet !== null || String(root.source) !== "")
         source: root.sheet === null ? root.source : ""
         sourceComponent: root.sheet
-        focus: true
+        // the keyboard only while a sheet shows: an empty loader holding it
+        // would leave the page's keys to nothing
+        focus: root.shown
     }
     Connections {
         target: loader.item

@@ -56,6 +56,10 @@ QQuickWindow *WindowFixture::openGallery()
     EXPECT_NE(window, nullptr);
     if (window) {
         EXPECT_TRUE(waitUntil([&] { return window->isExposed(); }));
+        // the window's shortcuts (the pages' arrows, Escape) answer only once
+        // it has the keyboard, which comes a moment after it shows
+        window->requestActivate();
+        EXPECT_TRUE(waitUntil([&] { return window->isActive(); }));
     }
     spin(std::chrono::milliseconds(50));
     return window;
