@@ -202,8 +202,14 @@ protected:
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(program(), arguments);
         if (!waitUntil([&] { return process.state() == QProcess::NotRunning; }, timeout)) {
+            // and what became of the running program it should have handed over to
+            const bool firstRuns = first && first->state() != QProcess::NotRunning;
             ADD_FAILURE() << "a later start did not end: " << arguments.join(QLatin1Char(' ')).toStdString() << "\n"
-                          << process.readAll().toStdString();
+                          << process.readAll().toStdString() << "\nthe first program "
+                          << (firstRuns ? std::string("runs")
+                                        : "ended, " + std::string(first && first->exitStatus() == QProcess::CrashExit ? "crashed" : "exit code ")
+                                              + std::to_string(first ? first->exitCode() : -1))
+                          << ", its log:\n" << (first ? log().toStdString() : std::string());
             process.kill();
             process.waitForFinished();
             return -1;
