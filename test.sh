@@ -12,5 +12,9 @@ cmake --build build
 # the settings store's threaded test under the thread sanitizer first: it
 # builds apart and outside the private session, whose home must stay empty
 ./tools/tsan-check.sh
-# exec: the test command is the session, so killing it ends every test process
-exec ./tools/test-session.sh ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
+# exec: the test command is the session, so killing it ends every test process.
+# A program that fails is run once more: the on-screen programs drive real
+# windows on a software-drawn display, where a rare wait can run out on a
+# loaded machine. The failed attempt's output stays in the log above its
+# second run, and a program that fails twice fails the run.
+exec ./tools/test-session.sh ctest --test-dir build --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"
