@@ -340,9 +340,11 @@ Item {
     ASSERT_TRUE(root);
     auto *c = child(root, QStringLiteral("card"));
     auto *menuHost = child(root, QStringLiteral("menu"));
+    // made on the first request only
+    EXPECT_EQ(menuHost->property("menu").value<QObject *>(), nullptr);
+    QTest::mouseClick(window.get(), Qt::RightButton, {}, centerOf(c));
     auto *menu = menuHost->property("menu").value<QObject *>();
     ASSERT_TRUE(menu);
-    QTest::mouseClick(window.get(), Qt::RightButton, {}, centerOf(c));
     ASSERT_TRUE(waitUntil([&] { return menu->property("opened").toBool(); }));
     auto *model = qobject_cast<PieceMenuModel *>(menuHost->property("model").value<QObject *>());
     EXPECT_EQ(model->poseTitle(), QStringLiteral("Mettre en fond d'écran"));

@@ -4,7 +4,9 @@ import Morivane.UI
 
 // The context menu of a scene, put inside the view it belongs to (a card,
 // a shelf item): it opens on a right click, and with the Menu key or
-// Shift+F10 while that view has the keyboard focus.
+// Shift+F10 while that view has the keyboard focus. The menu and its model
+// are made the first time it opens: a grid builds a card at every row that
+// scrolls in, and most are never asked for their menu.
 Item {
     id: root
     property var piece
@@ -12,24 +14,18 @@ Item {
     property QtObject engine
     property QtObject mixer
     property QtObject library
-    readonly property PieceMenuModel model: menuModel
-    readonly property alias menu: menu
+    // both null until the menu first opens
+    readonly property PieceMenuModel model: menu ? menu.model : null
+    property Menu menu: null
     anchors.fill: parent
 
     function open(x, y) {
+        if (!menu)
+            menu = menuComponent.createObject(root)
         if (x === undefined)
             menu.popup(root, root.width / 2, root.height / 2)
         else
             menu.popup(root, x, y)
-    }
-
-    PieceMenuModel {
-        id: menuModel
-        piece: root.piece
-        catalog: root.catalog
-        engine: root.engine
-        mixer: root.mixer
-        library: root.library
     }
 
     TapHandler {
@@ -42,28 +38,38 @@ Item {
         onActivated: root.open()
     }
 
-    Menu {
-        id: menu
-        objectName: "pieceMenu"
-        MenuItem {
-            objectName: "poseItem"
-            text: menuModel.poseTitle
-            enabled: menuModel.poseEnabled
-            onTriggered: menuModel.pose()
-        }
-        MenuItem {
-            objectName: "soundItem"
-            text: menuModel.soundTitle
-            enabled: menuModel.soundEnabled
-            onTriggered: menuModel.sound()
-        }
-        MenuSeparator {}
-        MenuItem {
-            objectName: "favoriteItem"
-            text: menuModel.favoriteTitle
-            visible: menuModel.showsFavorite
-            height: visible ? implicitHeight : 0
-            onTriggered: menuModel.toggleFavorite()
+    Component {
+        id: menuComponent
+        Menu {
+            objectName: "pieceMenu"
+            readonly property PieceMenuModel model: PieceMenuModel {
+                id: menuModel
+                piece: root.piece
+                catalog: root.catalog
+                engine: root.engine
+                mixer: root.mixer
+                library: root.library
+            }
+            MenuItem {
+                objectName: "poseItem"
+                text: menuModel.poseTitle
+                enabled: menuModel.poseEnabled
+                onTriggered: menuModel.pose()
+            }
+            MenuItem {
+                objectName: "soundItem"
+                text: menuModel.soundTitle
+                enabled: menuModel.soundEnabled
+                onTriggered: menuModel.sound()
+            }
+            MenuSeparator {}
+            MenuItem {
+                objectName: "favoriteItem"
+                text: menuModel.favoriteTitle
+                visible: menuModel.showsFavorite
+                height: visible ? implicitHeight : 0
+                onTriggered: menuModel.toggleFavorite()
+            }
         }
     }
 }
