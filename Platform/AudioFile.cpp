@@ -95,11 +95,12 @@ std::unique_ptr<AudioFile> AudioFile::open(const QString &path, QString *error)
         || (rc = avcodec_open2(s.codec, decoder, nullptr)) < 0)
         return fail(QStringLiteral("%1 : décodeur indisponible").arg(path));
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    AVChannelLayout input;
+    // zeroed: a copy first frees what the destination holds
+    AVChannelLayout input{};
     if (s.codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
         av_channel_layout_default(&input, s.codec->ch_layout.nb_channels);
-    else
-        av_channel_layout_copy(&input, &s.codec->ch_layout);
+    else if (av_channel_layout_copy(&input, &s.codec->ch_layout) < 0)
+        return fail(QStringLiteral("%1 : conversion impossible").arg(path));
     rc = swr_alloc_set_opts2(&s.resampler, &stereo, AV_SAMPLE_FMT_FLT, kRate, &input, s.codec->sample_fmt,
                              s.codec->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&input);

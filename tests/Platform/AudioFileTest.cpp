@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 using Platform::AudioFile;
 
@@ -74,6 +76,40 @@ TEST(AudioFile, AnythingElseIsRefused)
         QString error;
         EXPECT_FALSE(AudioFile::open(path, &error)) << path.toStdString();
         EXPECT_FALSE(error.isEmpty()) << path.toStdString();
+    }
+}
+
+// Leaves words on the stack under the caller that read as a channel layout
+// of the custom order (2) with a map at a bogus address: what a variable
+// left unset there would find.
+[[gnu::noinline]] void paintStack()
+{
+    volatile std::uint32_t words[8192];
+    for (std::size_t i = 0; i < std::size(words); ++i)
+        words[i] = 2;
+}
+
+TEST(AudioFile, OpensWhateverTheStackHeldBefore)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList encoding;
+    };
+    const QList<Case> cases{
+        {"stereo.wav", {}},
+        {"stereo.m4a", {QStringLiteral("-c:a"), QStringLiteral("aac")}},
+        {"mono.wav", {QStringLiteral("-ac"), QStringLiteral("1")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = TestEnvironment::path(QString::fromLatin1(c.name));
+        ASSERT_EQ(makeSound(path, kTone, 0.2, c.encoding), QString());
+        for (int i = 0; i < 20; ++i) {
+            paintStack();
+            QString error;
+            EXPECT_TRUE(AudioFile::open(path, &error)) << error.toStdString();
+        }
     }
 }
 
