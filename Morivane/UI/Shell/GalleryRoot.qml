@@ -52,10 +52,11 @@ Item {
     Timer {
         id: unfocus
         interval: 200
-        onTriggered: {
-            if (!AppServices.host.gallerySheetOpen)
-                root.forceActiveFocus()
-        }
+        onTriggered: root.letGoOfKeyboard()
+    }
+    function letGoOfKeyboard() {
+        if (!AppServices.host.gallerySheetOpen)
+            root.forceActiveFocus()
     }
 
     // What lies under the page changes seldom (the backdrop's sky, the
@@ -113,8 +114,11 @@ Item {
                 if (firstBuilt)
                     return
                 firstBuilt = true
-                // what the page focused as it was built is let go as well
-                unfocus.restart()
+                // what the page focused as it was built is let go as well,
+                // straight away: later, it would take the keyboard from
+                // where the user's first keys had put it
+                unfocus.stop()
+                Qt.callLater(root.letGoOfKeyboard)
             }
             property int kind: -1
             function show(kind) {
