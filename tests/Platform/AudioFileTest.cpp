@@ -17,13 +17,15 @@ namespace {
 
 const QString kTone = QStringLiteral("0.5*cos(2*PI*441*t)");
 
+// a sound file made by ffmpeg: its name and encoding arguments
+struct Case
+{
+    const char *name;
+    QStringList encoding;
+};
+
 TEST(AudioFile, TheExpectedContainersDecodeToTheirStatedLengthInFloatStereo)
 {
-    struct Case
-    {
-        const char *name;
-        QStringList encoding;
-    };
     const QList<Case> cases{
         {"tone.wav", {}},
         {"tone.m4a", {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("192k")}},
@@ -91,11 +93,6 @@ TEST(AudioFile, AnythingElseIsRefused)
 
 TEST(AudioFile, OpensWhateverTheStackHeldBefore)
 {
-    struct Case
-    {
-        const char *name;
-        QStringList encoding;
-    };
     const QList<Case> cases{
         {"stereo.wav", {}},
         {"stereo.m4a", {QStringLiteral("-c:a"), QStringLiteral("aac")}},
