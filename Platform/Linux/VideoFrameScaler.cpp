@@ -181,6 +181,19 @@ bool cutOut(const AVFrame *picture, int x, int y, uint8_t *data[4])
 // memory this large (a frame for a 4K display, made on the decode thread)
 // fresh from the system each time: touching it costs a page fault every
 // 4 KB, eight thousand a frame. Backed by huge pages, a few.
+// An empty frame of `size` in the pixel format and colours of `picture`,
+// its planes left to the caller.
+AVFrame frameLike(const AVFrame *picture, const QSize &size)
+{
+    AVFrame frame{};
+    frame.width = size.width();
+    frame.height = size.height();
+    frame.format = picture->format;
+    frame.colorspace = picture->colorspace;
+    frame.color_range = picture->color_range;
+    return frame;
+}
+
 void inHugePages(uint8_t *bytes, size_t size)
 {
     constexpr size_t kFresh = 24 * 1024 * 1024;
@@ -238,12 +251,7 @@ QVideoFrame VideoFrameScaler::convert(const AVFrame *picture, const QSize &wante
         const int chromaHeight = shrunkSize.height() / 2;
         const int chromaBytes = chromaWidth * chromaHeight;
         m_shrunk.resize(size_t(lumaBytes + 2 * chromaBytes));
-        AVFrame shrunk{};
-        shrunk.width = shrunkSize.width();
-        shrunk.height = shrunkSize.height();
-        shrunk.format = picture->format;
-        shrunk.colorspace = picture->colorspace;
-        shrunk.color_range = picture->color_range;
+        AVFrame shrunk = frameLike(picture, shrunkSize);
         shrunk.data[0] = m_shrunk.data();
         shrunk.data[1] = shrunk.data[0] + lumaBytes;
         shrunk.data[2] = shrunk.data[1] + chromaBytes;
@@ -262,12 +270,7 @@ QVideoFrame VideoFrameScaler::convert(const AVFrame *picture, const QSize &wante
         return out;
     }
 
-    AVFrame middle{};
-    middle.width = region.width();
-    middle.height = region.height();
-    middle.format = picture->format;
-    middle.colorspace = picture->colorspace;
-    middle.color_range = picture->color_range;
+    AVFrame middle = frameLike(picture, region.size());
     for (int plane = 0; plane < 4; ++plane)
         middle.linesize[plane] = picture->linesize[plane];
     if (cutOut(picture, region.x(), region.y(), middle.data))
