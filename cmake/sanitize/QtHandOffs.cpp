@@ -1,0 +1,149 @@
+// Linked into every program of a thread-sanitized build (cmake/Sanitize.cmake).
+//
+// Qt is not built with the sanitizer, and tools/tsan.supp has it ignore what
+// Qt Core calls, its locks included. Two hand-offs between threads that Qt
+// makes out of its sight are told to it here, so that what our code does on
+// either side of them is checked as ordered.
+//
+// Waking a wait condition. QWaitCondition is Qt Core's own, as is the mutex
+// it is used with: a thread that returns from wait() having been woken sees
+// what the waking thread did before wakeOne() or wakeAll(). The three are
+// replaced here by the same functions that first tell the sanitizer so;
+// the other libraries' calls (Qt Quick's, Qt Multimedia's) find these
+// before Qt Core's.
+//
+// Qt Quick's copy of the items into the scene graph. Each window is drawn on
+// a render thread of its own; to copy the items' state into the scene graph
+// (the items' updatePaintNode() and QQuickPaintedItem::paint()) the render
+// thread runs while the interface thread waits for it. The interface thread
+// asks for that copy (each frame, or for a grab of the window) by posting an
+// event to the render thread under Qt Core's mutex, which the sanitizer
+// cannot see. So the render thread takes over, as the copy starts
+// (beforeSynchronizing), what the interface thread handed over before it
+// asked: as it is about to ask for a frame (afterAnimating), and as each of
+// its events starts (a grab is asked for from some event's handling). Every
+// such point lies before the interface thread waits. The way back, the
+// render thread waking the interface thread when the copy is done, is a
+// wait condition (above). What the render thread does outside the copy,
+// while the interface thread runs on, is still checked.
+//
+// It needs only Qt Core (the window's signals are found by name), so every
+// program gets it, whether it shows a Qt Quick window or not.
+
+#include <sanitizer/tsan_interface.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QObject>
+#include <QWaitCondition>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+namespace {
+
+// Qt Core's own function of that name
+void *qtCore(const char *symbol)
+{
+    void *found = dlsym(RTLD_NEXT, symbol);
+    if (!found)
+        abort();
+    return found;
+}
+
+template <typename Result, typename... Arguments>
+Result call(void *function, QWaitCondition *condition, Arguments... arguments)
+{
+    return reinterpret_cast<Result (*)(QWaitCondition *, Arguments...)>(function)(condition, arguments...);
+}
+
+} // namespace
+
+bool QWaitCondition::wait(QMutex *lockedMutex, QDeadlineTimer deadline)
+{
+    static void *const real = qtCore("_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
+    const bool woken = call<bool>(real, this, lockedMutex, deadline);
+    __tsan_acquire(this);
+    return woken;
+}
+
+bool QWaitCondition::wait(QMutex *lockedMutex, unsigned long time)
+{
+    static void *const real = qtCore("_ZN14QWaitCondition4waitEP6QMutexm");
+    const bool woken = call<bool>(real, this, lockedMutex, time);
+    __tsan_acquire(this);
+    return woken;
+}
+
+bool QWaitCondition::wait(QReadWriteLock *lockedLock, QDeadlineTimer deadline)
+{
+    static void *const real = qtCore("_ZN14QWaitCondition4waitEP14QReadWriteLock14QDeadlineTimer");
+    const bool woken = call<bool>(real, this, lockedLock, deadline);
+    __tsan_acquire(this);
+    return woken;
+}
+
+bool QWaitCondition::wait(QReadWriteLock *lockedLock, unsigned long time)
+{
+    static void *const real = qtCore("_ZN14QWaitCondition4waitEP14QReadWriteLockm");
+    const bool woken = call<bool>(real, this, lockedLock, time);
+    __tsan_acquire(this);
+    return woken;
+}
+
+void QWaitCondition::wakeOne()
+{
+    static void *const real = qtCore("_ZN14QWaitCondition7wakeOneEv");
+    __tsan_release(this);
+    call<void>(real, this);
+}
+
+void QWaitCondition::wakeAll()
+{
+    static void *const real = qtCore("_ZN14QWaitCondition7wakeAllEv");
+    __tsan_release(this);
+    call<void>(real, this);
+}
+
+namespace {
+
+char toRenderThread;
+
+class SceneGraphCopy final : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // the application's filters see the events of the main thread only
+        __tsan_release(&toRenderThread);
+        if (event->type() == QEvent::Show && watched->inherits("QQuickWindow")) {
+            const auto direct = Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection);
+            connect(watched, SIGNAL(afterAnimating()), this, SLOT(interfaceWaits()), direct);
+            connect(watched, SIGNAL(beforeSynchronizing()), this, SLOT(copyStarts()), direct);
+        }
+        return false;
+    }
+
+public slots:
+    // the interface thread, about to ask for the copy and wait
+    void interfaceWaits() { __tsan_release(&toRenderThread); }
+    // the render thread, the interface thread waiting
+    void copyStarts() { __tsan_acquire(&toRenderThread); }
+};
+
+void watchWindows()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    application->installEventFilter(new SceneGraphCopy(application));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(watchWindows)
+
+#include "QtHandOffs.moc"
