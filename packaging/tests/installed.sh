@@ -54,7 +54,16 @@ check_installed_programs() {
   grep -q "au revoir" "$log" || { cat "$log" >&2; fail "the installed morivane did not leave cleanly"; }
   local source_dir
   source_dir=$(cd "$MORIVANE_SOURCE_DIR" && pwd -P)
-  if grep -F -e "$build" -e "$source_dir" "$trace" >&2; then
+  local reached options
+  reached=$(grep -F -e "$build" -e "$source_dir" "$trace" || true)
+  # a sanitized build reads the suppression files its options name
+  for options in "${ASAN_OPTIONS:-}" "${TSAN_OPTIONS:-}" "${UBSAN_OPTIONS:-}"; do
+    if [[ $options =~ suppressions=([^:]+) ]]; then
+      reached=$(grep -v -F -e "${BASH_REMATCH[1]}" <<<"$reached" || true)
+    fi
+  done
+  if [ -n "$reached" ]; then
+    echo "$reached" >&2
     fail "the installed morivane reached into the build or source tree (above)"
   fi
   grep -q "$bin/morivane" "$trace" || fail "the trace did not record the program"
