@@ -226,7 +226,10 @@ private:
             return fail("pas d'image", m_stream < 0 ? m_stream : 0);
         const AVStream *stream = format->streams[m_stream];
         m_codec.reset(avcodec_alloc_context3(codec));
-        avcodec_parameters_to_context(m_codec.get(), stream->codecpar);
+        if (!m_codec)
+            return fail("décodeur", AVERROR(ENOMEM));
+        if (const int copied = avcodec_parameters_to_context(m_codec.get(), stream->codecpar); copied < 0)
+            return fail("décodeur", copied);
         m_codec->thread_count = FfmpegVideoLooper::kDecodeThreads;
         m_codec->thread_type = threadingFor(stream->codecpar) == FfmpegVideoLooper::Threading::Slices
                                    ? FF_THREAD_SLICE
