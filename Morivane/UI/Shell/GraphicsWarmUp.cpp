@@ -2,6 +2,7 @@
 
 #include "Foundation/Log.h"
 
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QSurfaceFormat>
@@ -20,6 +21,12 @@ void GraphicsWarmUp::start()
         return;
     const auto api = QQuickWindow::graphicsApi();
     if (api != QSGRendererInterface::OpenGL)
+        return;
+    // The offscreen platform draws on no display. Its first context opens an
+    // X connection of its own, and makes the plugin's X11 interface, with no
+    // lock, while the services read that interface and open connections of
+    // theirs (libXau's file name is a static buffer): nothing to win there.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return;
     m_thread.reset(QThread::create([] {
         // a context of the format the windows ask for; it is never made
