@@ -2,6 +2,7 @@
 
 #include "HandOff.h"
 #include "PulseSinkWatch.h"
+#include "QueuedHandOff.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -225,6 +226,8 @@ LinuxAudioOutput::LinuxAudioOutput(QObject *parent)
     , m_watch(new PulseSinkWatch(this))
 {
     m_thread.setObjectName(QStringLiteral("morivane.audio"));
+    // the gate's last pass on that thread is done before it ends
+    handOverAtEnd(m_thread);
     m_stream->moveToThread(&m_thread);
     connect(m_stream, &Stream::opened, this, &LinuxAudioOutput::streamOpened);
     connect(m_stream, &Stream::failed, this, &LinuxAudioOutput::streamFailed);
@@ -244,6 +247,7 @@ LinuxAudioOutput::~LinuxAudioOutput()
         QThread::currentThread()->quit();
     });
     m_thread.wait();
+    takeOver(&m_thread);
 }
 
 std::optional<QString> LinuxAudioOutput::start(Render render)
