@@ -180,9 +180,17 @@ TEST_F(MiniPlayerEndToEnd, TheMenuKeysOpenItAndItsMenuOpensTheGalleryAndItKeepsI
         const QRect place = windows.geometry(panel);
         movePointer(place.topLeft() + QPoint(150, 60));
         spin(600ms);
-        // "Plus petit", the first of the three corner buttons shown under the pointer
-        click(place.topLeft() + QPoint(place.width() - 8 - 3 * 22 - 2 * 4 + 11, 8 + 11));
-        ASSERT_TRUE(waitUntil([&] { return windows.geometry(mini()).size() == compact; }, 10s)) << "it did not shrink";
+        // "Plus petit", the first of the three corner buttons shown under the
+        // pointer (made again if a slow program had not shown them yet)
+        const QPoint smaller = place.topLeft() + QPoint(place.width() - 8 - 3 * 22 - 2 * 4 + 11, 8 + 11);
+        const auto shrunk = [&] { return windows.geometry(mini()).size() == compact; };
+        click(smaller);
+        if (!waitUntil(shrunk, 10s) && windows.geometry(mini()).size() == normal) {
+            movePointer(place.topLeft() + QPoint(150, 60));
+            spin(600ms);
+            click(smaller);
+        }
+        ASSERT_TRUE(waitUntil(shrunk, 10s)) << "it did not shrink";
         EXPECT_TRUE(waitUntil([&] { return storedSize() == QStringLiteral("compact"); }, 5s));
         windows.minimize(window);
         ASSERT_TRUE(waitUntil([&] { return !windows.isViewable(window); }, 10s));
@@ -208,13 +216,23 @@ TEST_F(MiniPlayerEndToEnd, TheMenuKeysOpenItAndItsMenuOpensTheGalleryAndItKeepsI
             },
             5s))
             << "the Menu key did not open its menu";
-        spin(300ms); // laid out at its final size
-        const QRect menuPlace = windows.geometry(menu);
+        // laid out at its final size and placed: its place stays the same for half a second
+        QRect menuPlace = windows.geometry(menu);
+        for (int still = 0, polls = 0; still < 5 && polls < 100; ++polls) {
+            spin(100ms);
+            const QRect now = windows.geometry(menu);
+            still = now == menuPlace ? still + 1 : 0;
+            menuPlace = now;
+        }
         EXPECT_GT(menuPlace.height(), small.height());
         spin(300ms);
+        const auto galleryBack = [&] { return windows.isViewable(window) && mini() == XCB_NONE; };
         click(menuPlace.topLeft() + QPoint(60, 14));
-        EXPECT_TRUE(waitUntil([&] { return windows.isViewable(window) && mini() == XCB_NONE; }, 10s))
-            << "the gallery is not back, or the mini player stays";
+        // a slow (sanitized) program can show the menu's window before its
+        // items take the pointer: a click that left the menu open is made again
+        if (!waitUntil(galleryBack, 10s) && windows.isViewable(menu))
+            click(windows.geometry(menu).topLeft() + QPoint(60, 14));
+        EXPECT_TRUE(waitUntil(galleryBack, 10s)) << "the gallery is not back, or the mini player stays";
     }
 
     // a new start: the size chosen is the size it comes back in

@@ -337,9 +337,14 @@ TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
             // once the highlight has left the last page's item
             const bool moves = stop.chosenItem >= 0 && shownItem >= 0 && stop.chosenItem != shownItem;
             QImage image = windows.grab(window);
-            for (int settle = 0, still = 0; settle < 120 && still < 3 && !image.isNull(); ++settle) {
+            for (int settle = 0, still = 0; settle < 120 && (still < 3 || image.isNull()); ++settle) {
                 spin(250ms);
                 QImage again = windows.grab(window);
+                if (again.isNull()) {
+                    // X gives no picture of a window caught as it is reconfigured: grab again
+                    still = 0;
+                    continue;
+                }
                 const auto runs = colourRuns(again, 17, accentColor(light));
                 // (and has come to one item: while the page builds the menu may show none)
                 const bool left = (!moves || runs != shownRuns) && (stop.chosenItem < 0 || runs.size() == 1);
