@@ -1,7 +1,7 @@
 // Linked into every program of a thread-sanitized build (cmake/Sanitize.cmake).
 //
 // Qt is not built with the sanitizer, and tools/tsan.supp has it ignore what
-// Qt Core calls, its locks included. Two hand-offs between threads that Qt
+// Qt Core calls, its locks included. Three hand-offs between threads that Qt
 // makes out of its sight are told to it here, so that what our code does on
 // either side of them is checked as ordered.
 //
@@ -9,8 +9,12 @@
 // it is used with: a thread that returns from wait() having been woken sees
 // what the waking thread did before wakeOne() or wakeAll(). The three are
 // replaced here by the same functions that first tell the sanitizer so;
-// the other libraries' calls (Qt Quick's, Qt Multimedia's) find these
-// before Qt Core's.
+// the other libraries' calls (Qt Quick's, Qt Multimedia's) and ours find
+// these before Qt Core's. (Qt Core's calls to its own functions do not.)
+//
+// A future's end and exception (below): what a task did before it reported
+// its exception or its end is seen by the thread that waited for the future
+// and read them.
 //
 // Qt Quick's copy of the items into the scene graph. Each window is drawn on
 // a render thread of its own; to copy the items' state into the scene graph
@@ -35,6 +39,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QFutureInterface>
 #include <QObject>
 #include <QWaitCondition>
 
@@ -53,10 +58,10 @@ void *qtCore(const char *symbol)
     return found;
 }
 
-template <typename Result, typename... Arguments>
-Result call(void *function, QWaitCondition *condition, Arguments... arguments)
+template <typename Result, typename Object, typename... Arguments>
+Result call(void *function, Object *object, Arguments... arguments)
 {
-    return reinterpret_cast<Result (*)(QWaitCondition *, Arguments...)>(function)(condition, arguments...);
+    return reinterpret_cast<Result (*)(Object *, Arguments...)>(function)(object, arguments...);
 }
 
 } // namespace
@@ -105,6 +110,68 @@ void QWaitCondition::wakeAll()
     static void *const real = qtCore("_ZN14QWaitCondition7wakeAllEv");
     __tsan_release(this);
     call<void>(real, this);
+}
+
+// A future's end and exception. A task reports its exception and its end
+// to the future's shared state under Qt Core's lock, and the thread that
+// waits for the future reads the exception as Qt Core throws it again (its
+// results are read through Qt's inline templates, which the sanitizer sees).
+// The shared state is known by its mutex.
+void QFutureInterfaceBase::reportException(const QException &e)
+{
+    static void *const real = qtCore("_ZN20QFutureInterfaceBase15reportExceptionERK10QException");
+    __tsan_release(&mutex());
+    call<void>(real, this, &e);
+}
+
+void QFutureInterfaceBase::reportException(std::exception_ptr e)
+{
+    static void *const real = qtCore("_ZN20QFutureInterfaceBase15reportExceptionENSt15__exception_ptr13exception_ptrE");
+    __tsan_release(&mutex());
+    call<void>(real, this, &e);
+}
+
+void QFutureInterfaceBase::reportFinished()
+{
+    static void *const real = qtCore("_ZN20QFutureInterfaceBase14reportFinishedEv");
+    __tsan_release(&mutex());
+    call<void>(real, this);
+}
+
+namespace {
+
+// runs Qt Core's wait, then takes over what the task handed over, whether
+// the wait returns or throws the task's exception
+template <typename... Arguments>
+void waitForFuture(void *real, QFutureInterfaceBase *future, Arguments... arguments)
+{
+    try {
+        call<void>(real, future, arguments...);
+    } catch (...) {
+        __tsan_acquire(&future->mutex());
+        throw;
+    }
+    __tsan_acquire(&future->mutex());
+}
+
+} // namespace
+
+void QFutureInterfaceBase::waitForFinished()
+{
+    static void *const real = qtCore("_ZN20QFutureInterfaceBase15waitForFinishedEv");
+    waitForFuture(real, this);
+}
+
+void QFutureInterfaceBase::waitForResult(int resultIndex)
+{
+    static void *const real = qtCore("_ZN20QFutureInterfaceBase13waitForResultEi");
+    waitForFuture(real, this, resultIndex);
+}
+
+void QFutureInterfaceBase::rethrowPossibleException()
+{
+    static void *const real = qtCore("_ZN20QFutureInterfaceBase24rethrowPossibleExceptionEv");
+    waitForFuture(real, this);
 }
 
 namespace {
