@@ -55,8 +55,10 @@ TEST_F(LoopPreviewOnScreenTest, ALoopMadeHerePlaysStopsWhenMinimisedAndResumes)
     clock.advance(350ms);
     ASSERT_TRUE(waitUntil([&] { return child(root, QStringLiteral("loopLayer0"))->opacity() == 1; }));
     EXPECT_TRUE(root->property("playing").toBool());
-    // frames are made for the pixels shown, not at the clip's size
-    EXPECT_EQ(layer->videoFrame().size(), QSize(200, 150));
+    // frames are made for the pixels shown, not at the clip's size (the
+    // frames already decoded when the size became known may be the clip's)
+    EXPECT_TRUE(waitUntil([&] { return layer->videoFrame().size() == QSize(200, 150); }, 5s))
+        << layer->videoFrame().size().width() << "x" << layer->videoFrame().size().height();
 
     const qint64 before = layer->videoFrame().startTime();
     EXPECT_GE(framesDuring(layer, 500ms), 8);
