@@ -64,38 +64,39 @@ Result call(void *function, Object *object, Arguments... arguments)
     return reinterpret_cast<Result (*)(Object *, Arguments...)>(function)(object, arguments...);
 }
 
+// runs Qt Core's wait, then takes over what the waking thread handed over
+template <typename... Arguments>
+bool waitOn(void *real, QWaitCondition *condition, Arguments... arguments)
+{
+    const bool woken = call<bool>(real, condition, arguments...);
+    __tsan_acquire(condition);
+    return woken;
+}
+
 } // namespace
 
 bool QWaitCondition::wait(QMutex *lockedMutex, QDeadlineTimer deadline)
 {
     static void *const real = qtCore("_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
-    const bool woken = call<bool>(real, this, lockedMutex, deadline);
-    __tsan_acquire(this);
-    return woken;
+    return waitOn(real, this, lockedMutex, deadline);
 }
 
 bool QWaitCondition::wait(QMutex *lockedMutex, unsigned long time)
 {
     static void *const real = qtCore("_ZN14QWaitCondition4waitEP6QMutexm");
-    const bool woken = call<bool>(real, this, lockedMutex, time);
-    __tsan_acquire(this);
-    return woken;
+    return waitOn(real, this, lockedMutex, time);
 }
 
 bool QWaitCondition::wait(QReadWriteLock *lockedLock, QDeadlineTimer deadline)
 {
     static void *const real = qtCore("_ZN14QWaitCondition4waitEP14QReadWriteLock14QDeadlineTimer");
-    const bool woken = call<bool>(real, this, lockedLock, deadline);
-    __tsan_acquire(this);
-    return woken;
+    return waitOn(real, this, lockedLock, deadline);
 }
 
 bool QWaitCondition::wait(QReadWriteLock *lockedLock, unsigned long time)
 {
     static void *const real = qtCore("_ZN14QWaitCondition4waitEP14QReadWriteLockm");
-    const bool woken = call<bool>(real, this, lockedLock, time);
-    __tsan_acquire(this);
-    return woken;
+    return waitOn(real, this, lockedLock, time);
 }
 
 void QWaitCondition::wakeOne()
