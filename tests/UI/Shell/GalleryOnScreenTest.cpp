@@ -112,8 +112,13 @@ TEST_F(GalleryOnScreen, TheMenusKeysWorkAcrossTheWindow)
     QDir().mkpath(out);
     window->grabWindow().save(out + QStringLiteral("/gallery-menu.png"));
 
-    // Ctrl+Q asks the scene host to quit
+    // Ctrl+Q asks the scene host to quit, once Escape has closed the menu
+    // (while it fades out it still holds the keys)
     key(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] {
+        auto *menu = window->findChild<QObject *>(QStringLiteral("applicationMenu"));
+        return !menu || !menu->property("visible").toBool();
+    }));
     key(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(terminations, 1);
 }
