@@ -2,7 +2,6 @@
 
 #include "HandOff.h"
 #include "PulseSinkWatch.h"
-#include "QueuedHandOff.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -226,8 +225,6 @@ LinuxAudioOutput::LinuxAudioOutput(QObject *parent)
     , m_watch(new PulseSinkWatch(this))
 {
     m_thread.setObjectName(QStringLiteral("morivane.audio"));
-    // the gate's last pass on that thread is done before it ends
-    handOverAtEnd(m_thread);
     m_stream->moveToThread(&m_thread);
     connect(m_stream, &Stream::opened, this, &LinuxAudioOutput::streamOpened);
     connect(m_stream, &Stream::failed, this, &LinuxAudioOutput::streamFailed);
@@ -242,12 +239,17 @@ LinuxAudioOutput::~LinuxAudioOutput()
     halt();
     // The stream, and its connections whose slots this thread ran, end on
     // the audio thread, after all this thread did with them.
-    m_stream->post([stream = m_stream] {
+    // The gate's last pass on the audio thread is before the stream's end
+    // (no sink pulls after it), told to the thread sanitizer: it cannot see
+    // QThread::wait() order the gate's end after it.
+    Gate *gate = m_gate.get();
+    m_stream->post([stream = m_stream, gate] {
         delete stream;
+        handOver(gate);
         QThread::currentThread()->quit();
     });
     m_thread.wait();
-    takeOver(&m_thread);
+    takeOver(gate);
 }
 
 std::optional<QString> LinuxAudioOutput::start(Render render)
