@@ -7,10 +7,10 @@
 //
 // Waking a wait condition. QWaitCondition is Qt Core's own, as is the mutex
 // it is used with: a thread that returns from wait() having been woken sees
-// what the waking thread did before wakeOne() or wakeAll(). The three are
-// replaced here by the same functions that first tell the sanitizer so;
-// the other libraries' calls (Qt Quick's, Qt Multimedia's) and ours find
-// these before Qt Core's. (Qt Core's calls to its own functions do not.)
+// what the waking thread did before wakeOne() or wakeAll(). Its waits and
+// wakes are replaced here by the same functions that first tell the
+// sanitizer so; the other libraries' calls (Qt Quick's, Qt Multimedia's) and
+// ours find these before Qt Core's. (Qt Core's calls to its own do not.)
 //
 // A future's end and exception (below): what a task did before it reported
 // its exception or its end is seen by the thread that waited for the future
