@@ -33,6 +33,7 @@
 #include "UI/Shell/RemoveWallpaper.h"
 #include "UI/Shell/SceneHost.h"
 #include "UI/Shell/TrayIcon.h"
+#include "UI/Shell/VisibleItems.h"
 #include "UI/Shell/WindowCoordinator.h"
 #include "UI/Panel/PanelModel.h"
 #include "UI/Panel/TrayPanel.h"
@@ -45,6 +46,7 @@
 #include "Platform/MediaBackend.h"
 #include "Platform/Linux/DBusAppInstance.h"
 #include "Platform/Linux/DBusIntentTransport.h"
+#include "Platform/Linux/DBusTestProbe.h"
 #include "Platform/Linux/DBusNotifications.h"
 #include "Platform/Linux/DBusWidgetCenter.h"
 #include "Platform/Linux/FfmpegVideoFrames.h"
@@ -80,6 +82,7 @@
 #include "Platform/UnixSignals.h"
 #include "Version.h"
 
+#include <QJsonDocument>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFontDatabase>
@@ -440,7 +443,7 @@ struct Interface
     TrayIcon trayIcon;
     PanelModel panelModel;
     TrayPanel trayPanel;
-    RemoveWallpaper removeWallpaper;
+    RemoveWallpaper removeWallpaper{nullptr};
     Platform::LinuxCompositing compositing;
     QuickSplashDesktop splashDesktop;
     Platform::X11WindowKinds windowKinds;
@@ -538,6 +541,12 @@ int main(int argc, char *argv[])
     IntentBridge intentBridge;
     IntentService intents(intentBridge, intentTransport);
     intents.serve();
+    // a run under the test suite tells the test that drives it where its
+    // windows and their items are, so that it can point at them
+    std::unique_ptr<Platform::DBusTestProbe> probe;
+    if (TestMode::isOn())
+        probe = std::make_unique<Platform::DBusTestProbe>(
+            appId, [] { return QString::fromUtf8(QJsonDocument(VisibleItems::describe()).toJson(QJsonDocument::Compact)); });
     const LaunchRequest launch = LaunchRequest::fromArguments(QCoreApplication::arguments());
     QObject::connect(&instance, &Platform::AppInstance::handedOver, &app, [&interface](const QStringList &arguments) {
         qCInfo(lcApp, "second lancement : %lld argument(s) transmis", qlonglong(arguments.size()));

@@ -271,7 +271,7 @@ using RemoveWallpaperTest = ChromeFixture;
 
 TEST_F(RemoveWallpaperTest, CancelRemovesNothingAndAcceptRemovesOnce)
 {
-    RemoveWallpaper confirmation;
+    RemoveWallpaper confirmation{nullptr};
     QSignalSpy notices(wallpaper.get(), &WallpaperService::noticeChanged);
     LogCapture log("fond");
     confirmation.confirm(wallpaper.get());

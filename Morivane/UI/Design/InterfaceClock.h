@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UI/Design/ProvidedSingleton.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -12,7 +14,7 @@ class QQmlEngine;
 // The clock the interface's own motion follows (turning rings and the
 // like), so that a test moves it instead of waiting. One per application,
 // handed to the interface with `provide` before the first view loads.
-class InterfaceClock : public QObject
+class InterfaceClock : public QObject, public ProvidedSingleton<InterfaceClock>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -21,12 +23,6 @@ class InterfaceClock : public QObject
 public:
     explicit InterfaceClock(Platform::Clock &clock, QObject *parent = nullptr);
     ~InterfaceClock() override;
-
-    // The instance the interface uses; the caller keeps ownership.
-    static void provide(InterfaceClock *clock);
-    static InterfaceClock *create(QQmlEngine *, QJSEngine *);
-    // The provided instance, if any.
-    static InterfaceClock *provided();
 
     Platform::Clock &clock() const { return m_clock; }
 

@@ -4,10 +4,6 @@
 
 #include <QQmlEngine>
 
-namespace {
-Theme *g_provided = nullptr;
-}
-
 Theme::Theme(Appearance &appearance, QFont interfaceFont, QObject *parent)
     : QObject(parent)
     , m_appearance(appearance)
@@ -18,24 +14,7 @@ Theme::Theme(Appearance &appearance, QFont interfaceFont, QObject *parent)
     connect(&appearance, &Appearance::reduceMotionChanged, this, &Theme::reduceMotionChanged);
 }
 
-Theme::~Theme()
-{
-    if (g_provided == this)
-        g_provided = nullptr;
-}
-
-void Theme::provide(Theme *theme)
-{
-    g_provided = theme;
-}
-
-Theme *Theme::create(QQmlEngine *, QJSEngine *)
-{
-    if (!g_provided)
-        qFatal("the interface was loaded before its theme was provided");
-    QJSEngine::setObjectOwnership(g_provided, QJSEngine::CppOwnership);
-    return g_provided;
-}
+Theme::~Theme() = default;
 
 QString Theme::colorScheme(const QString &appearance)
 {

@@ -5,6 +5,8 @@
 #include "UI/Design/ThemeMotion.h"
 #include "UI/Design/ThemeShadow.h"
 
+#include "UI/Design/ProvidedSingleton.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,7 +17,7 @@ class QQmlEngine;
 // The design tokens every view takes its colours, fonts, curves and shadows
 // from, and the interface's scheme and wish for motion. One per application,
 // handed to the interface with `provide` before the first view loads.
-class Theme : public QObject
+class Theme : public QObject, public ProvidedSingleton<Theme>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -36,10 +38,6 @@ class Theme : public QObject
 public:
     Theme(Appearance &appearance, QFont interfaceFont, QObject *parent = nullptr);
     ~Theme() override;
-
-    // The instance the interface uses; the caller keeps ownership.
-    static void provide(Theme *theme);
-    static Theme *create(QQmlEngine *, QJSEngine *);
 
     // "light" or "dark" when the appearance text forces a scheme, else the
     // empty text: the window follows the desktop.

@@ -6,10 +6,6 @@
 
 #include <QQmlEngine>
 
-namespace {
-AppServices *g_provided = nullptr;
-}
-
 AppServices::AppServices(Services services, WindowCoordinator &coordinator, SceneHost &host, MenuModel *menu,
                          QObject *parent)
     : QObject(parent)
@@ -20,21 +16,4 @@ AppServices::AppServices(Services services, WindowCoordinator &coordinator, Scen
 {
 }
 
-AppServices::~AppServices()
-{
-    if (g_provided == this)
-        g_provided = nullptr;
-}
-
-void AppServices::provide(AppServices *services)
-{
-    g_provided = services;
-}
-
-AppServices *AppServices::create(QQmlEngine *, QJSEngine *)
-{
-    if (!g_provided)
-        qFatal("the interface was loaded before its services were provided");
-    QJSEngine::setObjectOwnership(g_provided, QJSEngine::CppOwnership);
-    return g_provided;
-}
+AppServices::~AppServices() = default;

@@ -19,6 +19,8 @@
 #include "UI/Shell/SceneHost.h"
 #include "UI/Shell/WindowCoordinator.h"
 
+#include "UI/Design/ProvidedSingleton.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -30,7 +32,7 @@ class QQmlEngine;
 // as typed constant properties. Only QML reads it; it passes each service
 // on to the typed properties of the view models that need it. A page never
 // creates a service.
-class AppServices : public QObject
+class AppServices : public QObject, public ProvidedSingleton<AppServices>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -78,9 +80,6 @@ public:
                 QObject *parent = nullptr);
     ~AppServices() override;
 
-    // The instance the interface uses; the caller keeps ownership.
-    static void provide(AppServices *services);
-    static AppServices *create(QQmlEngine *, QJSEngine *);
 
     Catalog *catalog() const { return m_services.catalog; }
     WallpaperService *wallpaper() const { return m_services.wallpaper; }

@@ -5,34 +5,12 @@
 
 #include <QQmlEngine>
 
-namespace {
-RemoveWallpaper *g_provided = nullptr;
-}
-
 RemoveWallpaper::RemoveWallpaper(QObject *parent)
     : QObject(parent)
 {
 }
 
-RemoveWallpaper::~RemoveWallpaper()
-{
-    if (g_provided == this)
-        g_provided = nullptr;
-}
-
-void RemoveWallpaper::provide(RemoveWallpaper *instance)
-{
-    g_provided = instance;
-}
-
-RemoveWallpaper *RemoveWallpaper::create(QQmlEngine *engine, QJSEngine *)
-{
-    if (g_provided) {
-        QJSEngine::setObjectOwnership(g_provided, QJSEngine::CppOwnership);
-        return g_provided;
-    }
-    return new RemoveWallpaper(engine);
-}
+RemoveWallpaper::~RemoveWallpaper() = default;
 
 bool RemoveWallpaper::asking() const
 {

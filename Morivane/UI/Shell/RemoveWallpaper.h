@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UI/Design/ProvidedSingleton.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -12,7 +14,7 @@ class WallpaperService;
 // A page calls `confirm` with the engine; the gallery's dialog, listening,
 // asks the user; accepting starts exactly one removal, however often the
 // button is pressed, and returns before it has finished.
-class RemoveWallpaper : public QObject
+class RemoveWallpaper : public QObject, public ProvidedSingleton<RemoveWallpaper>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -24,14 +26,9 @@ class RemoveWallpaper : public QObject
     Q_PROPERTY(QString cancelTitle READ cancelTitle CONSTANT)
 
 public:
-    explicit RemoveWallpaper(QObject *parent = nullptr);
+    // no default: the one instance is the program's (see ProvidedSingleton)
+    explicit RemoveWallpaper(QObject *parent);
     ~RemoveWallpaper() override;
-
-    // The instance the interface uses, so that the program's menu reaches
-    // the dialog of the gallery; the caller keeps ownership. Without one,
-    // each QML engine makes its own.
-    static void provide(RemoveWallpaper *instance);
-    static RemoveWallpaper *create(QQmlEngine *engine, QJSEngine *);
 
     // Asks the user before removing `wallpaper`'s scene.
     Q_INVOKABLE void confirm(QObject *wallpaper);

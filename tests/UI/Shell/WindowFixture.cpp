@@ -21,6 +21,7 @@ WindowFixture::~WindowFixture()
     Theme::provide(nullptr);
     InterfaceClock::provide(nullptr);
     ChromeLayout::provide(nullptr);
+    RemoveWallpaper::provide(nullptr);
 }
 
 void WindowFixture::build()
@@ -33,6 +34,7 @@ void WindowFixture::build()
     Theme::provide(theme.get());
     InterfaceClock::provide(interfaceClock.get());
     ChromeLayout::provide(&buttons);
+    RemoveWallpaper::provide(&removeWallpaper);
     host = std::make_unique<SceneHost>(defaults, taskbar);
     host->setTerminate([this] { ++terminations; });
     coordinator = std::make_unique<WindowCoordinator>(app->navigator());

@@ -8,6 +8,7 @@
 #include "UI/Design/Theme.h"
 #include "UI/Shell/AppServices.h"
 #include "UI/Shell/MenuModel.h"
+#include "UI/Shell/RemoveWallpaper.h"
 #include "UI/Shell/SceneHost.h"
 #include "UI/Shell/WindowCoordinator.h"
 
@@ -45,6 +46,7 @@ protected:
     std::unique_ptr<WindowCoordinator> coordinator;
     std::unique_ptr<MenuModel> menu;
     std::unique_ptr<AppServices> services;
+    RemoveWallpaper removeWallpaper{nullptr};
     QList<QUrl> opened;  // what the menus asked the desktop to open
     int terminations = 0;
     bool bareDesktopGrabbed = false;
