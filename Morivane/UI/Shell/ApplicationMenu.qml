@@ -6,7 +6,7 @@ import Morivane.UI
 // The application menu, built from MenuModel each time it opens, so that
 // every title and enabled state is current.
 ThemeMenu {
-    id: menu
+    id: applicationMenu
     required property MenuModel model
     objectName: "applicationMenu"
 
@@ -24,7 +24,7 @@ ThemeMenu {
             }
             // owned by the menu: a sub-menu without a parent is the garbage
             // collector's to take while the menu still shows it
-            const sub = subMenuComponent.createObject(menu, { title: entry.title })
+            const sub = subMenuComponent.createObject(applicationMenu, { title: entry.title })
             for (const item of entry.items) {
                 const made = makeItem(sub, item)
                 if (made)
@@ -87,7 +87,8 @@ ThemeMenu {
             enabled: entry.enabled
             checkable: entry.checkable === true
             checked: entry.checked === true
-            onTriggered: menu.model.trigger(entry.id)
+            // (`menu` here would be the item's own menu, a sub-menu with no model)
+            onTriggered: applicationMenu.model.trigger(entry.id)
         }
     }
     Component {
