@@ -24,15 +24,17 @@ public:
     using QObject::QObject;
     ~AudioOutput() override = default;
 
-    // Main thread. None once the output has taken the request to start; a
-    // device that then refuses the stream reports it through `failed`. Else
-    // why it cannot start.
+    // Main thread. None once the output has taken the request to start: the
+    // device then takes the stream (`started`) or refuses it (`failed`).
+    // Else why it cannot start.
     virtual std::optional<QString> start(Render render) = 0;
     // Main thread. Once it returns, `render` is no longer called.
     virtual void stop() = 0;
     virtual bool isRunning() const = 0;
 
 Q_SIGNALS:
+    // The device took the stream: what `render` writes is heard from now on.
+    void started();
     // The output stopped by itself because its device changed or went away.
     void deviceChanged();
     // The output stopped by itself because the stream could not be opened or

@@ -122,7 +122,7 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
     configureMiniPlayer();
 
     m_engineIntents = std::make_unique<EngineIntents>(*m_wallpaper);
-    m_mixerIntents = std::make_unique<MixerIntents>(*m_mixer);
+    m_mixerIntents = std::make_unique<MixerIntents>(*m_mixer, m_clock);
     m_rotationIntents = std::make_unique<RotationIntents>(*m_rotation, *m_catalog);
     intents.fill({m_engineIntents.get(), m_rotationIntents.get(), m_mixerIntents.get()});
 

@@ -66,20 +66,24 @@ IntentAnswer IntentBridge::toggleBareDesktop()
     return IntentAnswer::said(engine->bareDesktop() ? tr("Mode Œuvre activé.") : tr("Icônes du bureau rétablies."));
 }
 
-IntentAnswer IntentBridge::toggleSound()
+QCoro::Task<IntentAnswer> IntentBridge::toggleSound()
 {
     auto *mixer = m_services.mixer;
     if (!mixer)
-        return IntentAnswer::failed(IntentError::notReady());
+        co_return IntentAnswer::failed(IntentError::notReady());
     if (mixer->isPlaying()) {
         mixer->pauseByUser();
     } else {
         // An engine that could not start gives its reason: saying the sound
         // paused would hide why it does not play.
-        if (const auto error = mixer->play())
-            return IntentAnswer::failed(IntentError::notPlaying(*error));
+        const QPointer self(this);
+        const auto error = co_await mixer->play();
+        if (!self)
+            co_return IntentAnswer::failed(IntentError::notReady());
+        if (error)
+            co_return IntentAnswer::failed(IntentError::notPlaying(*error));
     }
-    return IntentAnswer::said(mixer->isPlaying() ? tr("L'ambiance joue.") : tr("Ambiance en pause."));
+    co_return IntentAnswer::said(mixer->isPlaying() ? tr("L'ambiance joue.") : tr("Ambiance en pause."));
 }
 
 QCoro::Task<IntentAnswer> IntentBridge::nextMusic()

@@ -67,9 +67,10 @@ public:
     public:
         virtual ~Mixer() = default;
         virtual bool isPlaying() const = 0;
-        // Starts nothing when nothing is playable. The engine's error when
-        // something was playable and the sound could not start.
-        virtual std::optional<QString> play() = 0;
+        // Starts nothing when nothing is playable. Resumes once the sound is
+        // heard, or with the engine's error when something was playable and
+        // the sound could not start (the device may refuse it a moment later).
+        virtual QCoro::Task<std::optional<QString>> play() = 0;
         virtual void pauseByUser() = 0;
         // Whether there is another track to skip to (what the media keys offer).
         virtual bool canSkip() const = 0;
@@ -101,7 +102,7 @@ public:
     QCoro::Task<IntentAnswer> randomWallpaper();
     IntentAnswer toggleLoop();
     IntentAnswer toggleBareDesktop();
-    IntentAnswer toggleSound();
+    QCoro::Task<IntentAnswer> toggleSound();
     QCoro::Task<IntentAnswer> nextMusic();
     IntentAnswer sleepTimer(SleepTimerChoice duration);
     IntentAnswer playSavedAmbiance(QUuid id);

@@ -53,7 +53,7 @@ QCoro::Task<IntentAnswer> IntentService::run(QString method, QString argument)
     }
     case Intent::ToggleLoop: co_return m_bridge.toggleLoop();
     case Intent::ToggleBareDesktop: co_return m_bridge.toggleBareDesktop();
-    case Intent::ToggleSound: co_return m_bridge.toggleSound();
+    case Intent::ToggleSound: co_return co_await m_bridge.toggleSound();
     case Intent::NextMusic: {
         auto task = m_bridge.nextMusic();
         co_return co_await std::move(task);

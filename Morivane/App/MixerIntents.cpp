@@ -4,8 +4,21 @@
 #include <QCoreApplication>
 #include "Services/Audio/AudioMixer.h"
 
-MixerIntents::MixerIntents(AudioMixer &mixer)
+#include "Platform/ClockSleep.h"
+
+#include <QPointer>
+
+using namespace std::chrono_literals;
+
+namespace {
+// how long the answer waits for the device to take the stream, at most
+constexpr int kChecks = 100;
+constexpr auto kCheckEvery = 50ms;
+} // namespace
+
+MixerIntents::MixerIntents(AudioMixer &mixer, Platform::Clock &clock)
     : m_mixer(mixer)
+    , m_clock(clock)
 {
 }
 
@@ -14,12 +27,23 @@ bool MixerIntents::isPlaying() const
     return m_mixer.isPlaying();
 }
 
-std::optional<QString> MixerIntents::play()
+QCoro::Task<std::optional<QString>> MixerIntents::play()
 {
     m_mixer.play();
-    if (m_mixer.isPlaying() || !m_mixer.hasSomethingToPlay())
-        return std::nullopt;
-    return m_mixer.lastError().value_or(QCoreApplication::translate("MixerIntents", "la sortie audio ne répond pas"));
+    if (!m_mixer.hasSomethingToPlay())
+        co_return std::nullopt;
+    // The device takes the stream a moment after the engine starts, or
+    // refuses it (no sound server, a device gone): then the mixer stops and
+    // keeps the reason. The answer waits for one or the other, so that it
+    // never says the ambiance plays while nothing is heard.
+    const QPointer<AudioMixer> mixer(&m_mixer);
+    for (int check = 0; check < kChecks && mixer && mixer->isPlaying() && !mixer->engine().isHeard(); ++check)
+        co_await Platform::sleepFor(m_clock, kCheckEvery);
+    if (!mixer)
+        co_return QCoreApplication::translate("MixerIntents", "la sortie audio ne répond pas");
+    if (mixer->isPlaying())
+        co_return std::nullopt;
+    co_return mixer->lastError().value_or(QCoreApplication::translate("MixerIntents", "la sortie audio ne répond pas"));
 }
 
 bool MixerIntents::canSkip() const

@@ -3,15 +3,18 @@
 #include "App/IntentBridge.h"
 
 class AudioMixer;
+namespace Platform {
+class Clock;
+}
 
 // What the intents may do with the audio engine.
 class MixerIntents : public IntentBridge::Mixer
 {
 public:
-    explicit MixerIntents(AudioMixer &mixer);
+    MixerIntents(AudioMixer &mixer, Platform::Clock &clock);
 
     bool isPlaying() const override;
-    std::optional<QString> play() override;
+    QCoro::Task<std::optional<QString>> play() override;
     void pauseByUser() override;
     bool canSkip() const override;
     QCoro::Task<> skipMusic() override;
@@ -23,4 +26,5 @@ public:
 
 private:
     AudioMixer &m_mixer;
+    Platform::Clock &m_clock;
 };

@@ -300,6 +300,7 @@ void LinuxAudioOutput::streamOpened(quint64 generation, const QByteArray &sink)
     m_sink = sink;
     m_watch->watch(sink);
     Q_EMIT opened(sink);
+    Q_EMIT started();
 }
 
 void LinuxAudioOutput::streamFailed(quint64 generation, const QString &why)

@@ -16,6 +16,9 @@ public:
 
     // the answer of the next starts; none accepts them
     std::optional<QString> refusal;
+    // whether an accepted start is heard at once; else it waits for `take`
+    // or `fail`, as a device that opens the stream a moment later does
+    bool takesAtOnce = true;
     int starts = 0;
 
     std::optional<QString> start(Render render) override
@@ -24,6 +27,8 @@ public:
         if (refusal)
             return refusal;
         m_render = std::move(render);
+        if (takesAtOnce)
+            Q_EMIT started();
         return std::nullopt;
     }
     void stop() override { m_render = {}; }
@@ -38,6 +43,7 @@ public:
         m_render(out.data(), frames);
         return out;
     }
+    void take() { Q_EMIT started(); }
     void changeDevice()
     {
         m_render = {};

@@ -81,12 +81,13 @@ class MixerDouble : public IntentBridge::Mixer
 {
 public:
     bool isPlaying() const override { return playing; }
-    std::optional<QString> play() override
+    QCoro::Task<std::optional<QString>> play() override
     {
+        // a copy: g++ 12 moves from a named member in `co_return`
         if (playable && refusal)
-            return refusal;
+            co_return std::optional<QString>(refusal);
         playing = playable;
-        return std::nullopt;
+        co_return std::nullopt;
     }
     bool canSkip() const override { return tracks.size() > 1; }
     void pauseByUser() override { playing = false; }
@@ -186,16 +187,16 @@ TEST_F(IntentBridgeTest, TogglesReportTheStateAfterTheirAction)
 
     // nothing playable: play starts nothing
     mixer.playable = false;
-    EXPECT_EQ(said(bridge.toggleSound()), QStringLiteral("Ambiance en pause."));
+    EXPECT_EQ(said(await(bridge.toggleSound())), QStringLiteral("Ambiance en pause."));
     mixer.playable = true;
-    EXPECT_EQ(said(bridge.toggleSound()), QStringLiteral("L'ambiance joue."));
-    EXPECT_EQ(said(bridge.toggleSound()), QStringLiteral("Ambiance en pause."));
+    EXPECT_EQ(said(await(bridge.toggleSound())), QStringLiteral("L'ambiance joue."));
+    EXPECT_EQ(said(await(bridge.toggleSound())), QStringLiteral("Ambiance en pause."));
     EXPECT_FALSE(mixer.playing);
 
     // an engine that cannot start is not reported as playing, each time
     mixer.refusal = QStringLiteral("Aucune sortie audio.");
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const auto refused = bridge.toggleSound();
+        const auto refused = await(bridge.toggleSound());
         ASSERT_FALSE(refused.ok());
         EXPECT_EQ(refused.error->kind(), IntentError::Kind::NotPlaying);
         EXPECT_EQ(refused.text(), QStringLiteral("L'ambiance n'a pas pu démarrer : Aucune sortie audio."));

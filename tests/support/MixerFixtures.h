@@ -74,6 +74,9 @@ struct Harness
     Downloader downloader;
     AudioLibrary library{&downloader};
     std::unique_ptr<AudioMixer> mixer;
+    // the device the mixer plays on when it does not render offline; none
+    // is a session without a sound server
+    Platform::AudioOutput *device = nullptr;
     std::vector<float> out; // what the engine rendered while running
 
     QString folder() const { return TestEnvironment::path(QStringLiteral("sons")); }
@@ -90,7 +93,7 @@ struct Harness
     {
         await(library.load(root));
         ASSERT_EQ(library.lastError(), std::nullopt) << library.lastError()->toStdString();
-        mixer = std::make_unique<AudioMixer>(library, vault, defaults, clock, nullptr, manualRendering);
+        mixer = std::make_unique<AudioMixer>(library, vault, defaults, clock, device, manualRendering);
     }
 
     // A sound file of the catalogue folder: `expression` of t on both channels.

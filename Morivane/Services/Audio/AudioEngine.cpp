@@ -21,6 +21,7 @@ AudioEngine::AudioEngine(Platform::AudioOutput *output, Platform::Clock &clock)
                          [this] { outputStopped(std::nullopt); });
         QObject::connect(m_output, &Platform::AudioOutput::failed, &m_context,
                          [this](const QString &why) { outputStopped(why); });
+        QObject::connect(m_output, &Platform::AudioOutput::started, &m_context, [this] { m_outputStarted = true; });
     }
 }
 
@@ -38,6 +39,8 @@ std::optional<QString> AudioEngine::start()
     if (!m_manual) {
         if (!m_output)
             return Texts::tr("Aucune sortie audio.");
+        // (a device may take the stream before `start` returns)
+        m_outputStarted = false;
         if (auto refused = m_output->start([this](float *out, int frames) { renderInto(out, frames); }))
             return refused;
         m_pump->start(20ms);
@@ -58,6 +61,7 @@ void AudioEngine::halt()
     if (!m_running)
         return;
     m_running = false;
+    m_outputStarted = false;
     if (!m_manual) {
         m_output->stop();
         m_pump->stop();

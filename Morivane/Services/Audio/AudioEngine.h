@@ -36,6 +36,9 @@ public:
     AudioEngine &operator=(const AudioEngine &) = delete;
 
     bool isRunning() const { return m_running; }
+    // Running, and what it renders is heard: the device took the stream (or
+    // the engine renders offline).
+    bool isHeard() const { return m_running && (m_manual || m_outputStarted); }
     // Starts playing through the output, or, with manual rendering, lets
     // `render` drive the graph. None on success, else why it cannot start.
     std::optional<QString> start();
@@ -81,6 +84,7 @@ private:
     bool m_manual = false;
     // why the output stopped by itself, told by the next start
     std::optional<QString> m_failure;
+    bool m_outputStarted = false;
 
     AudioFeeder m_feeder;
     MixerNode m_main;
