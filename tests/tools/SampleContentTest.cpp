@@ -574,7 +574,8 @@ TEST(SampleContent, EveryFileTheCataloguesNameIsServedWithItsStatedSizeAndDigest
         return s[QStringLiteral("kind")] == QStringLiteral("event") && s.toObject().contains(QStringLiteral("interval"));
     }));
     EXPECT_TRUE(std::any_of(soundList.begin(), soundList.end(), [](const QJsonValue &s) { return s[QStringLiteral("scene")].toBool(); }));
-    EXPECT_EQ(audioRoot.value(QStringLiteral("music")).toArray().size(), 2);
+    // two tracks of one style, so that a style has a next track
+    EXPECT_EQ(audioRoot.value(QStringLiteral("music")).toArray().size(), 3);
 
     // every named file, fetched over HTTP, is exactly what the catalogue says
     ASSERT_GT(reader.files.size(), 40);

@@ -579,6 +579,10 @@ QList<TrackSpec> tracks()
          QStringLiteral("lofi"), {QStringLiteral("nuit"), QStringLiteral("calme")}, 8.0, Sounds::lofiTrack},
         {QStringLiteral("ambient-aube"), QStringLiteral("Aube claire"), QStringLiteral("ambient"),
          {QStringLiteral("calme")}, 10.0, Sounds::ambientTrack},
+        // a second track of the style, so that "next" has somewhere to go
+        {QStringLiteral("ambient-brume"),
+         QJsonObject{{QStringLiteral("fr"), QStringLiteral("Brume du lac")}, {QStringLiteral("en"), QStringLiteral("Lake mist")}},
+         QStringLiteral("ambient"), {QStringLiteral("calme")}, 10.0, Sounds::ambientTrack},
     };
 }
 

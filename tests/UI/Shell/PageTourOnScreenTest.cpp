@@ -1,6 +1,7 @@
 #include "Await.h"
 #include "LoopbackHttpServer.h"
 #include "PrivateBus.h"
+#include "QmlWarnings.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 #include "Version.h"
@@ -165,6 +166,8 @@ protected:
     // gallery window shows.
     void startFirst()
     {
+        if (first)
+            log();
         m_log.clear();
         first = std::make_unique<QProcess>();
         first->setProcessEnvironment(environment);
@@ -187,8 +190,19 @@ protected:
 
     QString log()
     {
-        m_log += QString::fromUtf8(first->readAll());
+        const QString read = QString::fromUtf8(first->readAll());
+        m_log += read;
+        m_everything += read;
         return m_log;
+    }
+
+    // every start's output is read for QML's faults
+    void TearDown() override
+    {
+        if (first)
+            log();
+        const auto warnings = qmlWarnings(m_everything);
+        EXPECT_TRUE(warnings.isEmpty()) << "QML warnings:\n" << warnings.join(QLatin1Char('\n')).toStdString();
     }
 
     // A later start of the program; its exit status. The wait lets the
@@ -286,6 +300,7 @@ protected:
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     std::unique_ptr<QProcess> first;
     QString m_log;
+    QString m_everything;
     const QString output = qEnvironmentVariable("MORIVANE_BUILD_DIR") + QStringLiteral("/test-output/pages");
 };
 

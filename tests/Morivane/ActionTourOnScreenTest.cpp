@@ -1,0 +1,443 @@
+#include "ProgramRun.h"
+#include "QmlWarnings.h"
+#include "RecordingNotificationServer.h"
+#include "ShownItems.h"
+#include "SinkRecording.h"
+#include "TestFiles.h"
+
+#include <QDBusConnectionInterface>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+// The real program over the sample content, acted on as a person does: every
+// command of the application menu and the dialogs and windows they lead to
+// is picked with the pointer on the test display, and its effect is looked
+// for where a person would see it: the page shown, the desktop, the settings
+// file, the sound on the sink, a window or a dialog, the address handed to
+// the desktop. The program's output is read throughout: a QML warning fails
+// the tour with its line.
+
+namespace {
+
+QJsonObject settings()
+{
+    QFile file(settingsPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// How many displays show one of our scenes, as the settings file keeps it.
+int displaysDressed()
+{
+    const QJsonObject tagged = settings().value(QStringLiteral("appliedStates")).toObject();
+    const QByteArray data = QByteArray::fromBase64(tagged.value(QStringLiteral("$data")).toString().toLatin1());
+    return int(QJsonDocument::fromJson(data).object().size());
+}
+
+// What the session's sink plays for a moment, as a loudness.
+double heardLoudness()
+{
+    SinkRecording::Recording recording;
+    spin(700ms);
+    const auto heard = recording.stop();
+    double sum = 0;
+    for (const float v : heard)
+        sum += double(v) * v;
+    return std::sqrt(sum / double(std::max<size_t>(heard.size(), 1)));
+}
+
+// A stand-in for the desktop's opener on the program's PATH: it writes down
+// each address it is handed, as a browser or a mail client would receive it.
+struct DesktopOpener
+{
+    QTemporaryDir folder;
+    QString log() const { return folder.filePath(QStringLiteral("opened")); }
+    bool install()
+    {
+        const QString script = folder.filePath(QStringLiteral("xdg-open"));
+        QFile file(script);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(log()).toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", (folder.path() + QLatin1Char(':') + qEnvironmentVariable("PATH")).toUtf8());
+        return true;
+    }
+    QStringList opened() const
+    {
+        QFile file(log());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+};
+
+class ActionTour : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(site.start());
+        ASSERT_TRUE(opener.install());
+        // the interface's own texts, which name what is picked
+        qputenv("LANGUAGE", "fr");
+        qputenv("LANG", "fr_FR.UTF-8");
+        // the desktop's notification server, which records what it is sent
+        ASSERT_TRUE(notifications.start());
+        writeJson(settingsPath(), {{QStringLiteral("catalogBaseURL"), site.catalogBaseUrl()},
+                                   {QStringLiteral("hasOnboarded"), true},
+                                   {QStringLiteral("splash"), false},
+                                   {QStringLiteral("appearance"), QStringLiteral("light")}});
+        app = std::make_unique<Running>(program(QStringLiteral("Morivane/morivane")), QStringList{}, true, true);
+        ASSERT_TRUE(waitUntil([&] { return log().contains(QStringLiteral("première image de la galerie")); }, 60s))
+            << log().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return shownItem(QStringLiteral("topMenu.menu")).has_value(); }, 30s));
+        // the sample catalogue and its first scene
+        ASSERT_TRUE(poseNextScene());
+        ASSERT_TRUE(waitUntil([&] { return settings().contains(QStringLiteral("currentPiece")); }, 30s));
+    }
+
+    void TearDown() override
+    {
+        const auto warnings = qmlWarnings(log());
+        EXPECT_TRUE(warnings.isEmpty()) << "QML warnings:\n" << warnings.join(QLatin1Char('\n')).toStdString();
+    }
+
+    QString log() const { return QString::fromUtf8(app ? app->output : QByteArray()); }
+    int routed(const QString &page) const { return int(log().count(QStringLiteral("page routée : ") + page + QLatin1Char('\n'))); }
+
+    // Clicks each item in turn once it shows, as a hand on the pointer does.
+    // False, with what showed, when one never did.
+    bool pick(const QStringList &path)
+    {
+        for (QString selector : path) {
+            // "right:" asks for the context menu, as the pointer's right
+            // button does; "hover:" only moves the pointer over the item
+            const bool right = selector.startsWith(QLatin1String("right:"));
+            const bool hover = selector.startsWith(QLatin1String("hover:"));
+            if (right || hover)
+                selector = selector.mid(6);
+            std::optional<ShownItem> item;
+            const bool shown = waitUntil([&] {
+                item = shownItem(selector);
+                return item && item->enabled && !item->rect.isEmpty();
+            }, 15s);
+            if (!shown) {
+                ADD_FAILURE() << "not shown: " << selector.toStdString() << "\n" << describeShown().toStdString();
+                return false;
+            }
+            // (menus open under the pointer: it comes from outside them, as a hand's does)
+            if (hover)
+                movePointer(item->centre());
+            else
+                click(item->centre(), right ? 3 : 1);
+            spin(350ms);
+        }
+        return true;
+    }
+
+    // The application menu's item `id` under the sub-menu `menu` ("" for the
+    // top level).
+    bool pickInMenu(const QString &menu, const QString &id)
+    {
+        QStringList path{QStringLiteral("topMenu.menu")};
+        if (!menu.isEmpty())
+            path << QStringLiteral("text:") + menu;
+        path << QStringLiteral("menu.") + id;
+        return pick(path);
+    }
+
+    // Whether the application menu, opened again, shows item `id` checked.
+    std::optional<bool> checkedInMenu(const QString &menu, const QString &id)
+    {
+        if (!pick({QStringLiteral("topMenu.menu"), QStringLiteral("text:") + menu}))
+            return std::nullopt;
+        std::optional<ShownItem> item;
+        waitUntil([&] { return (item = shownItem(QStringLiteral("menu.") + id)).has_value(); }, 10s);
+        closeMenus();
+        return item ? item->checked : std::nullopt;
+    }
+
+    void closeMenus()
+    {
+        pressKey(0xff1b);
+        spin(200ms);
+        pressKey(0xff1b);
+        spin(400ms);
+    }
+
+    static bool windowShown(const QString &name)
+    {
+        for (const auto &window : shownWindows())
+            if (window.name == name)
+                return true;
+        return false;
+    }
+
+    static QString describeShown()
+    {
+        QString text;
+        for (const auto &window : shownWindows()) {
+            text += QStringLiteral("window %1\n").arg(window.name);
+            for (const auto &item : window.items)
+                text += QStringLiteral("  %1 \"%2\" %3\n").arg(item.name, item.text, item.type);
+        }
+        return text;
+    }
+
+    SampleSite site{QStringLiteral("content")};
+    DesktopOpener opener;
+    RecordingNotificationServer notifications{QDBusConnection::sessionBus()};
+    std::unique_ptr<Running> app;
+};
+
+// One line per command: what is picked, and what a person then sees.
+struct Command
+{
+    const char *menu;  // the sub-menu's title, "" at the top level
+    const char *id;
+    // returns the check of the effect, given the state just before the pick
+    std::function<std::function<bool()>(ActionTour &)> expect;
+};
+
+} // namespace
+
+TEST_F(ActionTour, EveryCommandOfTheApplicationMenuDoesWhatItSays)
+{
+    const auto routedTo = [](const char *page) {
+        return [page](ActionTour &tour) {
+            const int before = tour.routed(QString::fromLatin1(page));
+            return std::function<bool()>([&tour, page, before] { return tour.routed(QString::fromLatin1(page)) > before; });
+        };
+    };
+    const auto settingChanges = [](const char *key) {
+        return [key](ActionTour &) {
+            const QJsonValue before = settings().value(QLatin1String(key));
+            return std::function<bool()>([key, before] { return settings().value(QLatin1String(key)) != before; });
+        };
+    };
+    const auto opens = [](const char *prefix) {
+        return [prefix](ActionTour &tour) {
+            const auto before = tour.opener.opened().size();
+            return std::function<bool()>([&tour, prefix, before] {
+                const auto opened = tour.opener.opened();
+                return opened.size() > before && opened.last().startsWith(QLatin1String(prefix));
+            });
+        };
+    };
+    const auto windowShows = [](const char *name) {
+        return [name](ActionTour &) { return std::function<bool()>([name] { return windowShown(QString::fromLatin1(name)); }); };
+    };
+    const auto itemShows = [](const char *name) {
+        return [name](ActionTour &) {
+            return std::function<bool()>([name] { return shownItem(QString::fromLatin1(name)).has_value(); });
+        };
+    };
+    const auto trackChanges = [](ActionTour &tour) {
+        static const QRegularExpression line(QStringLiteral("morceau : "));
+        const auto before = tour.log().count(line);
+        return std::function<bool()>([&tour, before] { return tour.log().count(line) > before; });
+    };
+    // what the sink plays turns from sound to silence, or back
+    const auto soundFlips = [](ActionTour &) {
+        const bool heard = heardLoudness() > 0.002;
+        return std::function<bool()>([heard] { return heard ? heardLoudness() < 0.0005 : heardLoudness() > 0.002; });
+    };
+
+    const Command commands[] = {
+        // Affichage: each page, routed in the gallery
+        {"Affichage", "page.home", routedTo("home")},
+        {"Affichage", "page.browse", routedTo("browse")},
+        {"Affichage", "page.ambiance", routedTo("ambiance")},
+        {"Affichage", "page.mine", routedTo("mine")},
+        {"Affichage", "page.schedule", routedTo("schedule")},
+        {"Affichage", "page.screens", routedTo("screens")},
+        {"Affichage", "page.favorites", routedTo("favorites")},
+        {"Affichage", "page.living", routedTo("living")},
+        {"Affichage", "page.animated", routedTo("animated")},
+        {"Affichage", "page.search", routedTo("search")},
+        {"Affichage", "page.open", routedTo("home")},
+        // no tray on the test display: the panel opens from the menu
+        {"Affichage", "panel.open", itemShows("panelView")},
+        // Scène
+        {"Scène", "scene.next", settingChanges("currentPiece")},
+        {"Scène", "scene.random", settingChanges("currentPiece")},
+        {"Scène", "scene.favorite", settingChanges("favorites")},
+        {"Scène", "scene.bareDesktop", settingChanges("bareDesktop")},
+        {"Scène", "scene.bareDesktop", settingChanges("bareDesktop")},
+        // Ambiance: the posed scene's ambiance plays; paused, then again
+        {"Ambiance", "ambiance.toggle", soundFlips},
+        {"Ambiance", "ambiance.toggle", soundFlips},
+        {"Ambiance", "ambiance.next", trackChanges},
+        {"Ambiance", "ambiance.previous", trackChanges},
+        {"Ambiance", "ambiance.miniPlayer", windowShows("miniPlayer")},
+        {"Ambiance", "ambiance.miniPlayer", [](ActionTour &) { return std::function<bool()>([] { return !windowShown(QStringLiteral("miniPlayer")); }); }},
+        // Aide: the addresses handed to the desktop, and the presentation again
+        {"Aide", "help.page", opens("https://")},
+        {"Aide", "help.mail", opens("mailto:")},
+        {"Aide", "help.onboarding", itemShows("onboardingSheet")},
+        // the top level
+        {"", "settings", routedTo("settings")},
+    };
+    for (const Command &command : commands) {
+        SCOPED_TRACE(std::string(command.menu) + " › " + command.id);
+        const auto effect = command.expect(*this);
+        ASSERT_TRUE(pickInMenu(QString::fromUtf8(command.menu), QString::fromLatin1(command.id)));
+        EXPECT_TRUE(waitUntil(effect, 30s)) << log().toStdString();
+        closeMenus();
+    }
+}
+
+// "Retirer le fond", from the menu: the confirmation shows; its second answer
+// leaves the desktop as it was, its first takes the scene off every display.
+TEST_F(ActionTour, RemovingTheWallpaperAsksFirstAndBothAnswersDoWhatTheySay)
+{
+    ASSERT_GT(displaysDressed(), 0) << readFile(settingsPath()).toStdString();
+    ASSERT_TRUE(pickInMenu(QStringLiteral("Scène"), QStringLiteral("scene.remove")));
+    ASSERT_TRUE(waitUntil([] { return windowShown(QStringLiteral("removeWallpaperDialog")); }, 15s)) << describeShown().toStdString();
+    ASSERT_TRUE(pick({QStringLiteral("cancelRemove")}));
+    EXPECT_TRUE(waitUntil([] { return !windowShown(QStringLiteral("removeWallpaperDialog")); }, 10s));
+    spin(1s);
+    EXPECT_GT(displaysDressed(), 0);
+
+    ASSERT_TRUE(pickInMenu(QStringLiteral("Scène"), QStringLiteral("scene.remove")));
+    ASSERT_TRUE(waitUntil([] { return windowShown(QStringLiteral("removeWallpaperDialog")); }, 15s));
+    ASSERT_TRUE(pick({QStringLiteral("confirmRemove")}));
+    EXPECT_TRUE(waitUntil([] { return !windowShown(QStringLiteral("removeWallpaperDialog")); }, 10s));
+    EXPECT_TRUE(waitUntil([] { return displaysDressed() == 0; }, 30s))
+        << log().toStdString();
+}
+
+// "Quitter Morivane" ends the program well.
+TEST_F(ActionTour, QuitFromTheMenuEndsTheProgram)
+{
+    ASSERT_TRUE(pickInMenu(QString(), QStringLiteral("quit")));
+    ASSERT_TRUE(app->finish(30s)) << log().toStdString();
+    EXPECT_EQ(app->process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app->process.exitCode(), 0);
+    EXPECT_TRUE(log().contains(QStringLiteral("au revoir")));
+}
+
+// The scene page's buttons and the try-on bar's three actions, on the sample
+// loop, then the context menu of a card of the browse page.
+TEST_F(ActionTour, TheScenePageTheTryOnBarAndACardsMenuDoWhatTheySay)
+{
+    const auto current = [] { return settings().value(QStringLiteral("currentPiece")).toString(); };
+    const auto favorite = [](const QString &id) {
+        return settings().value(QStringLiteral("favorites")).toVariant().toStringList().contains(id);
+    };
+    const auto open = [&](const QString &link) {
+        Running second(program(QStringLiteral("Morivane/morivane")), {link});
+        return second.finish(30s) && second.process.exitCode() == 0;
+    };
+    const QString loop = QStringLiteral("baie-vagues");
+    ASSERT_NE(current(), loop);
+
+    // "Essayer": the try-on shows the scene on the desktop with its bar;
+    // "Revenir" puts the former scene back
+    const QString before = current();
+    ASSERT_TRUE(open(QStringLiteral("morivane://piece/") + loop));
+    ASSERT_TRUE(pick({QStringLiteral("tryOnButton")}));
+    ASSERT_TRUE(waitUntil([] { return shownItem(QStringLiteral("revertButton")).has_value(); }, 60s)) << describeShown().toStdString();
+    // its ambiance is heard while the bar offers it, then stopped
+    ASSERT_TRUE(pick({QStringLiteral("ambianceToggle")}));
+    EXPECT_TRUE(waitUntil([] { return heardLoudness() > 0.002; }, 20s));
+    ASSERT_TRUE(pick({QStringLiteral("ambianceToggle")}));
+    EXPECT_TRUE(waitUntil([] { return heardLoudness() < 0.0005; }, 20s));
+    ASSERT_TRUE(pick({QStringLiteral("revertButton")}));
+    EXPECT_TRUE(waitUntil([] { return !shownItem(QStringLiteral("revertButton")).has_value(); }, 20s));
+    spin(1s);
+    EXPECT_EQ(current(), before);
+
+    // "Garder": the tried scene stays
+    ASSERT_TRUE(open(QStringLiteral("morivane://piece/") + loop));
+    ASSERT_TRUE(pick({QStringLiteral("tryOnButton")}));
+    ASSERT_TRUE(waitUntil([] { return shownItem(QStringLiteral("keepButton")).has_value(); }, 60s));
+    ASSERT_TRUE(pick({QStringLiteral("keepButton")}));
+    EXPECT_TRUE(waitUntil([&] { return current() == loop; }, 30s)) << log().toStdString();
+
+    // the favourite's heart, then "Retirer" asks first
+    ASSERT_TRUE(open(QStringLiteral("morivane://piece/") + loop));
+    ASSERT_TRUE(pick({QStringLiteral("favoriteButton")}));
+    EXPECT_TRUE(waitUntil([&] { return favorite(loop); }, 10s));
+    ASSERT_TRUE(pick({QStringLiteral("removeButton")}));
+    EXPECT_TRUE(waitUntil([] { return windowShown(QStringLiteral("removeWallpaperDialog")); }, 15s));
+    ASSERT_TRUE(pick({QStringLiteral("cancelRemove")}));
+    EXPECT_TRUE(waitUntil([] { return !windowShown(QStringLiteral("removeWallpaperDialog")); }, 10s));
+
+    // "Poser" on another scene's page
+    const QString still = QStringLiteral("lac-alpin");
+    ASSERT_TRUE(open(QStringLiteral("morivane://piece/") + still));
+    ASSERT_TRUE(pick({QStringLiteral("poseButton")}));
+    EXPECT_TRUE(waitUntil([&] { return current() == still; }, 60s)) << log().toStdString();
+
+    // a card's context menu on the browse page: its favourite, then its pose
+    ASSERT_TRUE(open(QStringLiteral("morivane://page/browse")));
+    const QString title = QStringLiteral("text:Baie du phare");
+    ASSERT_TRUE(pick({QStringLiteral("right:") + title, QStringLiteral("favoriteItem")}));
+    EXPECT_TRUE(waitUntil([&] { return !favorite(loop); }, 10s));
+    ASSERT_TRUE(pick({QStringLiteral("right:") + title, QStringLiteral("poseItem")}));
+    EXPECT_TRUE(waitUntil([&] { return current() == loop; }, 60s)) << log().toStdString();
+}
+
+// The tray panel's tiles, pills and footer, opened as the desktop's tray
+// would (`morivane --panel`), and the mini player's buttons.
+TEST_F(ActionTour, TheTrayPanelAndTheMiniPlayerDoWhatTheySay)
+{
+    const auto current = [] { return settings().value(QStringLiteral("currentPiece")).toString(); };
+    const auto openPanel = [&] {
+        Running second(program(QStringLiteral("Morivane/morivane")), {QStringLiteral("--panel")});
+        return second.finish(30s) && second.process.exitCode() == 0
+               && waitUntil([] { return windowShown(QStringLiteral("trayPanel")); }, 15s);
+    };
+    struct Row
+    {
+        const char *item;
+        std::function<bool()> effect;
+    };
+    QString before;
+    QJsonValue setting;
+    const auto changed = [&](const char *key) {
+        return [&, key] { return settings().value(QLatin1String(key)) != setting; };
+    };
+    const Row rows[] = {
+        {"tile.next", [&] { return current() != before; }},
+        {"tile.random", [&] { return current() != before; }},
+        {"tile.favorite", changed("favorites")},
+        {"barePill", changed("bareDesktop")},
+        {"barePill", changed("bareDesktop")},
+        {"footer.settings", [&] { return routed(QStringLiteral("settings")) > 0; }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.item);
+        ASSERT_TRUE(openPanel()) << describeShown().toStdString();
+        before = current();
+        setting = settings().value(qstrcmp(row.item, "tile.favorite") == 0 ? QStringLiteral("favorites")
+                                                                           : QStringLiteral("bareDesktop"));
+        ASSERT_TRUE(pick({QStringLiteral("trayPanel|") + QString::fromLatin1(row.item)}));
+        EXPECT_TRUE(waitUntil(row.effect, 60s)) << log().toStdString();
+        if (windowShown(QStringLiteral("trayPanel"))) {
+            pressKey(0xff1b);
+            spin(400ms);
+        }
+    }
+
+    // the mini player: its play button is heard, its corner closes it
+    ASSERT_TRUE(pickInMenu(QStringLiteral("Ambiance"), QStringLiteral("ambiance.miniPlayer")));
+    ASSERT_TRUE(waitUntil([] { return windowShown(QStringLiteral("miniPlayer")); }, 15s));
+    ASSERT_TRUE(pick({QStringLiteral("miniPlayer|playButton")}));
+    EXPECT_TRUE(waitUntil([] { return heardLoudness() > 0.002; }, 20s));
+    ASSERT_TRUE(pick({QStringLiteral("miniPlayer|playButton")}));
+    EXPECT_TRUE(waitUntil([] { return heardLoudness() < 0.0005; }, 20s));
+    ASSERT_TRUE(pick({QStringLiteral("hover:miniPlayer|miniArtwork"), QStringLiteral("miniPlayer|corner-close")}));
+    EXPECT_TRUE(waitUntil([] { return !windowShown(QStringLiteral("miniPlayer")); }, 15s));
+}
