@@ -54,6 +54,18 @@ double heardLoudness()
     return std::sqrt(sum / double(std::max<size_t>(heard.size(), 1)));
 }
 
+// Whether what the sink plays turned from sound to silence, or back, since
+// `heard` was measured.
+bool soundTurned(bool heard)
+{
+    return heard ? heardLoudness() < 0.0005 : heardLoudness() > 0.002;
+}
+
+bool soundHeard()
+{
+    return heardLoudness() > 0.002;
+}
+
 // A stand-in for the desktop's opener on the program's PATH: it writes down
 // each address it is handed, as a browser or a mail client would receive it.
 struct DesktopOpener
@@ -249,8 +261,8 @@ TEST_F(ActionTour, EveryCommandOfTheApplicationMenuDoesWhatItSays)
     };
     // what the sink plays turns from sound to silence, or back
     const auto soundFlips = [](ActionTour &) {
-        const bool heard = heardLoudness() > 0.002;
-        return std::function<bool()>([heard] { return heard ? heardLoudness() < 0.0005 : heardLoudness() > 0.002; });
+        const bool heard = soundHeard();
+        return std::function<bool()>([heard] { return soundTurned(heard); });
     };
 
     const Command commands[] = {
@@ -348,11 +360,12 @@ TEST_F(ActionTour, TheScenePageTheTryOnBarAndACardsMenuDoWhatTheySay)
     ASSERT_TRUE(open(QStringLiteral("morivane://piece/") + loop));
     ASSERT_TRUE(pick({QStringLiteral("tryOnButton")}));
     ASSERT_TRUE(waitUntil([] { return shownItem(QStringLiteral("revertButton")).has_value(); }, 60s)) << describeShown().toStdString();
-    // its ambiance is heard while the bar offers it, then stopped
-    ASSERT_TRUE(pick({QStringLiteral("ambianceToggle")}));
-    EXPECT_TRUE(waitUntil([] { return heardLoudness() > 0.002; }, 20s));
-    ASSERT_TRUE(pick({QStringLiteral("ambianceToggle")}));
-    EXPECT_TRUE(waitUntil([] { return heardLoudness() < 0.0005; }, 20s));
+    // the bar's sound button pauses the ambiance it plays, and plays it again
+    for (int press = 0; press < 2; ++press) {
+        const bool heard = soundHeard();
+        ASSERT_TRUE(pick({QStringLiteral("ambianceToggle")}));
+        EXPECT_TRUE(waitUntil([heard] { return soundTurned(heard); }, 20s)) << press;
+    }
     ASSERT_TRUE(pick({QStringLiteral("revertButton")}));
     EXPECT_TRUE(waitUntil([] { return !shownItem(QStringLiteral("revertButton")).has_value(); }, 20s));
     spin(1s);
@@ -434,10 +447,11 @@ TEST_F(ActionTour, TheTrayPanelAndTheMiniPlayerDoWhatTheySay)
     // the mini player: its play button is heard, its corner closes it
     ASSERT_TRUE(pickInMenu(QStringLiteral("Ambiance"), QStringLiteral("ambiance.miniPlayer")));
     ASSERT_TRUE(waitUntil([] { return windowShown(QStringLiteral("miniPlayer")); }, 15s));
-    ASSERT_TRUE(pick({QStringLiteral("miniPlayer|playButton")}));
-    EXPECT_TRUE(waitUntil([] { return heardLoudness() > 0.002; }, 20s));
-    ASSERT_TRUE(pick({QStringLiteral("miniPlayer|playButton")}));
-    EXPECT_TRUE(waitUntil([] { return heardLoudness() < 0.0005; }, 20s));
+    for (int press = 0; press < 2; ++press) {
+        const bool heard = soundHeard();
+        ASSERT_TRUE(pick({QStringLiteral("miniPlayer|playButton")}));
+        EXPECT_TRUE(waitUntil([heard] { return soundTurned(heard); }, 20s)) << press;
+    }
     ASSERT_TRUE(pick({QStringLiteral("hover:miniPlayer|miniArtwork"), QStringLiteral("miniPlayer|corner-close")}));
     EXPECT_TRUE(waitUntil([] { return !windowShown(QStringLiteral("miniPlayer")); }, 15s));
 }

@@ -62,6 +62,10 @@ Item {
         fadeWanted = shownIdentity !== "" && pictures.identity !== shownIdentity
         shownIdentity = pictures.identity
         waiting = true
+        // the size is taken with the picture, not bound: a resize brings a
+        // new picture from the loader, and asking again for the one shown
+        // would find it released
+        back.sourceSize = Qt.size(Math.ceil(root.width * root.pixelRatio), Math.ceil(root.height * root.pixelRatio))
         back.source = pictures.source
         if (back.status === Image.Ready)
             arrived()
@@ -94,7 +98,6 @@ Item {
         id: first
         objectName: "firstPicture"
         anchors.fill: parent
-        sourceSize: Qt.size(Math.ceil(root.width * root.pixelRatio), Math.ceil(root.height * root.pixelRatio))
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         cache: false
@@ -107,7 +110,6 @@ Item {
         id: second
         objectName: "secondPicture"
         anchors.fill: parent
-        sourceSize: Qt.size(Math.ceil(root.width * root.pixelRatio), Math.ceil(root.height * root.pixelRatio))
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         cache: false
