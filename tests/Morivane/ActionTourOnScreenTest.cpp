@@ -1,4 +1,5 @@
 #include "ProgramRun.h"
+#include "MprisClient.h"
 #include "QmlWarnings.h"
 #include "RecordingNotificationServer.h"
 #include "ShownItems.h"
@@ -454,4 +455,47 @@ TEST_F(ActionTour, TheTrayPanelAndTheMiniPlayerDoWhatTheySay)
     }
     ASSERT_TRUE(pick({QStringLiteral("hover:miniPlayer|miniArtwork"), QStringLiteral("miniPlayer|corner-close")}));
     EXPECT_TRUE(waitUntil([] { return !windowShown(QStringLiteral("miniPlayer")); }, 15s));
+}
+
+// "toggle-ambiance" answers with what was heard: with the session's sound
+// server the ambiance plays and the sink hears it; with no sound server
+// the command fails (status 1) and says why, and the media keys' player
+// does not claim to play.
+TEST_F(ActionTour, ToggleAmbianceAnswersWithWhatIsHeard)
+{
+    const auto toggle = [] {
+        Running command(program(QStringLiteral("Morivane/morivane")), {QStringLiteral("--intent"), QStringLiteral("toggle-ambiance")},
+                        true, true);
+        EXPECT_TRUE(command.finish(30s));
+        return std::pair<int, QString>(command.process.exitCode(), QString::fromUtf8(command.output));
+    };
+    const MprisClient mpris{qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS")};
+    // the posed scene's ambiance plays: paused, then played again
+    ASSERT_TRUE(waitUntil([] { return soundHeard(); }, 20s));
+    auto [status, said] = toggle();
+    EXPECT_EQ(status, 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Ambiance en pause."))) << said.toStdString();
+    EXPECT_TRUE(waitUntil([] { return !soundHeard(); }, 10s));
+    std::tie(status, said) = toggle();
+    EXPECT_EQ(status, 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("L'ambiance joue."))) << said.toStdString();
+    EXPECT_TRUE(waitUntil([] { return soundHeard(); }, 10s));
+    EXPECT_EQ(mpris.value(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
+
+    // the program again, on a sound server that is not there
+    app.reset();
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/pulse/native");
+    app = std::make_unique<Running>(program(QStringLiteral("Morivane/morivane")), QStringList{}, true, true);
+    qputenv("PULSE_SERVER", server);
+    ASSERT_TRUE(waitUntil([&] { return log().contains(QStringLiteral("première image de la galerie")); }, 60s));
+    ASSERT_TRUE(poseNextScene());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        std::tie(status, said) = toggle();
+        EXPECT_EQ(status, 1) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("L'ambiance n'a pas pu démarrer"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("L'ambiance joue."))) << said.toStdString();
+        EXPECT_NE(mpris.value(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
+    }
 }
