@@ -92,12 +92,13 @@ void MiniPlayer::setWindow(MiniPlayerWindow *window)
 
 void MiniPlayer::setAutomatic(bool automatic)
 {
+    // the value first: whoever hears of the written key reads it from here
+    const bool changed = m_automatic != automatic;
+    m_automatic = automatic;
     // every assignment is written, changed or not
     m_defaults.set(automaticKey(), automatic);
-    if (m_automatic == automatic)
-        return;
-    m_automatic = automatic;
-    Q_EMIT automaticChanged();
+    if (changed)
+        Q_EMIT automaticChanged();
 }
 
 void MiniPlayer::setOpen(bool open)

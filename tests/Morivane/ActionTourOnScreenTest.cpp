@@ -499,3 +499,60 @@ TEST_F(ActionTour, ToggleAmbianceAnswersWithWhatIsHeard)
         EXPECT_NE(mpris.value(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
     }
 }
+
+// The settings page: each switch changes its setting in the settings file
+// (and back), the scheme tiles the appearance, and its sheet and dialog
+// open and close.
+TEST_F(ActionTour, TheSettingsPagesSwitchesTilesSheetAndDialogDoWhatTheySay)
+{
+    const auto open = [](const QString &link) {
+        Running second(program(QStringLiteral("Morivane/morivane")), {link});
+        return second.finish(30s) && second.process.exitCode() == 0;
+    };
+    ASSERT_TRUE(open(QStringLiteral("morivane://page/settings")));
+    ASSERT_TRUE(waitUntil([&] { return routed(QStringLiteral("settings")) > 0; }, 20s));
+
+    // what a switch changed: the settings file holds another value for it
+    const char *const switches[] = {"Restaurer la scène", "Ambiance au lancement", "Masquer de la barre des tâches",
+                                    "Boucles 4K bureau",  "Pause batterie",        "Mode Œuvre",
+                                    "Pause pendant appel", "Mini-lecteur auto",    "Carillon Focus"};
+    for (const char *label : switches) {
+        SCOPED_TRACE(label);
+        for (int press = 0; press < 2; ++press) {
+            const QJsonObject before = settings();
+            std::optional<ShownItem> item;
+            waitUntil([&] { return (item = shownItem(QStringLiteral("accessible:") + QString::fromUtf8(label))).has_value(); }, 15s);
+            ASSERT_TRUE(item.has_value()) << describeShown().toStdString();
+            const std::optional<bool> was = item->checked;
+            ASSERT_TRUE(pick({QStringLiteral("accessible:") + QString::fromUtf8(label)}));
+            EXPECT_TRUE(waitUntil([&] { return settings() != before; }, 10s)) << press;
+            EXPECT_TRUE(waitUntil([&] {
+                const auto now = shownItem(QStringLiteral("accessible:") + QString::fromUtf8(label));
+                return now && now->checked != was;
+            }, 10s)) << "the switch does not show the change";
+        }
+    }
+
+    // the scheme's tiles
+    for (const char *tile : {"tileDark", "tileLight"}) {
+        SCOPED_TRACE(tile);
+        ASSERT_TRUE(pick({QString::fromLatin1(tile)}));
+        const QString wanted = qstrcmp(tile, "tileDark") == 0 ? QStringLiteral("dark") : QStringLiteral("light");
+        EXPECT_TRUE(waitUntil([&] { return settings().value(QStringLiteral("appearance")).toString() == wanted; }, 10s));
+    }
+
+    // "Raccourcis & Crédits" opens its sheet, whose close button closes it
+    ASSERT_TRUE(pick({QStringLiteral("shortcutsButton")}));
+    ASSERT_TRUE(waitUntil([] { return shownItem(QStringLiteral("sheetClose")).has_value(); }, 10s));
+    ASSERT_TRUE(pick({QStringLiteral("sheetClose")}));
+    EXPECT_TRUE(waitUntil([] { return !shownItem(QStringLiteral("sheetClose")).has_value(); }, 10s));
+
+    // restoring the defaults asks first; "Annuler" changes nothing
+    const QJsonObject kept = settings();
+    ASSERT_TRUE(pick({QStringLiteral("resetButton")}));
+    ASSERT_TRUE(waitUntil([] { return shownItem(QStringLiteral("dialogCancel")).has_value(); }, 10s));
+    ASSERT_TRUE(pick({QStringLiteral("dialogCancel")}));
+    EXPECT_TRUE(waitUntil([] { return !shownItem(QStringLiteral("dialogCancel")).has_value(); }, 10s));
+    spin(1s);
+    EXPECT_EQ(settings(), kept);
+}

@@ -23,6 +23,7 @@ struct ShownItem
     QString window;
     QString name;
     QString text;
+    QString accessible;
     QString type;
     QRect rect;  // the part of it that shows, on the screen
     QSize size;  // all of it
@@ -65,6 +66,7 @@ inline QList<ShownWindow> shownWindows(QDBusConnection bus = QDBusConnection::se
             entry.window = shown.name;
             entry.name = item.value(QStringLiteral("name")).toString();
             entry.text = item.value(QStringLiteral("text")).toString();
+            entry.accessible = item.value(QStringLiteral("accessible")).toString();
             entry.type = item.value(QStringLiteral("type")).toString();
             entry.rect = shownRect(item.value(QStringLiteral("rect")).toArray());
             const QJsonArray size = item.value(QStringLiteral("size")).toArray();
@@ -82,7 +84,8 @@ inline QList<ShownWindow> shownWindows(QDBusConnection bus = QDBusConnection::se
 }
 
 // The shown item named `name` ("name") or, with a "text:" prefix, showing
-// that text ("text:Affichage"), on top of the others: the last one found,
+// that text ("text:Affichage"), or with "accessible:", called so for a
+// screen reader ("accessible:Pause batterie"), on top of the others: the last one found,
 // since the windows list later items over earlier ones. "window|selector"
 // looks in that window only ("miniPlayer|playButton").
 inline std::optional<ShownItem> shownItem(QString selector, const QList<ShownWindow> &windows = shownWindows())
@@ -93,13 +96,14 @@ inline std::optional<ShownItem> shownItem(QString selector, const QList<ShownWin
         selector = selector.mid(bar + 1);
     }
     const bool byText = selector.startsWith(QLatin1String("text:"));
-    const QString wanted = byText ? selector.mid(5) : selector;
+    const bool byAccessible = selector.startsWith(QLatin1String("accessible:"));
+    const QString wanted = byText ? selector.mid(5) : byAccessible ? selector.mid(11) : selector;
     std::optional<ShownItem> found;
     for (const ShownWindow &window : windows) {
         if (!inWindow.isEmpty() && window.name != inWindow)
             continue;
         for (const ShownItem &item : window.items) {
-            if ((byText ? item.text : item.name) == wanted)
+            if ((byText ? item.text : byAccessible ? item.accessible : item.name) == wanted)
                 found = item;
         }
     }

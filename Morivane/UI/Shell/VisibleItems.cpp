@@ -25,6 +25,16 @@ QString typeName(const QObject *object)
     return name;
 }
 
+// The name a screen reader says, as the item's Accessible.name gives it.
+QString accessibleName(const QQuickItem *item)
+{
+    for (const QObject *child : item->children()) {
+        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
+            return child->property("name").toString();
+    }
+    return {};
+}
+
 void walk(QQuickItem *item, QRectF shownArea, qreal opacity, QJsonArray &out)
 {
     if (!item->isVisible())
@@ -37,7 +47,7 @@ void walk(QQuickItem *item, QRectF shownArea, qreal opacity, QJsonArray &out)
     const QString name = item->objectName();
     const QVariant text = item->property("text");
     const bool hasText = text.userType() == QMetaType::QString && !text.toString().isEmpty();
-    if ((!name.isEmpty() || hasText) && !shown.isEmpty()) {
+    if ((!name.isEmpty() || hasText || !accessibleName(item).isEmpty()) && !shown.isEmpty()) {
         QJsonObject entry{{QStringLiteral("name"), name},
                           {QStringLiteral("type"), typeName(item)},
                           {QStringLiteral("rect"), rectangle(shown)},
@@ -45,6 +55,9 @@ void walk(QQuickItem *item, QRectF shownArea, qreal opacity, QJsonArray &out)
                           {QStringLiteral("enabled"), item->isEnabled()}};
         if (hasText)
             entry.insert(QStringLiteral("text"), text.toString());
+        const QString accessible = accessibleName(item);
+        if (!accessible.isEmpty())
+            entry.insert(QStringLiteral("accessible"), accessible);
         for (const char *flag : {"checked", "truncated"}) {
             const QVariant value = item->property(flag);
             if (value.userType() == QMetaType::Bool)
