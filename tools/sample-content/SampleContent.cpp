@@ -321,7 +321,7 @@ QList<SceneSpec> scenes()
                     QStringLiteral("brume-aube")};
         s.ambiance = QJsonObject{
             {QStringLiteral("sounds"), levels({{"oiseaux", 0.35}, {"vent", 0.2}})},
-            {QStringLiteral("dawn"), levels({{"oiseaux", 0.5}})},
+            {QStringLiteral("dawn"), levels({{"oiseaux", 0.5}, {"vent", 0.2}})},
             {QStringLiteral("night"), levels({{"vent", 0.2}})},
             {QStringLiteral("weather"), QJsonObject{{QStringLiteral("neige"), levels({{"vent", 0.4}})}}},
             {QStringLiteral("imageSeason"), QStringLiteral("ete")},
