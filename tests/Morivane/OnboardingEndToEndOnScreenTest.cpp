@@ -3,6 +3,7 @@
 #include "SinkRecording.h"
 #include "XWindows.h"
 
+#include <QDirIterator>
 #include <QImage>
 
 using namespace std::chrono_literals;
@@ -34,6 +35,31 @@ bool sheetShows(const QImage &window, QColor background)
     return colourCount(window, corner, background) == corner.width() * corner.height();
 }
 
+// The sheet's place in the gallery window's picture.
+QRect sheetArea(QSize window)
+{
+    return QRect(QPoint((window.width() - 880) / 2, (window.height() - 520) / 2), QSize(880, 520));
+}
+
+// The first run, at least `length` rows long, of rows whose pixel at `x` is
+// not the sheet's background, below `from`: a card or picture of the content
+// column, which lines of text never fill. Its top and height.
+std::pair<int, int> firstBlock(const QImage &window, int x, int from, int to, int length, QColor background)
+{
+    int start = -1;
+    for (int y = from; y <= to; ++y) {
+        const bool inked = y < to && window.pixelColor(x, y) != background;
+        if (inked && start < 0)
+            start = y;
+        if (!inked && start >= 0) {
+            if (y - start >= length)
+                return {start, y - start};
+            start = -1;
+        }
+    }
+    return {-1, 0};
+}
+
 QColor sheetBackground()
 {
     QFile file(qEnvironmentVariable("MORIVANE_SOURCE_DIR") + QStringLiteral("/Morivane/UI/Design/colors.json"));
@@ -41,6 +67,22 @@ QColor sheetBackground()
         return {};
     const auto colors = QJsonDocument::fromJson(file.readAll()).object();
     return QColor(colors.value(QStringLiteral("bg2")).toObject().value(QStringLiteral("light")).toString());
+}
+
+// A first run's settings: the sample content, no splash, the light scheme.
+void writeFirstRunSettings(const SampleSite &site)
+{
+    writeJson(settingsPath(), {{QStringLiteral("catalogBaseURL"), site.catalogBaseUrl()},
+                               {QStringLiteral("splash"), false},
+                               {QStringLiteral("appearance"), QStringLiteral("light")}});
+}
+
+// Where the pictures of the tests are saved.
+QString pictureFolder()
+{
+    const QString out = qEnvironmentVariable("MORIVANE_BUILD_DIR") + QStringLiteral("/test-output/end-to-end");
+    QDir().mkpath(out);
+    return out;
 }
 
 } // namespace
@@ -52,16 +94,13 @@ TEST(OnboardingEndToEnd, TheFirstLaunchShowsTheSheetThatEscapeClosesWithASceneAn
 {
     SampleSite site(QStringLiteral("onboarding-content"));
     ASSERT_TRUE(site.start());
-    writeJson(settingsPath(), {{QStringLiteral("catalogBaseURL"), site.catalogBaseUrl()},
-                               {QStringLiteral("splash"), false},
-                               {QStringLiteral("appearance"), QStringLiteral("light")}});
+    writeFirstRunSettings(site);
     const QColor background = sheetBackground();
     ASSERT_TRUE(background.isValid());
     RootWindow root;
     const QImage desktopBefore = root.picture();
     XWindows windows;
-    const QString out = qEnvironmentVariable("MORIVANE_BUILD_DIR") + QStringLiteral("/test-output/end-to-end");
-    QDir().mkpath(out);
+    const QString out = pictureFolder();
 
     {
         Running app(program(QStringLiteral("Morivane/morivane")), {});
@@ -119,9 +158,7 @@ TEST(OnboardingEndToEnd, AnEndWhileTheSheetShowsLeavesItToTheNextLaunch)
 {
     SampleSite site(QStringLiteral("onboarding-end-content"));
     ASSERT_TRUE(site.start());
-    writeJson(settingsPath(), {{QStringLiteral("catalogBaseURL"), site.catalogBaseUrl()},
-                               {QStringLiteral("splash"), false},
-                               {QStringLiteral("appearance"), QStringLiteral("light")}});
+    writeFirstRunSettings(site);
     const QColor background = sheetBackground();
     XWindows windows;
     Running app(program(QStringLiteral("Morivane/morivane")), {});
@@ -136,4 +173,115 @@ TEST(OnboardingEndToEnd, AnEndWhileTheSheetShowsLeavesItToTheNextLaunch)
     EXPECT_EQ(app.process.exitCode(), 0);
     EXPECT_FALSE(readSettings().contains(QStringLiteral("hasOnboarded")));
     EXPECT_EQ(readSettings().value(QStringLiteral("appearance")).toString(), QStringLiteral("light"));
+}
+
+// Through the sheet as a new user goes: "Autoriser" for the location with no
+// location service on the computer says so on its card; the last step shows
+// three different scenes, and the third, picked, is the one on the desktop
+// once the sheet is done.
+TEST(OnboardingEndToEnd, TheLocationCardTellsItsOutcomeAndThePickedOpeningSceneIsPosed)
+{
+    SampleSite site(QStringLiteral("onboarding-choices-content"));
+    ASSERT_TRUE(site.start());
+    writeFirstRunSettings(site);
+    const QColor background = sheetBackground();
+    ASSERT_TRUE(background.isValid());
+    const QColor accent = accentColor(true);
+    RootWindow root;
+    const QImage desktopBefore = root.picture();
+    XWindows windows;
+    const QString out = pictureFolder();
+
+    Running app(program(QStringLiteral("Morivane/morivane")), {});
+    xcb_window_t gallery = XCB_NONE;
+    ASSERT_TRUE(waitUntil([&] { return (gallery = windows.find("Morivane", 1000, 2000)) != XCB_NONE; }, 60s));
+    ASSERT_TRUE(waitUntil([&] { return sheetShows(windows.grab(gallery), background); }, 30s)) << "no welcome sheet";
+    const QRect place = windows.geometry(gallery);
+    movePointer(place.center());
+    spin(500ms);
+    const QRect sheet = sheetArea(place.size());
+    // the content column, right of the artwork column
+    const int left = sheet.left() + 352 + 34;
+    const int width = 528 - 68;
+
+    // the permissions step: the location card comes first
+    ASSERT_TRUE(pressKey(0xff0d));
+    std::pair<int, int> card{-1, 0};
+    QImage shown;
+    ASSERT_TRUE(waitUntil([&] {
+        shown = windows.grab(gallery);
+        card = firstBlock(shown, left + 6, sheet.top() + 28, sheet.bottom() - 60, 40, background);
+        return card.first >= 0 && !colourRuns(shown.copy(left, 0, width, shown.height()), card.first + card.second / 2, accent).isEmpty();
+    }, 20s)) << "no location card with its button";
+    spin(1s);
+    // the subtitle's lines, in the lower part of the card between the icon and the button
+    const auto buttons = colourRuns(shown.copy(left, 0, width, shown.height()), card.first + card.second / 2, accent);
+    const QRect subtitleArea(left + 52, card.first + card.second * 3 / 5, 240, card.second * 2 / 5 - 6);
+    const QImage subtitleBefore = windows.grab(gallery).copy(subtitleArea);
+    click(place.topLeft() + QPoint(left + buttons.last(), card.first + card.second / 2));
+    EXPECT_TRUE(waitUntil([&] { return pictureDistance(windows.grab(gallery).copy(subtitleArea), subtitleBefore) > 4.0; }, 30s))
+        << "pressing \"Autoriser\" changed nothing on the card";
+    windows.grab(gallery).save(out + QStringLiteral("/onboarding-location-asked.png"));
+    movePointer(place.center());
+    spin(300ms);
+
+    // the last step: three tiles, each its scene's own picture
+    ASSERT_TRUE(pressKey(0xff0d));
+    spin(800ms);
+    ASSERT_TRUE(pressKey(0xff0d));
+    const double tileWidth = (width - 20) / 3.0;
+    const auto tileTop = [&](const QImage &window) {
+        return firstBlock(window, left + int(tileWidth / 2), sheet.top() + 28, sheet.bottom() - 60, 60, background).first;
+    };
+    QList<QImage> tiles;
+    double nearest = 0;
+    const bool different = waitUntil([&] {
+        const QImage window = windows.grab(gallery);
+        const int top = tileTop(window);
+        if (top < 0)
+            return false;
+        tiles.clear();
+        for (int i = 0; i < 3; ++i)
+            tiles << window.copy(QRect(left + int(i * (tileWidth + 10)) + 6, top + 6, int(tileWidth) - 12, 34));
+        nearest = std::min({pictureDistance(tiles[0], tiles[1]), pictureDistance(tiles[1], tiles[2]),
+                            pictureDistance(tiles[0], tiles[2])});
+        return nearest > 40;
+    }, 30s);
+    const QImage step = windows.grab(gallery);
+    step.save(out + QStringLiteral("/onboarding-opening-choices.png"));
+    ASSERT_TRUE(different) << "two opening tiles look alike: " << nearest;
+
+    // the third tile picked, then "Poser sur mon bureau & Commencer"
+    const int top = tileTop(step);
+    click(place.topLeft() + QPoint(left + int(2 * (tileWidth + 10) + tileWidth / 2), top + 30));
+    spin(800ms);
+    windows.grab(gallery).save(out + QStringLiteral("/onboarding-third-chosen.png"));
+    movePointer(place.center());
+    spin(300ms);
+    ASSERT_TRUE(pressKey(0xff0d));
+    const QString cervin = QStringLiteral("montagnes/cervin-riffelsee-aube");
+    ASSERT_TRUE(waitUntil([&] { return readSettings().value(QStringLiteral("currentPiece")).toString() == cervin; }, 90s))
+        << "posed: " << readSettings().value(QStringLiteral("currentPiece")).toString().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return root.picture() != desktopBefore; }, 30s)) << "the desktop did not change";
+    spin(2s);
+    const QImage desktop = root.picture();
+    desktop.save(out + QStringLiteral("/onboarding-chosen-posed.png"));
+
+    // the desktop is nearer to a picture of the third scene than to any of the other two's
+    const auto nearestOf = [&](const QString &id) {
+        double best = 1e9;
+        QDirIterator it(site.folder + QStringLiteral("/v2/files/") + id, {QStringLiteral("*.jpg")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (file.endsWith(QLatin1String("/thumb.jpg")))
+                continue;
+            best = std::min(best, pictureDistance(coarsePicture(filledPicture(QImage(file), desktop.size())),
+                                                  coarsePicture(desktop)));
+        }
+        return best;
+    };
+    const double third = nearestOf(cervin);
+    EXPECT_LT(third, nearestOf(QStringLiteral("anime/maison-de-the-jardin-koi")));
+    EXPECT_LT(third, nearestOf(QStringLiteral("japon/miyajima-torii-mer")));
 }

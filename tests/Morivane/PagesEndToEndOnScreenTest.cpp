@@ -295,7 +295,8 @@ TEST_F(PagesEndToEnd, TheAnimatedShelfPosesItsFocusedCardWithControlReturn)
     EXPECT_TRUE(waitUntil([&] { return (chips = colourRuns(gallery.grab(), 172, accent)).size() == 1; }, 10s));
     gallery.save(QStringLiteral("browse-animated"));
     ASSERT_EQ(chips.size(), 1);
-    EXPECT_NEAR(chips.first(), 229, 6);
+    // third of the chips, after "Toutes 23" and "Vivantes 5"
+    EXPECT_NEAR(chips.first(), 236, 6);
 
     const QRect frame = gallery.frame();
     movePointer(frame.topLeft() + QPoint(frame.width() / 2, 600));

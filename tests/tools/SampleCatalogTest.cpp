@@ -8,6 +8,7 @@
 #include "QtPrinters.h"
 #include "Services/Catalog/CacheManager.h"
 #include "Services/Catalog/ContentAddress.h"
+#include "Services/Wallpaper/WallpaperService.h"
 #include "Platform/Testing/TestFileManager.h"
 
 #include <QFile>
@@ -62,7 +63,17 @@ TEST(SampleCatalog, TheStoreLoadsEverySceneAndEveryMediaFileArrivesVerified)
     for (const auto &piece : catalog.pieces())
         ids << piece.id;
     EXPECT_EQ(ids, (QStringList{"lac-alpin", "ruelle-neon", "baie-vagues", "clairiere", "temple-saisons", "dunes",
-                                "aurore-boreale", "nebuleuse", "chalet-feu"}));
+                                "aurore-boreale", "nebuleuse", "chalet-feu",
+                                // the scenes the interface names, their folders nested under files/
+                                "anime/maison-de-the-jardin-koi", "japon/miyajima-torii-mer",
+                                "montagnes/cervin-riffelsee-aube", "japon/kyoto-gion-heure-bleue",
+                                "japon/fuji-pagode-chureito", "anime/lofi-bureau-nuit",
+                                "ciel/voie-lactee-lac-alpin-reflet", "japon/arashiyama-bambou",
+                                "cosy/hamac-porche-ete-apres-midi", "montagnes/himalaya-ama-dablam",
+                                "cosy/chalet-baie-vitree-neige-matin", "montagnes/alpes-melezes-automne",
+                                "villes/new-york-manhattan-depuis-brooklyn", "villes/dubai-skyline-desert-nuit"}));
+    for (const auto &id : WallpaperService::fallbackSceneIDs)
+        EXPECT_TRUE(ids.contains(id)) << id.toStdString();
 
     QFile file(outdir + QStringLiteral("/v2/catalog.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

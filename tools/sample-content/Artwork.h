@@ -9,7 +9,11 @@
 // seeds, so a look always gives the same pixels.
 namespace Artwork {
 
-enum class Motif { Mountains, City, Coast, Forest, Temple, Dunes, Aurora, Nebula, Chalet };
+enum class Motif {
+    Mountains, City, Coast, Forest, Temple, Dunes, Aurora, Nebula, Chalet,
+    KoiGarden, SeaTorii, Matterhorn, Gion, FujiPagoda, LofiRoom, MilkyWay, Bamboo, Porch, Himalaya, BayWindow,
+    Larches, Skyline, DesertSkyline
+};
 enum class Weather { Clear, Rain, Fog, Snow, Storm };
 enum class Season { None, Spring, Summer, Autumn, Winter };
 

@@ -43,6 +43,7 @@ using Artwork::Weather;
 const QSize k5K(5120, 2880);
 const QSize kQhd(2560, 1440);
 const QSize kFullHd(1920, 1080);
+const QSize kSmallStill(1280, 720);
 const QSize kThumb(480, 270);
 const QSize kMainLoop(1280, 720);
 const QSize kSmallLoop(640, 360);
@@ -320,7 +321,7 @@ QList<SceneSpec> scenes()
                     QStringLiteral("brume-aube")};
         s.ambiance = QJsonObject{
             {QStringLiteral("sounds"), levels({{"oiseaux", 0.35}, {"vent", 0.2}})},
-            {QStringLiteral("dawn"), levels({{"oiseaux", 0.5}})},
+            {QStringLiteral("dawn"), levels({{"oiseaux", 0.5}, {"vent", 0.2}})},
             {QStringLiteral("night"), levels({{"vent", 0.2}})},
             {QStringLiteral("weather"), QJsonObject{{QStringLiteral("neige"), levels({{"vent", 0.4}})}}},
             {QStringLiteral("imageSeason"), QStringLiteral("ete")},
@@ -416,6 +417,96 @@ QList<SceneSpec> scenes()
         };
         list << s;
     }
+    // The scenes the interface names: the first-run sheet's three opening
+    // choices and its step pictures, the engine's fallbacks and the music
+    // styles' covers. Smaller than the product's, so that the tree stays quick
+    // to make.
+    {
+        SceneSpec s;
+        s.id = QStringLiteral("anime/maison-de-the-jardin-koi");
+        s.category = QStringLiteral("anime");
+        s.kind = QStringLiteral("loop");
+        s.fr = QStringLiteral("Maison de thé, jardin aux koïs");
+        s.en = QStringLiteral("Tea house, koi garden");
+        s.look = {Motif::KoiGarden, 0.45, Weather::Clear, Season::Spring, 0};
+        s.loop = kSmallLoop;
+        s.ambiance = QJsonObject{
+            {QStringLiteral("style"), QStringLiteral("japon")},
+            {QStringLiteral("sounds"), levels({{"oiseaux", 0.3}, {"vent", 0.15}})},
+            {QStringLiteral("night"), levels({{"vent", 0.2}})},
+        };
+        list << s;
+    }
+    {
+        SceneSpec s;
+        s.id = QStringLiteral("japon/miyajima-torii-mer");
+        s.category = QStringLiteral("japon");
+        s.kind = QStringLiteral("series");
+        s.fr = QStringLiteral("Miyajima, torii dans la mer");
+        s.en = QStringLiteral("Miyajima, torii in the sea");
+        s.look = {Motif::SeaTorii, 0.5, Weather::Clear, Season::Summer, 0};
+        s.stillIsSeriesFrame = true;
+        s.moments = {QStringLiteral("aube"), QStringLiteral("matin"), QStringLiteral("jour"),
+                     QStringLiteral("apresmidi"), QStringLiteral("soir"), QStringLiteral("nuit")};
+        s.ambiance = QJsonObject{
+            {QStringLiteral("style"), QStringLiteral("japon")},
+            {QStringLiteral("sounds"), levels({{"vagues", 0.45}, {"vent", 0.2}})},
+            {QStringLiteral("night"), levels({{"vagues", 0.35}})},
+        };
+        list << s;
+    }
+    {
+        SceneSpec s;
+        s.id = QStringLiteral("montagnes/cervin-riffelsee-aube");
+        s.category = QStringLiteral("montagnes");
+        s.kind = QStringLiteral("living");
+        s.fr = QStringLiteral("Cervin, reflet au lac Riffelsee");
+        s.en = QStringLiteral("Matterhorn, Riffelsee reflection");
+        s.look = {Motif::Matterhorn, 0.24, Weather::Clear, Season::Summer, 0};
+        s.states = {QStringLiteral("printemps-clair-aube"), QStringLiteral("ete-clair-aube"),
+                    QStringLiteral("automne-clair-aube"), QStringLiteral("hiver-neige-aube")};
+        s.ambiance = QJsonObject{
+            {QStringLiteral("style"), QStringLiteral("ambient")},
+            {QStringLiteral("lead"), QStringLiteral("ambient-aube")},
+            {QStringLiteral("sounds"), levels({{"vent", 0.4}})},
+            {QStringLiteral("dawn"), levels({{"oiseaux", 0.3}, {"vent", 0.3}})},
+        };
+        list << s;
+    }
+    const auto still = [&list](const char *id, const char *category, const char *fr, const char *en, Look look,
+                               QSize size = kSmallStill) {
+        SceneSpec s;
+        s.id = QString::fromUtf8(id);
+        s.category = QString::fromUtf8(category);
+        s.kind = QStringLiteral("still");
+        s.fr = QString::fromUtf8(fr);
+        s.en = QString::fromUtf8(en);
+        s.look = look;
+        s.stillSize = size;
+        list << s;
+    };
+    still("japon/kyoto-gion-heure-bleue", "japon", "Kyoto, Gion à l'heure bleue", "Kyoto, Gion at the blue hour",
+          {Motif::Gion, 0.84, Weather::Clear, Season::None, 0}, kFullHd);
+    still("japon/fuji-pagode-chureito", "japon", "Fuji et la pagode Chureito", "Mount Fuji and the Chureito pagoda",
+          {Motif::FujiPagoda, 0.4, Weather::Clear, Season::Spring, 0}, kFullHd);
+    still("anime/lofi-bureau-nuit", "anime", "Bureau lofi, la nuit", "Lofi desk at night",
+          {Motif::LofiRoom, 0.92, Weather::Clear, Season::None, 0});
+    still("ciel/voie-lactee-lac-alpin-reflet", "ciel", "Voie lactée sur le lac alpin", "Milky Way over the alpine lake",
+          {Motif::MilkyWay, 0.0, Weather::Clear, Season::Summer, 0});
+    still("japon/arashiyama-bambou", "japon", "Arashiyama, forêt de bambous", "Arashiyama bamboo grove",
+          {Motif::Bamboo, 0.45, Weather::Clear, Season::Summer, 0});
+    still("cosy/hamac-porche-ete-apres-midi", "cosy", "Hamac sous le porche, après-midi d'été",
+          "Porch hammock, summer afternoon", {Motif::Porch, 0.62, Weather::Clear, Season::Summer, 0});
+    still("montagnes/himalaya-ama-dablam", "montagnes", "Himalaya, Ama Dablam", "Himalaya, Ama Dablam",
+          {Motif::Himalaya, 0.42, Weather::Clear, Season::None, 0});
+    still("cosy/chalet-baie-vitree-neige-matin", "cosy", "Chalet, baie vitrée sous la neige",
+          "Chalet bay window, snowy morning", {Motif::BayWindow, 0.36, Weather::Snow, Season::Winter, 0});
+    still("montagnes/alpes-melezes-automne", "montagnes", "Alpes, mélèzes d'automne", "Alps, autumn larches",
+          {Motif::Larches, 0.45, Weather::Clear, Season::Autumn, 0});
+    still("villes/new-york-manhattan-depuis-brooklyn", "villes", "Manhattan depuis Brooklyn", "Manhattan from Brooklyn",
+          {Motif::Skyline, 0.8, Weather::Clear, Season::None, 0});
+    still("villes/dubai-skyline-desert-nuit", "villes", "Dubaï, tours et désert la nuit", "Dubai, skyline and desert at night",
+          {Motif::DesertSkyline, 0.9, Weather::Clear, Season::None, 0});
     return list;
 }
 

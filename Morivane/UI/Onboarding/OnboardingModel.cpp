@@ -399,9 +399,21 @@ QString OnboardingModel::locationIcon() const
 
 QString OnboardingModel::locationSubtitle() const
 {
-    if (!locationGranted())
-        return tr("Calcul solaire local et météo Open-Meteo. Jamais stockée.");
-    return tr("Autorisée · Éphémérides et ciel local synchronisés (%1)").arg(m_wallpaper->weather()->skyLine());
+    if (locationGranted())
+        return tr("Autorisée · Éphémérides et ciel local synchronisés (%1)").arg(m_wallpaper->weather()->skyLine());
+    // Where the desktop has no prompt, pressing "Autoriser" may change no
+    // status at all: the card says what was found.
+    if (const auto *weather = m_wallpaper ? m_wallpaper->weather() : nullptr; weather && m_askedLocation) {
+        switch (weather->authorization()) {
+        case Platform::LocationAuthorization::Denied:
+            return tr("Refusée · Autorise la localisation dans les réglages du système pour suivre le soleil d'ici.");
+        case Platform::LocationAuthorization::Restricted:
+            return tr("Indisponible · Aucun service de localisation ne répond : heures du soleil sans position.");
+        default:
+            return tr("Recherche du service de localisation…");
+        }
+    }
+    return tr("Calcul solaire local et météo Open-Meteo. Jamais stockée.");
 }
 
 bool OnboardingModel::notificationsOn() const
@@ -435,8 +447,13 @@ OnboardingModel::CardControl OnboardingModel::notificationControl() const
 
 void OnboardingModel::authorizeLocation()
 {
-    if (m_wallpaper && m_wallpaper->weather() && !locationGranted())
-        m_wallpaper->weather()->requestAuthorization();
+    if (!m_wallpaper || !m_wallpaper->weather() || locationGranted())
+        return;
+    m_wallpaper->weather()->requestAuthorization();
+    if (!m_askedLocation) {
+        m_askedLocation = true;
+        Q_EMIT cardsChanged();
+    }
 }
 
 void OnboardingModel::activateNotifications()

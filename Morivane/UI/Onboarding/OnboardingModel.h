@@ -244,6 +244,8 @@ private:
     bool m_launchAtLogin = false;
     bool m_saverInstalled = false;
     bool m_askingNotifications = false;
+    // "Autoriser" was pressed: the card then tells what came of it
+    bool m_askedLocation = false;
     QString m_selectedOpeningID = kDefaultOpening;
     bool m_shown = false;
     qsizetype m_pieceCount = -1;

@@ -452,6 +452,50 @@ TEST_F(OnboardingModelTest, TheLocationCardShowsEachStatus)
     EXPECT_EQ(location.settingsOpened(), 1);
 }
 
+// "Autoriser" where the desktop may have no prompt: the card tells what came
+// of it (granted, refused, no location service, still looking), also when
+// the status did not change.
+TEST_F(OnboardingModelTest, TheLocationCardTellsWhatAutoriserFound)
+{
+    const QString granted = QStringLiteral("Autorisée · Éphémérides et ciel local synchronisés (");
+    const QString refused = QStringLiteral("Refusée · Autorise la localisation dans les réglages du système pour suivre le soleil d'ici.");
+    const QString unavailable = QStringLiteral("Indisponible · Aucun service de localisation ne répond : heures du soleil sans position.");
+    const QString looking = QStringLiteral("Recherche du service de localisation…");
+    struct Row
+    {
+        LocationAuthorization before;
+        std::optional<LocationAuthorization> answer; // what asking the desktop brings
+        bool settingsKnown;
+        QString subtitle; // its start
+    };
+    const QList<Row> rows = {
+        {LocationAuthorization::NotDetermined, LocationAuthorization::AuthorizedAlways, true, granted},
+        {LocationAuthorization::NotDetermined, LocationAuthorization::Denied, true, refused},
+        {LocationAuthorization::NotDetermined, LocationAuthorization::Restricted, true, unavailable},
+        {LocationAuthorization::NotDetermined, std::nullopt, true, looking},
+        // no status changes: the settings open, or nothing at all can
+        {LocationAuthorization::Restricted, std::nullopt, false, unavailable},
+        {LocationAuthorization::Restricted, std::nullopt, true, unavailable},
+        {LocationAuthorization::Denied, std::nullopt, false, refused},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.before));
+        SCOPED_TRACE(row.subtitle.toStdString());
+        location.setAuthorization(row.before);
+        location.setAnswer(row.answer);
+        location.setSettingsKnown(row.settingsKnown);
+        OnboardingModel card;
+        card.setWallpaper(wallpaper.get());
+        const QString before = card.locationSubtitle();
+        EXPECT_EQ(before, QStringLiteral("Calcul solaire local et météo Open-Meteo. Jamais stockée."));
+        QSignalSpy redrawn(&card, &OnboardingModel::cardsChanged);
+        card.authorizeLocation();
+        EXPECT_TRUE(card.locationSubtitle().startsWith(row.subtitle)) << card.locationSubtitle().toStdString();
+        EXPECT_GE(redrawn.size(), 1);
+        EXPECT_EQ(card.locationGranted(), row.subtitle == granted);
+    }
+}
+
 TEST_F(OnboardingModelTest, TheNotificationCardShowsEachStatusAndAsksOnlyWhileUndecided)
 {
     using A = NotificationService::Authorization;
