@@ -399,6 +399,21 @@ TEST_F(ActionTour, TheScenePageTheTryOnBarAndACardsMenuDoWhatTheySay)
     const QString title = QStringLiteral("text:Baie du phare");
     ASSERT_TRUE(pick({QStringLiteral("right:") + title, QStringLiteral("favoriteItem")}));
     EXPECT_TRUE(waitUntil([&] { return !favorite(loop); }, 10s));
+    // its ambiance, heard as a preview: the menu then offers to stop it, and
+    // stopping it offers to listen again
+    const auto soundTitle = [&] {
+        if (!pick({QStringLiteral("right:") + title}))
+            return QString();
+        std::optional<ShownItem> item;
+        waitUntil([&] { return (item = shownItem(QStringLiteral("soundItem"))).has_value(); }, 10s);
+        closeMenus();
+        return item ? item->text : QString();
+    };
+    ASSERT_EQ(soundTitle(), QStringLiteral("Écouter l'ambiance"));
+    ASSERT_TRUE(pick({QStringLiteral("right:") + title, QStringLiteral("soundItem")}));
+    EXPECT_TRUE(waitUntil([&] { return soundTitle() == QStringLiteral("Mettre l'ambiance en pause"); }, 20s));
+    ASSERT_TRUE(pick({QStringLiteral("right:") + title, QStringLiteral("soundItem")}));
+    EXPECT_TRUE(waitUntil([&] { return soundTitle() == QStringLiteral("Écouter l'ambiance"); }, 20s));
     ASSERT_TRUE(pick({QStringLiteral("right:") + title, QStringLiteral("poseItem")}));
     EXPECT_TRUE(waitUntil([&] { return current() == loop; }, 60s)) << log().toStdString();
 }
