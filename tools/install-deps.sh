@@ -63,6 +63,8 @@ packages=(
   desktop-file-utils appstream dpkg-dev file binutils strace
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev curl
+  # the tests' huge pictures are compressed with zlib
+  zlib1g-dev
 )
 
 # one dpkg query for all: installed packages print "ii"; the rest are missing
