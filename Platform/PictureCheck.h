@@ -7,7 +7,8 @@
 namespace Platform {
 
 // Whether a picture file can be shown: decoded the way the desktop's
-// pictures are read (HEIC included), cheaply. Callable from any thread.
+// pictures are read (HEIC included), cheaply, whole (a cut file is refused)
+// and within the pixel bound of WholePicture.h. Callable from any thread.
 class PictureCheck
 {
 public:

@@ -63,6 +63,10 @@ packages=(
   desktop-file-utils appstream dpkg-dev file binutils strace
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev curl
+  # the tests' huge pictures are compressed with zlib
+  zlib1g-dev
+  # the fuzz targets (tools/fuzz.sh): clang with libFuzzer and the sanitizers' runtimes
+  clang libclang-rt-14-dev
 )
 
 # one dpkg query for all: installed packages print "ii"; the rest are missing

@@ -64,6 +64,8 @@ AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, P
                                      facilities.loopers, facilities.motion, facilities.power,
                                      facilities.displaySleep, facilities.sleep, facilities.location, facilities.heic},
         defaults, clock, *m_catalog, m_notifications.get(), m_desktopPreview.get(), m_saverHandOff.get());
+    // Nor does anything import: a folder an import had begun is stale.
+    MyWallpapers::removeUnfinishedImports();
     m_myWallpapers = std::make_unique<MyWallpapers>(defaults, facilities.frames, facilities.pictureCheck);
     m_myWallpapers->reload();
     m_rotation = std::make_unique<RotationService>(*m_catalog, *m_wallpaper, defaults, clock, facilities.displays,

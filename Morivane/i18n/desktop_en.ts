@@ -60,6 +60,14 @@
         <translation>unreadable picture (%1)</translation>
     </message>
     <message>
+        <source>image incomplète (le fichier s'arrête avant la fin de l'image)</source>
+        <translation>incomplete picture (the file ends before the picture does)</translation>
+    </message>
+    <message>
+        <source>image trop grande (%1 × %2 pixels, %3 mégapixels au plus)</source>
+        <translation>picture too large (%1 × %2 pixels, %3 megapixels at most)</translation>
+    </message>
+    <message>
         <source>image trop grande</source>
         <translation>picture too large</translation>
     </message>

@@ -1,5 +1,7 @@
 #include "PictureFile.h"
 
+#include "Platform/WholePicture.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
@@ -48,8 +50,14 @@ QImage readHeif(const QString &path, QString *error)
     if (status.code != heif_error_Ok)
         return fail(status);
     std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle, heif_image_handle_release);
+    const QSize stored(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
+    if (const auto tooLarge = WholePicture::sizeProblem(stored)) {
+        if (error)
+            *error = *tooLarge;
+        return {};
+    }
     // the same bound as Qt's own readers: a decoded picture's bytes
-    const qint64 pixels = qint64(heif_image_handle_get_width(handle.get())) * heif_image_handle_get_height(handle.get());
+    const qint64 pixels = qint64(stored.width()) * stored.height();
     if (const int limitMiB = QImageReader::allocationLimit(); limitMiB > 0 && pixels * 4 > qint64(limitMiB) << 20) {
         if (error)
             *error = tr("image trop grande");
@@ -76,25 +84,17 @@ QImage readHeif(const QString &path, QString *error)
 
 QImage readWithQt(const QString &path, const QSize &fillSize, QString *error)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    if (fillSize.isValid()) {
-        auto size = reader.size();
-        if (size.isValid() && size.width() > 0 && size.height() > 0) {
-            size.scale(fillSize, Qt::KeepAspectRatioByExpanding);
-            // decoders that scale while decoding (JPEG) do the work cheaply;
-            // the exact fill is made afterwards
-            if (size.width() < reader.size().width())
-                reader.setScaledSize(size);
-        }
-    }
-    QImage image = reader.read();
-    if (image.isNull()) {
-        if (error)
-            *error = tr("image illisible (%1)").arg(reader.errorString());
-        return {};
-    }
-    return image;
+    // decoders that scale while decoding (JPEG) do the work cheaply; the
+    // exact fill is made afterwards
+    return WholePicture::read(
+        path,
+        [fillSize](QSize stored) {
+            if (!fillSize.isValid() || stored.isEmpty())
+                return QSize();
+            const QSize covering = stored.scaled(fillSize, Qt::KeepAspectRatioByExpanding);
+            return covering.width() < stored.width() ? covering : QSize();
+        },
+        error);
 }
 
 } // namespace

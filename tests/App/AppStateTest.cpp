@@ -10,6 +10,7 @@
 #include "Services/Catalog/Catalog.h"
 #include "Services/Catalog/ContentAddress.h"
 #include "Services/Catalog/Downloader.h"
+#include "Services/Catalog/MyWallpapers.h"
 #include "Services/Sky/RotationService.h"
 #include "Services/Wallpaper/WallpaperService.h"
 
@@ -20,6 +21,7 @@
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 
@@ -134,7 +136,7 @@ TEST_F(AppStateTest, AnUnreadableSettingsFileIsToldOnceWithWhereItWasPut)
     app.reset();
 }
 
-TEST_F(AppStateTest, PartFilesOfAKilledRunAreRemovedAtStartAndNothingElse)
+TEST_F(AppStateTest, WhatAKilledRunLeftIsRemovedAtStartAndNothingElse)
 {
     const auto cache = Downloader::cacheDirectory().value();
     const auto part = cache + QStringLiteral("/scenes/lac/.thumb.jpg.0badf00d.part");
@@ -144,10 +146,36 @@ TEST_F(AppStateTest, PartFilesOfAKilledRunAreRemovedAtStartAndNothingElse)
     writeFile(kept, "a thumbnail");
     writeFile(outside, "not ours");
     ASSERT_TRUE(QFile::link(QFileInfo(outside).absolutePath(), cache + QStringLiteral("/scenes/link")));
+
+    // imports cut short: made but empty, killed during the copy, a video's
+    // copy made but not its still
+    const QString imports = MyWallpapers::directory().value() + QLatin1Char('/');
+    const QString empty = imports + QStringLiteral("0C9B7F1E-4C39-4B1B-9A53-9C7D2E8F1A01");
+    const QString copying = imports + QStringLiteral("5E0A3D7C-2B6F-4E8A-8C1D-7F9B3A2E6C02");
+    const QString stillless = imports + QStringLiteral("9A1F6B2C-7D3E-4F5A-B6C7-D8E9F0A1B203");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    writeFile(copying + QStringLiteral("/nom.txt"), "Plage");
+    writeFile(copying + QStringLiteral("/qt_temp.Ab12Cd"), QByteArray(1000, 'x'));
+    writeFile(stillless + QStringLiteral("/nom.txt"), "Vagues");
+    writeFile(stillless + QStringLiteral("/source.mp4"), "a video");
+    // a whole import, a folder that is not an import's, a link
+    const QString whole = imports + QStringLiteral("1B2C3D4E-5F60-4718-9A0B-1C2D3E4F5A04");
+    writeFile(whole + QStringLiteral("/nom.txt"), "Forêt");
+    writeFile(whole + QStringLiteral("/source.jpg"), "a picture");
+    const QString mine = imports + QStringLiteral("mes photos");
+    ASSERT_TRUE(QDir().mkpath(mine));
+    const QString linkedUuid = imports + QStringLiteral("2C3D4E5F-6071-4829-8B1C-2D3E4F5A6B05");
+    ASSERT_TRUE(QFile::link(QFileInfo(outside).absolutePath(), linkedUuid));
+
     start();
     EXPECT_FALSE(QFileInfo::exists(part));
     EXPECT_EQ(readFile(kept), "a thumbnail");
     EXPECT_EQ(readFile(outside), "not ours") << "never through a link";
+    for (const auto &gone : {empty, copying, stillless})
+        EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
+    for (const auto &left : {whole, mine, linkedUuid})
+        EXPECT_TRUE(QFileInfo::exists(left)) << left.toStdString();
+    EXPECT_EQ(app->myWallpapers().pieces().size(), 1);
 }
 
 TEST_F(AppStateTest, TheIntentsReachTheServicesAndTheMixersErrorsBecomeTheEnginesNotices)

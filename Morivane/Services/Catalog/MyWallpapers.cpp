@@ -35,6 +35,18 @@ namespace {
 const QString nameFile = QStringLiteral("nom.txt");
 const QString stillFile = QStringLiteral("image.png");
 
+// Import folders are named by an upper-case UUID without braces.
+QString newFolderName()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+bool isImportFolderName(const QString &name)
+{
+    const QUuid id = QUuid::fromString(name);
+    return !id.isNull() && id.toString(QUuid::WithoutBraces).toUpper() == name;
+}
+
 QString readName(const QString &folder)
 {
     QFile file(QDir(folder).filePath(nameFile));
@@ -133,23 +145,26 @@ Outcome importOne(const QString &root, const QString &path, double seconds, cons
     if (alreadyImported(root, file))
         return {Outcome::Kind::skipped, {}};
     if (!isVideo) {
+        // the check's reason already says what is wrong with the picture
         if (const auto problem = pictures.problem(path))
-            return {Outcome::Kind::failed, Texts::tr("image illisible (%1)").arg(*problem)};
+            return {Outcome::Kind::failed, *problem};
     }
 
-    const QString folder = QDir(root).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    const QString folder = QDir(root).filePath(newFolderName());
     if (!QDir().mkpath(folder))
         return {Outcome::Kind::failed, Texts::tr("dossier impossible à créer")};
     const auto fail = [&](const QString &error) {
         QDir(folder).removeRecursively();
         return Outcome{Outcome::Kind::failed, error};
     };
+    // the name before the copy: the folder gives a scene only once its still
+    // is in place, and then it is whole
+    if (!writeName(folder, file.completeBaseName()))
+        qCWarning(lcCatalog, "nom non enregistré : %s", qUtf8Printable(folder));
     const QString copy = QDir(folder).filePath(QStringLiteral("source.") + extension);
     QFile source(path);
     if (!source.copy(copy))
         return fail(Texts::tr("copie impossible (%1)").arg(source.errorString()));
-    if (!writeName(folder, file.completeBaseName()))
-        qCWarning(lcCatalog, "nom non enregistré : %s", qUtf8Printable(folder));
     if (isVideo) {
         if (const auto error = writeStill(frames, copy, seconds))
             return fail(*error);
@@ -187,6 +202,25 @@ void MyWallpapers::setThumbSecond(double seconds)
 std::optional<QString> MyWallpapers::directory()
 {
     return CacheManager::folder(QStringLiteral("mes-fonds"));
+}
+
+int MyWallpapers::removeUnfinishedImports()
+{
+    const auto root = directory();
+    if (!root)
+        return 0;
+    int removed = 0;
+    const auto folders = QDir(*root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    for (const auto &folder : folders) {
+        if (!isImportFolderName(folder.fileName()) || pieceAt(folder))
+            continue;
+        // removeRecursively deletes links inside the folder, never what they point to
+        if (QDir(folder.filePath()).removeRecursively())
+            ++removed;
+        else
+            qCWarning(lcCatalog, "import interrompu non retiré : %s", qUtf8Printable(folder.filePath()));
+    }
+    return removed;
 }
 
 void MyWallpapers::reload()

@@ -69,6 +69,10 @@ public:
 
     // The folder "mes-fonds", made on demand.
     static std::optional<QString> directory();
+    // Removes what an import cut short by the end of the program left: a
+    // folder named as imports are that gives no scene (no still yet). For
+    // the start, before any import runs; answers how many went.
+    static int removeUnfinishedImports();
 
     QList<Piece> pieces() const { return m_pieces; }
     std::optional<QString> lastError() const { return m_lastError; }

@@ -1,10 +1,10 @@
 #include "Services/Catalog/Thumbnails.h"
 
-#include "Model/JpegData.h"
 #include "Services/Catalog/CacheManager.h"
 #include "Services/Catalog/Downloader.h"
 #include "Foundation/WorkerPool.h"
 #include "Platform/PoolRun.h"
+#include "Platform/WholePicture.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCryptographicHash>
@@ -71,20 +71,6 @@ bool isLocalFile(const QUrl &url)
     return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile();
 }
 
-// A JPEG whose bytes end early decodes as a grey-padded picture: refuse it.
-bool wholeIfJpeg(const QString &path, const QByteArray &format)
-{
-    if (format != "jpeg" && format != "jpg")
-        return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    // read, not mapped: a file another program shortens while we look at it
-    // would end a mapping's reads with SIGBUS
-    const QByteArray bytes = file.readAll();
-    return file.error() == QFileDevice::NoError && JpegData::isComplete(bytes);
-}
-
 } // namespace
 
 std::optional<QString> directory()
@@ -116,21 +102,18 @@ std::optional<QImage> image(const QUrl &file, int maxPixels)
     if (!file.isLocalFile() || maxPixels <= 0)
         return std::nullopt;
     allowLargePictures();
-    const QString path = file.toLocalFile();
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (!full.isValid())
-        return std::nullopt;
-    const int longest = std::max(full.width(), full.height());
-    if (longest > maxPixels) {
-        const double scale = double(maxPixels) / longest;
-        reader.setScaledSize(QSize(std::max(1, int(std::lround(full.width() * scale))),
-                                   std::max(1, int(std::lround(full.height() * scale)))));
-    }
-    const QByteArray format = reader.format();
-    QImage decoded = reader.read();
-    if (decoded.isNull() || !wholeIfJpeg(path, format))
+    QImage decoded = Platform::WholePicture::read(
+        file.toLocalFile(),
+        [maxPixels](QSize full) {
+            const int longest = std::max(full.width(), full.height());
+            if (longest <= maxPixels)
+                return QSize();
+            const double scale = double(maxPixels) / longest;
+            return QSize(std::max(1, int(std::lround(full.width() * scale))),
+                         std::max(1, int(std::lround(full.height() * scale))));
+        },
+        nullptr);
+    if (decoded.isNull())
         return std::nullopt;
     return decoded;
 }

@@ -107,6 +107,7 @@ private:
     QCoro::Task<> runThumbs();
 
     void watchQueue();
+    void rearmQueueWatch();
     void scheduleDrain();
     void drainCommands();
     QCoro::Task<> runCommands();
@@ -129,6 +130,7 @@ private:
     bool m_thumbRetry = false;
     SharedDate m_launchedAt;
 
+    QString m_queueFolder;
     QFileSystemWatcher *m_queueWatch = nullptr;
     bool m_drainPending = false;
     QList<WidgetCommand> m_queued;

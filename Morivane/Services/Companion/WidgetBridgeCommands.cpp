@@ -11,33 +11,54 @@
 #include <QPointer>
 
 // The folder, not its files, is watched: an atomic replacement puts a new
-// file in place, which a watch on a file would lose.
+// file in place, which a watch on a file would lose. The folder, or its
+// whole container, may be removed and made again (by the widget, by a
+// cleaner): a removed folder's watch ends with it, so its container is
+// watched too, and while the container is missing, the nearest folder above
+// it that exists, to see it come back.
 void WidgetBridge::watchQueue()
 {
     const auto queue = WidgetCommand::queueURL();
     if (!queue)
         return;
-    const QString folder = queue->toLocalFile();
-    (void)SharedPaths::ensurePrivateFolder(folder);
-    auto *watch = new QFileSystemWatcher(this);
-    if (!watch->addPath(folder)) {
-        delete watch;
-        return;
-    }
-    // The folder may be removed and made again (by the widget, by a
-    // cleaner): its container tells when it is back, and it is watched and
-    // drained anew.
-    const QString container = QFileInfo(folder).absolutePath();
-    watch->addPath(container);
-    connect(watch, &QFileSystemWatcher::directoryChanged, this, [this, watch, folder, container](const QString &changed) {
-        if (changed == container) {
-            if (watch->directories().contains(folder) || !QFileInfo(folder).isDir())
-                return;
-            watch->addPath(folder);
-        }
+    m_queueFolder = queue->toLocalFile();
+    (void)SharedPaths::ensurePrivateFolder(m_queueFolder);
+    m_queueWatch = new QFileSystemWatcher(this);
+    connect(m_queueWatch, &QFileSystemWatcher::directoryChanged, this, [this] {
+        rearmQueueWatch();
         scheduleDrain();
     });
-    m_queueWatch = watch;
+    rearmQueueWatch();
+}
+
+// Watches the command folder and its container where they exist, else the
+// nearest folder above that exists. A folder watched anew may already hold
+// commands: the drain that follows every change reads them.
+void WidgetBridge::rearmQueueWatch()
+{
+    QStringList wanted;
+    QString path = m_queueFolder;
+    for (int depth = 0;; ++depth) {
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            wanted << path;
+            if (depth >= 1)
+                break; // it shows what is below it coming back
+        }
+        const QString parent = info.absolutePath();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    const QStringList watched = m_queueWatch->directories();
+    for (const auto &old : watched) {
+        if (!wanted.contains(old))
+            m_queueWatch->removePath(old);
+    }
+    for (const auto &now : std::as_const(wanted)) {
+        if (!watched.contains(now))
+            m_queueWatch->addPath(now);
+    }
 }
 
 // A burst of files (and the deletions of a drain) drains once, at the next

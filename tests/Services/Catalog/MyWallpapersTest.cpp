@@ -2,12 +2,17 @@
 
 #include "Foundation/Defaults.h"
 #include "Await.h"
+#include "HugePng.h"
 #include "Platform/Linux/FfmpegVideoFrames.h"
 #include "Platform/Linux/LinuxPictureCheck.h"
 #include "ReadOnlyFolder.h"
+#include "TestFiles.h"
+#include "Services/Catalog/Thumbnails.h"
 #include "TestEnvironment.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -261,6 +266,76 @@ TEST_F(MyWallpapersTest, RefusesWebAddressesAndPicturesThatDoNotDecodeWithAClear
     EXPECT_TRUE(parts[1].startsWith("faux.png : image illisible")) << qPrintable(parts[1]);
     EXPECT_EQ(store.lastError(), result.error);
     EXPECT_TRUE(importFolders().isEmpty()) << "nothing copied";
+}
+
+TEST_F(MyWallpapersTest, ACutPictureIsRefusedWithOneReasonAsItsThumbnailIs)
+{
+    // detailed enough that its first kilobyte is far from its end
+    QImage detailed(800, 600, QImage::Format_RGB32);
+    for (int y = 0; y < detailed.height(); ++y)
+        for (int x = 0; x < detailed.width(); ++x)
+            detailed.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, (x * y) % 256));
+    const auto encoded = [&](const char *format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(detailed.save(&buffer, format));
+        return bytes;
+    };
+    const QByteArray jpeg = encoded("jpeg");
+    const QByteArray png = encoded("png");
+    const QString cutJpeg = QStringLiteral("image incomplète (le fichier s'arrête avant la fin de l'image)");
+    struct Case
+    {
+        QString name;
+        QByteArray bytes;
+        QString reason; // the start of the reason when the decoder words it
+    };
+    const QList<Case> cases{
+        {"moitié.jpg", jpeg.left(jpeg.size() / 2), cutJpeg},
+        {"début.jpg", jpeg.left(1000), cutJpeg},
+        {"sans-fin.jpg", jpeg.chopped(2), cutJpeg}, // all but its end marker
+        {"moitié.png", png.left(png.size() / 2), "image illisible ("},
+    };
+    QStringList paths;
+    for (const auto &c : cases) {
+        paths << TestEnvironment::path("incoming/" + c.name);
+        writeFile(paths.last(), c.bytes);
+        EXPECT_FALSE(Thumbnails::image(url(paths.last()), Thumbnails::thumbnailPixels).has_value())
+            << "the thumbnails refuse " << c.name.toStdString() << " too";
+    }
+    const QString whole = TestEnvironment::path("incoming/entière.jpg");
+    writeFile(whole, jpeg);
+
+    const auto result = await(store.importFiles(urls(paths + QStringList{whole})));
+    EXPECT_EQ(result.added, 1);
+    ASSERT_TRUE(result.error.has_value());
+    const QStringList reasons = result.error->split(" ; ");
+    ASSERT_EQ(reasons.size(), cases.size()) << qPrintable(*result.error);
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name.toStdString());
+        EXPECT_TRUE(reasons[i].startsWith(cases[i].name + " : " + cases[i].reason)) << qPrintable(reasons[i]);
+        EXPECT_EQ(reasons[i].count("illisible") + reasons[i].count("incomplète"), 1) << "one reason, not one in another";
+    }
+    EXPECT_EQ(titles(store), QStringList{"entière"});
+    EXPECT_EQ(importFolders().size(), 1) << "nothing copied of the cut files";
+}
+
+TEST_F(MyWallpapersTest, APictureTooLargeToDecodeIsRefusedFromItsHeaderAtOnce)
+{
+    const QString huge = TestEnvironment::path("incoming/immense.png");
+    QDir().mkpath(QFileInfo(huge).absolutePath());
+    ASSERT_TRUE(writeHugePng(huge, QSize(30000, 30000)));
+    QElapsedTimer timer;
+    timer.start();
+    const auto result = await(store.importFiles({url(huge)}));
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(result.error, "immense.png : image trop grande (30000 × 30000 pixels, 120 mégapixels au plus)");
+    EXPECT_TRUE(importFolders().isEmpty());
+
+    timer.restart();
+    EXPECT_FALSE(Thumbnails::image(url(huge), Thumbnails::thumbnailPixels).has_value());
+    EXPECT_LT(timer.elapsed(), 2000) << "the thumbnails keep the same bound";
 }
 
 TEST_F(MyWallpapersTest, ARenameOrRemovalThatCannotWriteAnswersFalseAndKeepsThePiece)

@@ -432,7 +432,7 @@ TEST_F(WidgetBridgeTest, CommandsFromTheFolderRunOneAfterAnother)
     EXPECT_EQ(WidgetSnapshot::load()->timerChoice, 25);
 }
 
-TEST_F(WidgetBridgeTest, ACommandFolderRemovedAndMadeAgainIsStillWatched)
+TEST_F(WidgetBridgeTest, ACommandFolderOrItsContainerRemovedAndMadeAgainIsStillWatched)
 {
     auto &m = *h.mixer;
     m.setSceneAmbiance(Ambiance::make(QStringLiteral("Feu"), std::nullopt, {{QStringLiteral("feu"), 0.5}}, start()));
@@ -440,15 +440,27 @@ TEST_F(WidgetBridgeTest, ACommandFolderRemovedAndMadeAgainIsStillWatched)
     QSignalSpy performed(&bridge(), &WidgetBridge::commandPerformed);
     const auto now = [&] { return SharedDate::fromDateTime(h.clock.now()); };
     const bool musicOn = m.musicOn();
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        ASSERT_TRUE(QDir(queueFolder()).removeRecursively());
+    // each removed twice: the watch must be set again each time
+    const QStringList removed{queueFolder(), queueFolder(), SharedPaths::container(), SharedPaths::container(),
+                              queueFolder()};
+    for (qsizetype round = 0; round < removed.size(); ++round) {
+        SCOPED_TRACE(removed[round].toStdString() + " round " + std::to_string(round));
+        ASSERT_TRUE(QDir(removed[round]).removeRecursively());
         spin(100ms);
+        // the widget makes the folders again as it sends
         WidgetCommand{WidgetCommand::Action::ToggleMusic, std::nullopt, now()}.send();
         ASSERT_TRUE(waitUntil([&] { return performed.size() == round + 1; }));
         EXPECT_TRUE(QDir(queueFolder()).isEmpty()) << "drained";
-        EXPECT_EQ(m.musicOn(), round == 0 ? !musicOn : musicOn);
+        EXPECT_EQ(m.musicOn(), round % 2 == 0 ? !musicOn : musicOn);
     }
+    // a folder made again already holding a command (made elsewhere, moved in whole)
+    ASSERT_TRUE(QDir(SharedPaths::container()).removeRecursively());
+    spin(100ms);
+    const QString staged = TestEnvironment::path(QStringLiteral("staged"));
+    WidgetCommand{WidgetCommand::Action::ToggleMusic, std::nullopt, now()}.send(staged + QStringLiteral("/widget-commands"));
+    ASSERT_TRUE(QDir().rename(staged, SharedPaths::container()));
+    ASSERT_TRUE(waitUntil([&] { return performed.size() == removed.size() + 1; }));
+    EXPECT_TRUE(QDir(queueFolder()).isEmpty());
 }
 
 TEST_F(WidgetBridgeTest, WithoutAContainerNothingIsWrittenNorAsked)

@@ -1,6 +1,6 @@
-#include "Model/JpegData.h"
+#include "Platform/JpegData.h"
 
-namespace JpegData {
+namespace Platform::JpegData {
 
 bool isComplete(QByteArrayView bytes)
 {
@@ -43,4 +43,4 @@ bool isComplete(QByteArrayView bytes)
     return false;
 }
 
-} // namespace JpegData
+} // namespace Platform::JpegData
