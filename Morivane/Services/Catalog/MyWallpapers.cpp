@@ -133,8 +133,9 @@ Outcome importOne(const QString &root, const QString &path, double seconds, cons
     if (alreadyImported(root, file))
         return {Outcome::Kind::skipped, {}};
     if (!isVideo) {
+        // the check's text already says the image is unreadable, and why
         if (const auto problem = pictures.problem(path))
-            return {Outcome::Kind::failed, Texts::tr("image illisible (%1)").arg(*problem)};
+            return {Outcome::Kind::failed, *problem};
     }
 
     const QString folder = QDir(root).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
