@@ -1,6 +1,7 @@
 #include "UI/Library/LibraryModel.h"
 
 #include "WindowFixture.h"
+#include "../TextFit.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -128,6 +129,13 @@ TEST_F(LibraryOnScreen, FilesDroppedOnTheWindowBecomeTiles)
     EXPECT_TRUE(notices.contains(QStringLiteral("3 ajoutés à Mes fonds."))) << notices.join(" | ").toStdString();
     EXPECT_FALSE(ringShown(QStringLiteral("emptyDropRing")));
     save(QStringLiteral("mine-filled"));
+    // the page's texts whole and apart, in both schemes
+    for (const QString &scheme : {QStringLiteral("dark"), QStringLiteral("light")}) {
+        defaults.set(QStringLiteral("appearance"), scheme);
+        spin(600ms);
+        const QStringList faults = TextFit::faults(window->contentItem(), {{"libraryTile", "a tile's name holds one line"}});
+        EXPECT_TRUE(faults.isEmpty()) << scheme.toStdString() << '\n' << faults.join(u'\n').toStdString();
+    }
 
     // dragging again over the grid: the ring and the drop tile's accent
     dragOver({QUrl::fromLocalFile(incoming("aube.png"))}, centre);
