@@ -133,8 +133,17 @@ TEST_F(LibraryOnScreen, FilesDroppedOnTheWindowBecomeTiles)
     for (const QString &scheme : {QStringLiteral("dark"), QStringLiteral("light")}) {
         defaults.set(QStringLiteral("appearance"), scheme);
         spin(600ms);
-        const QStringList faults = TextFit::faults(window->contentItem(), {{"libraryTile", "a tile's name holds one line"}});
-        EXPECT_TRUE(faults.isEmpty()) << scheme.toStdString() << '\n' << faults.join(u'\n').toStdString();
+        // at the top, then scrolled down to the rows under the grid
+        for (const bool bottom : {false, true}) {
+            auto *grid = item(QStringLiteral("libraryGrid"));
+            ASSERT_NE(grid, nullptr);
+            QMetaObject::invokeMethod(grid, bottom ? "positionViewAtEnd" : "positionViewAtBeginning");
+            spin(300ms);
+            const QStringList faults = TextFit::faults(window->contentItem(), {{"libraryTile", "a tile's name holds one line"}});
+            EXPECT_TRUE(faults.isEmpty()) << scheme.toStdString() << '\n' << faults.join(u'\n').toStdString();
+            if (bottom)
+                save(QStringLiteral("mine-rules-") + scheme);
+        }
     }
 
     // dragging again over the grid: the ring and the drop tile's accent
