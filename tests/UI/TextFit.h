@@ -24,7 +24,17 @@ struct Shown
     QQuickItem *item;
     QRectF rect; // the drawn text, on the scene, inside every clip around it
     QString name;
+    const QQuickItem *popup; // the menu or popup it is drawn in, none on the page
 };
+
+inline const QQuickItem *popupOf(const QQuickItem *item)
+{
+    for (const QQuickItem *it = item; it; it = it->parentItem()) {
+        if (it->inherits("QQuickPopupItem"))
+            return it;
+    }
+    return nullptr;
+}
 
 inline QString nameOf(const QQuickItem *item)
 {
@@ -53,7 +63,7 @@ inline QList<Shown> shownTexts(QQuickItem *root)
         if (item->inherits("QQuickText") && !item->property("text").toString().trimmed().isEmpty()) {
             const QRectF rect = item->mapRectToScene(item->boundingRect()).intersected(clip);
             if (!rect.isEmpty())
-                shown.append({item, rect, nameOf(item)});
+                shown.append({item, rect, nameOf(item), popupOf(item)});
         }
         for (QQuickItem *child : item->childItems())
             walk(child, opacity, clip);
@@ -74,7 +84,8 @@ inline QString describe(const Shown &text)
 }
 
 // One line per text cut without leave, and per pair of texts drawn over each
-// other by more than a pixel each way.
+// other by more than a pixel each way; a menu or popup covers the page by
+// design, so only texts of the same layer are compared.
 inline QStringList faults(QQuickItem *root, const QList<MayBeCut> &mayBeCut = {})
 {
     QStringList found;
@@ -90,6 +101,8 @@ inline QStringList faults(QQuickItem *root, const QList<MayBeCut> &mayBeCut = {}
     }
     for (qsizetype i = 0; i < texts.size(); ++i) {
         for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            if (texts[i].popup != texts[j].popup)
+                continue;
             const QRectF both = texts[i].rect.intersected(texts[j].rect);
             if (both.width() > 1 && both.height() > 1)
                 found << QStringLiteral("over each other: ") + describe(texts[i]) + QStringLiteral(" and ") + describe(texts[j]);

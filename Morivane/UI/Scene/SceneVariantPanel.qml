@@ -185,6 +185,7 @@ Item {
                         opacity: cell.modelData.selected || (root.explorer && root.explorer.hoveredPosition === cell.modelData.name) ? 1 : 0
                     }
                     Text {
+                        objectName: "momentTitle"
                         y: 51
                         width: 80
                         height: 15
