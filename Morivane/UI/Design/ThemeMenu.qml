@@ -19,7 +19,9 @@ Menu {
             if (row)
                 widest = Math.max(widest, row.implicitWidth + leftPadding + rightPadding)
         }
-        const window = parent ? parent.Window.window : null
+        // a menu kept inside its window is no wider than it; one in a
+        // window of its own (margins below 0) sizes that window
+        const window = parent && margins >= 0 ? parent.Window.window : null
         return window ? Math.min(widest, window.width) : widest
     }
     readonly property color ink: alwaysDark ? Theme.colors.dark("ink") : Theme.colors.ink
