@@ -7,8 +7,11 @@ Shape {
     property color color
     width: 14
     height: 15
+    // drawn four times larger and scaled down for its smooth edges: a
+    // multisampled layer warns where the driver lacks that sample count
     layer.enabled: true
-    layer.samples: 8
+    layer.textureSize: Qt.size(width * 4, height * 4)
+    layer.mipmap: true
     layer.smooth: true
     Accessible.ignored: true
 

@@ -108,6 +108,8 @@ const QHash<QString, QString> &materialIcons()
         {QStringLiteral("play.fill"), QStringLiteral("play_arrow")},
         {QStringLiteral("pause.fill"), QStringLiteral("pause")},
         {QStringLiteral("speaker.slash.fill"), QStringLiteral("volume_off")},
+        // the settings page's shortcuts and credits
+        {QStringLiteral("keyboard"), QStringLiteral("keyboard")},
         // the tray panel
         {QStringLiteral("heart"), QStringLiteral("favorite_border")},
         {QStringLiteral("heart.fill"), QStringLiteral("favorite")},

@@ -137,6 +137,9 @@ struct Piece
                                       const std::optional<QString> &hoveredPosition = std::nullopt) const;
 
     // Series clock
+    // The part of the day a clock time has run, from its whole minutes:
+    // (h·60 + m) / 1440, so that 19:12 is exactly 0.8 and not just below.
+    static double dayFraction(QTime time);
     // The frame in force at `at` and the one after it; nothing for no frames.
     static std::optional<Frames> current(const QList<Moment> &frames, const QDateTime &at,
                                          const QTimeZone &zone = QTimeZone::systemTimeZone());

@@ -1,16 +1,22 @@
 #include "Model/Piece.h"
 
+#include "Model/ClockText.h"
+
 #include <QLocale>
 #include <QTime>
 
 #include <cmath>
 
+double Piece::dayFraction(QTime time)
+{
+    return (time.hour() * 60 + time.minute()) / 1440.0;
+}
+
 std::optional<Piece::Frames> Piece::current(const QList<Moment> &frames, const QDateTime &at, const QTimeZone &zone)
 {
     if (frames.isEmpty())
         return std::nullopt;
-    const QTime time = at.toTimeZone(zone).time();
-    const double fraction = (time.hour() + time.minute() / 60.0) / 24.0;
+    const double fraction = dayFraction(at.toTimeZone(zone).time());
     qsizetype now = frames.size() - 1;
     for (qsizetype i = frames.size() - 1; i >= 0; --i) {
         if (frames.at(i).dayFraction <= fraction) {
@@ -29,5 +35,5 @@ QString Piece::switchTime(const Moment &moment)
     int m = int(std::fmod(minutes, 1440.0));
     if (m < 0)
         m += 1440;
-    return QLocale().toString(QTime(m / 60, m % 60), QLocale::ShortFormat);
+    return hourMinute(QTime(m / 60, m % 60));
 }

@@ -62,11 +62,10 @@ QDateTime instant(double seconds, const QTimeZone &zone)
     return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(seconds * 1000.0)), zone);
 }
 
-// (hour + minute / 60) / 24 of the clock in `zone`; seconds are dropped.
+// The day fraction of the clock in `zone`; seconds are dropped.
 double clockFraction(const QDateTime &date, const QTimeZone &zone)
 {
-    const QTime time = date.toTimeZone(zone).time();
-    return (time.hour() + time.minute() / 60.0) / 24.0;
+    return Piece::dayFraction(date.toTimeZone(zone).time());
 }
 
 bool known(std::optional<double> latitude, std::optional<double> longitude)

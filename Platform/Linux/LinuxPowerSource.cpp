@@ -52,8 +52,6 @@ std::optional<qint64> readNumber(const QString &path)
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-// The charge in percent: the kernel's own figure, else energy or charge now
-// against full.
 std::optional<QVariantMap> propertiesOf(const QDBusMessage &reply)
 {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -73,6 +71,8 @@ QCoro::Task<QDBusMessage> getAll(QDBusConnection bus, QString path, QString inte
     co_return reply;
 }
 
+// The charge in whole percent, truncated: 20.9 % is 20, still low. The
+// kernel's own figure, else energy or charge now against full.
 std::optional<int> capacityOf(const QString &folder)
 {
     if (const auto capacity = readNumber(folder + QStringLiteral("/capacity")))
@@ -81,7 +81,7 @@ std::optional<int> capacityOf(const QString &folder)
         const auto n = readNumber(folder + QLatin1Char('/') + QLatin1String(now));
         const auto f = readNumber(folder + QLatin1Char('/') + QLatin1String(full));
         if (n && f && *f > 0)
-            return int((*n * 100 + *f / 2) / *f);
+            return int(*n * 100 / *f);
     }
     return std::nullopt;
 }
@@ -201,7 +201,7 @@ QCoro::Task<std::optional<PowerReading>> LinuxPowerSource::readUPower(QDBusConne
     PowerSourceInfo source;
     const auto percentage = device->value(QStringLiteral("Percentage"));
     if (percentage.typeId() == QMetaType::Double)
-        source.currentCapacity = qRound(percentage.toDouble());
+        source.currentCapacity = int(percentage.toDouble()); // truncated, as the kernel's
     const auto state = device->value(QStringLiteral("State"));
     switch (state.typeId() == QMetaType::UInt ? state.toUInt() : uint(Unknown)) {
     case Charging:

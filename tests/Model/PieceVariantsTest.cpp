@@ -288,6 +288,25 @@ TEST(PieceVariants, CurrentFrameByTheClock)
     EXPECT_FALSE(Piece::current({}, QDateTime::currentDateTime(), paris));
 }
 
+// A stop written as its minute's fraction of the day (19:12 is 0.8) is in
+// force from that very minute, at every minute of the day, and not before.
+TEST(PieceVariants, AStopStartsAtItsOwnMinute)
+{
+    const QDate day(2024, 6, 21);
+    QStringList late;
+    for (int minute = 1; minute < 1440; ++minute) {
+        const QList<Piece::Moment> frames{{QUrl(), QStringLiteral("avant"), 0.0, false},
+                                          {QUrl(), QStringLiteral("stop"), minute / 1440.0, false}};
+        const auto nameAt = [&](int m) {
+            return Piece::current(frames, QDateTime(day, QTime(m / 60, m % 60, 59), paris), paris)->now.name;
+        };
+        if (nameAt(minute) != QStringLiteral("stop") || nameAt(minute - 1) != QStringLiteral("avant"))
+            late << QTime(minute / 60, minute % 60).toString(QStringLiteral("HH:mm"));
+    }
+    EXPECT_TRUE(late.isEmpty()) << late.size() << " minutes start late, the first " << late.mid(0, 5).join(u' ').toStdString();
+    EXPECT_EQ(Piece::dayFraction(QTime(19, 12, 59)), 0.8);
+}
+
 TEST(PieceVariants, ActiveStillForTheSkyInForce)
 {
     const QDateTime oneOClock(QDate(2024, 6, 21), QTime(13, 0), paris);

@@ -55,6 +55,9 @@ QCoro::Task<> DesktopPreview::start(Piece piece, WallpaperService *wallpaper, Do
         if (!self || !engine)
             co_return;
     }
+    // the revert of a try-on before brings the gallery back a second time
+    // later: this one is to stay out of sight
+    m_raiseAgain->stop();
     const quint64 generation = ++m_generation;
     m_wallpaper = engine;
     m_downloader = downloader;
@@ -207,6 +210,7 @@ void DesktopPreview::tick()
 
 void DesktopPreview::hideWindows()
 {
+    m_raiseAgain->stop();
     if (m_windows)
         m_windows->minimizeGallery();
     if (m_others)

@@ -117,9 +117,10 @@ Row {
         }
         onClicked: timerMenu.open()
 
-        Menu {
+        ThemeMenu {
             id: timerMenu
             objectName: "timerMenu"
+            minimumWidth: 200
             y: timerButton.height + 4
             Instantiator {
                 model: choices

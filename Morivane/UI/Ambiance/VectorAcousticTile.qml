@@ -134,8 +134,14 @@ Item {
         border.color: Theme.colors.accent
     }
 
-    HoverHandler { id: hover }
-    ToolTip.visible: hovering && !isDragging
+    // a click answers the tooltip's "Cliquer pour…": it goes until the
+    // pointer comes back
+    property bool clickedSinceHover: false
+    HoverHandler {
+        id: hover
+        onHoveredChanged: if (!hovered) root.clickedSinceHover = false
+    }
+    ToolTip.visible: hovering && !isDragging && !clickedSinceHover
     ToolTip.delay: 700
     ToolTip.text: help
 
@@ -147,6 +153,7 @@ Item {
         onPressed: (mouse) => {
             startX = mouse.x
             root.isDragging = false
+            root.clickedSinceHover = true
         }
         onPositionChanged: (mouse) => {
             if (!AcousticTileMath.drags(mouse.x - startX, root.isDragging))

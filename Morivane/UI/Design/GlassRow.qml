@@ -36,7 +36,8 @@ Item {
             objectName: "labels"
             // as wide as its texts, narrower when the row is short of room
             Layout.fillWidth: true
-            Layout.preferredWidth: Math.max(titleText.implicitWidth, noteText.visible ? noteText.implicitWidth : 0)
+            // whole pixels up: the layout rounds, and a width a fraction short elides
+            Layout.preferredWidth: Math.ceil(Math.max(titleText.implicitWidth, noteText.visible ? noteText.implicitWidth : 0))
             Layout.maximumWidth: Layout.preferredWidth
             Layout.alignment: Qt.AlignVCenter
             spacing: 2

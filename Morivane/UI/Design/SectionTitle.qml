@@ -14,6 +14,9 @@ Item {
 
     Text {
         id: titleText
+        // one line: cut at the end only when the title is given less room
+        width: Math.min(implicitWidth, root.width)
+        elide: Text.ElideRight
         text: root.title
         textFormat: Text.PlainText
         font: Theme.fonts.rowTitle

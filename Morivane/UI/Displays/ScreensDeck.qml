@@ -24,12 +24,19 @@ Column {
             spacing: 8
             readonly property real trailingWidth: filters.width + sameEverywhere.width * (sameEverywhere.visible ? 1 : 0)
                                                   + catalogButton.width + 3 * 8
+            // the room left of the filters; the posted title gives way
+            // first, down to 60, then the display's name
+            readonly property real room: width - trailingWidth
+            readonly property real postedRoom: postedLink.visible ? dot.width + postedLink.width + 2 * spacing : 0
             SectionTitle {
+                id: deckTitle
+                objectName: "deckTitle"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, 240)
+                width: Math.max(0, Math.min(implicitWidth, header.room - header.postedRoom))
                 title: root.screens.deckTitle
             }
             Text {
+                id: dot
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.screens.postedId !== ""
                 text: "·"
@@ -41,8 +48,9 @@ Column {
                 objectName: "postedLink"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.screens.postedId !== ""
-                width: Math.min(implicitWidth, Math.max(60, header.width - header.trailingWidth - 300))
-                implicitWidth: postedRow.implicitWidth
+                width: Math.min(implicitWidth, Math.max(60, header.room - deckTitle.implicitWidth - dot.width - 2 * header.spacing))
+                // from the title's own width: the row's follows the button's
+                implicitWidth: postedTitle.implicitWidth + postedRow.spacing + 9
                 implicitHeight: postedRow.implicitHeight
                 ToolTip.visible: hovered
                 ToolTip.text: root.screens.postedTooltip
@@ -52,6 +60,7 @@ Column {
                     id: postedRow
                     spacing: 4
                     Text {
+                        id: postedTitle
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.min(implicitWidth, postedLink.width - 13)
                         text: root.screens.postedTitle

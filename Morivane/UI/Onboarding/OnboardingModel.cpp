@@ -1,5 +1,6 @@
 #include "UI/Onboarding/OnboardingModel.h"
 
+#include "Model/ClockText.h"
 #include "Model/MomentNames.h"
 #include "Model/PauseReason.h"
 #include "Platform/Clock.h"
@@ -50,10 +51,7 @@ QString OnboardingModel::dateWithoutYear(const QDateTime &when, const QLocale &l
 
 QString OnboardingModel::shortTime(const QDateTime &when, const QLocale &locale)
 {
-    // some locales' short form still carries the seconds
-    static const QRegularExpression seconds(QStringLiteral("[:.]?s+"));
-    auto format = locale.timeFormat(QLocale::ShortFormat).remove(seconds).trimmed();
-    return locale.toString(when.time(), format);
+    return hourMinute(when.time(), locale);
 }
 
 OnboardingModel::OnboardingModel(QObject *parent)

@@ -103,24 +103,10 @@ FocusScope {
                     padding: 14
                     spacing: 8
                     readonly property real inner: width - 2 * padding
-                    Item {
+                    HeadingRow {
                         width: shortcuts.inner
-                        height: heading.implicitHeight
-                        Text {
-                            id: heading
-                            text: qsTr("Raccourcis clavier")
-                            font.family: Theme.fonts.body.family
-                            font.pixelSize: 15
-                            font.weight: Font.Bold
-                            color: Theme.colors.ink
-                        }
-                        Text {
-                            anchors.right: parent.right
-                            anchors.baseline: heading.baseline
-                            text: sheet.model.everywhere
-                            font: Theme.fonts.meta
-                            color: Theme.colors.gray
-                        }
+                        title: qsTr("Raccourcis clavier")
+                        note: sheet.model.everywhere
                     }
                     Repeater {
                         model: sheet.model.globalShortcuts
@@ -156,25 +142,11 @@ FocusScope {
                     anchors.fill: parent
                     anchors.margins: 14
                     spacing: 10
-                    Item {
+                    HeadingRow {
                         width: parent.width
-                        height: creditsHeading.implicitHeight
-                        Text {
-                            id: creditsHeading
-                            text: qsTr("Crédits & Licences")
-                            font.family: Theme.fonts.body.family
-                            font.pixelSize: 15
-                            font.weight: Font.Bold
-                            color: Theme.colors.ink
-                        }
-                        Text {
-                            objectName: "countsLine"
-                            anchors.right: parent.right
-                            anchors.baseline: creditsHeading.baseline
-                            text: sheet.model.countsLine
-                            font: Theme.fonts.meta
-                            color: Theme.colors.gray
-                        }
+                        title: qsTr("Crédits & Licences")
+                        note: sheet.model.countsLine
+                        noteName: "countsLine"
                     }
                     Repeater {
                         model: sheet.model.creditBlocks
@@ -336,6 +308,37 @@ FocusScope {
         }
     }
 
+    // A column's heading with its note on the same baseline at the right; a
+    // note that would run into the heading (a longer language) goes under it.
+    component HeadingRow: Item {
+        id: headingRow
+        property string title
+        property string note
+        property string noteName
+        readonly property bool beside: headingText.implicitWidth + 12 + noteText.implicitWidth <= width
+        implicitHeight: beside ? headingText.implicitHeight : headingText.implicitHeight + 2 + noteText.implicitHeight
+        height: implicitHeight
+        Text {
+            id: headingText
+            text: headingRow.title
+            textFormat: Text.PlainText
+            font.family: Theme.fonts.body.family
+            font.pixelSize: 15
+            font.weight: Font.Bold
+            color: Theme.colors.ink
+        }
+        Text {
+            id: noteText
+            objectName: headingRow.noteName
+            x: headingRow.beside ? headingRow.width - width : 0
+            y: headingRow.beside ? headingText.baselineOffset - baselineOffset : headingText.height + 2
+            text: headingRow.note
+            textFormat: Text.PlainText
+            font: Theme.fonts.meta
+            color: Theme.colors.gray
+        }
+    }
+
     component ShortcutLine: Item {
         id: shortcutLine
         property string label
@@ -343,13 +346,15 @@ FocusScope {
         width: shortcuts.inner
         height: 26
         Text {
+            objectName: "shortcutLabel"
             anchors.left: parent.left
             anchors.right: caps.left
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             text: shortcutLine.label
+            textFormat: Text.PlainText
             font.family: Theme.fonts.body.family
-            font.pixelSize: 13
+            font.pixelSize: 12
             font.weight: Font.Medium
             color: Theme.colors.ink
             elide: Text.ElideRight

@@ -72,7 +72,8 @@ Item {
                 textFormat: Text.PlainText
                 font: Theme.fonts.meta
                 color: root.gray
-                elide: Text.ElideRight
+                // never cut: a second line when the title block is narrow
+                wrapMode: Text.Wrap
             }
         }
         Row {

@@ -95,6 +95,11 @@ void PieceExplorer::setWallpaper(WallpaperService *wallpaper)
         }
         connect(wallpaper, &WallpaperService::currentPieceIDChanged, this, &PieceExplorer::changed);
         connect(wallpaper, &WallpaperService::statesChanged, this, &PieceExplorer::changed);
+        // a pose fetches what it shows: what is left to download is counted again
+        connect(wallpaper, &WallpaperService::applyingPieceIDChanged, this, [this] {
+            if (m_wallpaper && !m_wallpaper->isApplying())
+                loadFacts(); // runs on by itself
+        });
     }
     Q_EMIT servicesChanged();
     resolvePiece();
@@ -458,22 +463,12 @@ QVariantList PieceExplorer::weatherPills() const
     QVariantList pills;
     if (!m_piece)
         return pills;
-    const auto symbol = [](Weather w) {
-        switch (w) {
-        case Weather::clair: return QStringLiteral("sun.max.fill");
-        case Weather::pluie: return QStringLiteral("cloud.rain.fill");
-        case Weather::brume: return QStringLiteral("cloud.fog.fill");
-        case Weather::neige: return QStringLiteral("snowflake");
-        case Weather::orage: return QStringLiteral("cloud.bolt.rain.fill");
-        }
-        return QString();
-    };
     QList<Weather> weathers{Weather::clair};
     weathers.append(m_piece->shownWeathers());
     for (const Weather w : std::as_const(weathers)) {
         pills.append(QVariantMap{{QStringLiteral("weather"), toRaw(w)},
                                  {QStringLiteral("title"), ::title(w)},
-                                 {QStringLiteral("symbol"), symbol(w)},
+                                 {QStringLiteral("symbol"), ::symbol(w)},
                                  {QStringLiteral("chosen"), w == m_previewWeather}});
     }
     return pills;
@@ -528,8 +523,7 @@ QString PieceExplorer::currentSeriesMoment() const
     const auto moments = seriesMoments();
     if (moments.isEmpty())
         return QStringLiteral("jour");
-    const QTime time = now().toLocalTime().time();
-    const double fraction = (time.hour() + time.minute() / 60.0) / 24.0;
+    const double fraction = Piece::dayFraction(now().toLocalTime().time());
     for (auto it = moments.crbegin(); it != moments.crend(); ++it) {
         if (it->dayFraction <= fraction)
             return it->name;

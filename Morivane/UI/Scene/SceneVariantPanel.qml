@@ -13,7 +13,7 @@ Item {
     readonly property bool hasSeries: root.explorer ? root.explorer.hasSeries : false
 
     implicitWidth: Math.max(header.implicitWidth, moments.visible ? moments.implicitWidth : 0,
-                            weathers.visible ? weathers.implicitWidth : 0, 360) + 32
+                            weathers.visible ? weathers.implicitWidth : 0, noteRow.implicitWidth, 360) + 32
     implicitHeight: rows.implicitHeight + 32
 
     Groupe {
@@ -185,6 +185,7 @@ Item {
                         opacity: cell.modelData.selected || (root.explorer && root.explorer.hoveredPosition === cell.modelData.name) ? 1 : 0
                     }
                     Text {
+                        objectName: "momentTitle"
                         y: 51
                         width: 80
                         height: 15
@@ -264,8 +265,11 @@ Item {
 
         // what the preview shows, and the pin
         Item {
+            id: noteRow
             width: rows.width
             height: Math.max(note.implicitHeight, pin.visible ? pin.implicitHeight : 0)
+            // the card is as wide as the note on one line, beside the pin
+            implicitWidth: note.implicitWidth + (pin.visible ? 6 + pin.implicitWidth : 0)
             Text {
                 id: note
                 objectName: "stateNote"
@@ -275,9 +279,8 @@ Item {
                 textFormat: Text.PlainText
                 font: Theme.fonts.meta
                 color: Theme.colors.gray
-                // a long note beside the pin takes a second line rather than losing its end
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
+                // cut only when the card is given less than its width
+                maximumLineCount: 1
                 elide: Text.ElideRight
             }
             PillStyle {

@@ -1,6 +1,7 @@
 #include "UI/Schedule/ScheduleModel.h"
 
 #include "Foundation/AppLanguage.h"
+#include "Model/ClockText.h"
 #include "Model/CapitalizedFirst.h"
 #include "Model/DayMoment.h"
 #include "Model/MomentNames.h"
@@ -218,7 +219,11 @@ std::optional<std::pair<QDateTime, QDateTime>> ScheduleModel::sunTimes() const
 QString ScheduleModel::markerSymbol() const
 {
     auto *sky = weather();
-    return symbol(sky ? sky->effective().weather : Weather::clair);
+    const Sky now = sky ? sky->effective() : Sky{};
+    // a clear night shows its moon, not the sun
+    if (now.weather == Weather::clair && now.moment == DayMoment::nuit)
+        return QStringLiteral("moon.stars.fill");
+    return symbol(now.weather);
 }
 
 QString ScheduleModel::markerName() const
@@ -387,7 +392,7 @@ qreal ScheduleModel::markerX(double fraction, qreal width)
 
 QString ScheduleModel::clockText(const QDateTime &at, const QTimeZone &zone)
 {
-    return QLocale().toString(at.toTimeZone(zone).time(), QLocale::ShortFormat);
+    return hourMinute(at.toTimeZone(zone).time());
 }
 
 QString ScheduleModel::placeLine(std::optional<Coordinate> place, const QDateTime &now, const QTimeZone &zone)

@@ -264,6 +264,7 @@ TEST_F(MyWallpapersTest, RefusesWebAddressesAndPicturesThatDoNotDecodeWithAClear
     ASSERT_EQ(parts.size(), 2) << qPrintable(*result.error);
     EXPECT_EQ(parts[0], "https://exemple.fr/photo.jpg : seuls les fichiers de l'ordinateur peuvent être importés");
     EXPECT_TRUE(parts[1].startsWith("faux.png : image illisible")) << qPrintable(parts[1]);
+    EXPECT_EQ(parts[1].count(QStringLiteral("illisible")), 1) << qPrintable(parts[1]);
     EXPECT_EQ(store.lastError(), result.error);
     EXPECT_TRUE(importFolders().isEmpty()) << "nothing copied";
 }

@@ -10,11 +10,20 @@ namespace {
 class RecordingWindows : public DesktopPreviewWindows
 {
 public:
-    void minimizeGallery() override { calls.append(QStringLiteral("minimise")); }
-    void raiseGallery() override { calls.append(QStringLiteral("raise")); }
+    void minimizeGallery() override
+    {
+        calls.append(QStringLiteral("minimise"));
+        minimised = true;
+    }
+    void raiseGallery() override
+    {
+        calls.append(QStringLiteral("raise"));
+        minimised = false;
+    }
     void showBar() override { calls.append(QStringLiteral("show bar")); }
     void hideBar() override { calls.append(QStringLiteral("hide bar")); }
     QStringList calls;
+    bool minimised = false;
 };
 
 } // namespace
@@ -199,6 +208,17 @@ TEST_F(DesktopPreviewTest, StartingAgainRevertsTheRunningTryOnFirst)
     settle();
     // the second snapshot was taken after the first revert
     EXPECT_EQ(shownPictures(), (QList<QUrl>{earlier, earlier}));
+}
+
+TEST_F(DesktopPreviewTest, ASecondTryOnKeepsTheGalleryOutOfSight)
+{
+    tryOn(lake);
+    // a quick pose: the first revert's second raise is still to come
+    tryOn(forest);
+    EXPECT_TRUE(windows.minimised);
+    advance(1s);
+    EXPECT_TRUE(windows.minimised) << windows.calls.join(u", ").toStdString();
+    EXPECT_EQ(preview.pieceIDText(), forest.id);
 }
 
 TEST_F(DesktopPreviewTest, QuittingRevertsFirst)

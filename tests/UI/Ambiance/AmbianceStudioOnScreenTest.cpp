@@ -1,4 +1,5 @@
 #include "../AudioScreensFixture.h"
+#include "../TextFit.h"
 
 #include "Await.h"
 #include "UI/Ambiance/AmbianceModel.h"
@@ -195,6 +196,44 @@ TEST_F(AmbianceStudioOnScreenTest, TheTileClicksWithinFivePointsAndDragsLevelsIn
     EXPECT_DOUBLE_EQ(tile->opacity(), 0.5);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, at(50));
     EXPECT_EQ(root->property("toggles").toInt(), 2);
+}
+
+// The tile's help says what a click does: once clicked it goes, and comes
+// back only when the pointer comes back.
+TEST_F(AmbianceStudioOnScreenTest, TheTilesHelpGoesOnAClickUntilThePointerComesBack)
+{
+    // room above the tile for its help, as in the studio
+    auto *root = load(QString::fromUtf8(kTile), {200, 80});
+    ASSERT_TRUE(root);
+    window->resize(400, 240);
+    auto *tile = child(root, QStringLiteral("tile"));
+    tile->setY(150);
+    spin(100ms);
+    const auto at = [&](double x, double y = 25) { return tile->mapToScene(QPointF(x, y)).toPoint(); };
+    // the help drawn in the window's overlay
+    const auto help = [&] {
+        for (const auto &text : TextFit::shownTexts(window->contentItem())) {
+            const QString shown = text.item->property("text").toString();
+            if (shown.startsWith(QStringLiteral("Cliquer pour")))
+                return shown;
+        }
+        return QString();
+    };
+    const auto helpShown = [&] { return !help().isEmpty(); };
+
+    QTest::mouseMove(window.get(), at(50));
+    ASSERT_TRUE(waitUntil(helpShown));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, at(50));
+    EXPECT_EQ(root->property("toggles").toInt(), 1);
+    tile->setProperty("on", true); // the sound was added
+    spin(900ms);
+    EXPECT_FALSE(helpShown());
+
+    QTest::mouseMove(window.get(), QPoint(390, 230));
+    spin(50ms);
+    QTest::mouseMove(window.get(), at(50));
+    EXPECT_TRUE(waitUntil(helpShown));
+    EXPECT_EQ(help(), QStringLiteral("Cliquer pour couper · glisser pour doser le volume de « Pluie %1 »"));
 }
 
 TEST_F(AmbianceStudioOnScreenTest, TheStudioInBothSchemesWithItsPillsDialogsDrawerAndTiles)

@@ -4,6 +4,7 @@
 #include "CatalogFixtures.h"
 #include "TestEnvironment.h"
 #include "WindowFixture.h"
+#include "../TextFit.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -140,6 +141,11 @@ protected:
             appearance->setSetting(QString::fromLatin1(scheme));
             spin(300ms);
             const QImage image = window->grabWindow();
+            // what it shows is whole and apart
+            const QStringList faults = TextFit::faults(window->contentItem(), {
+                {"browseCell", "a scene's title holds one line under its picture"},
+            });
+            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ' ' << scheme << '\n' << faults.join(u'\n').toStdString();
             EXPECT_TRUE(image.save(out + QLatin1Char('/') + name + QLatin1Char('-') + QLatin1String(scheme) + QStringLiteral(".png")));
             if (!tour.isEmpty()) {
                 EXPECT_TRUE(image.save(pages + QStringLiteral("/browse-") + tour + QLatin1Char('-') + QLatin1String(scheme)

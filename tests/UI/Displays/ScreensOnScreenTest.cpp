@@ -1,6 +1,7 @@
 #include "UI/Displays/ScreensModel.h"
 
 #include "WindowFixture.h"
+#include "../TextFit.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -130,6 +131,33 @@ TEST_F(ScreensOnScreen, ScenicWithTwoDisplaysAndADroppedImport)
     save(QStringLiteral("screens-full-frame"));
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, 160));
     ASSERT_TRUE(waitUntil([&] { return !state->property("contemplation").toBool(); }));
+}
+
+// With a scene posed on the chosen display, the deck's header names the
+// display, then the scene: every text whole and apart, in both schemes.
+TEST_F(ScreensOnScreen, TheDeckHeaderNamesTheDisplayThenItsScene)
+{
+    open();
+    ASSERT_NE(model(), nullptr);
+    const auto piece = app->catalog().piece(QStringLiteral("lac"));
+    ASSERT_TRUE(piece.has_value());
+    ASSERT_TRUE(await(app->wallpaper().apply(*piece, platform.displays.displays(), nullptr, true)));
+    ASSERT_TRUE(waitUntil([&] { return model()->property("postedId").toString() == piece->id; }));
+    const QList<TextFit::MayBeCut> mayBeCut{
+        {"deckCardTitle", "a card's title holds one line, cut at the card's width"},
+        {"tileTitle", "a monitor's scene holds one line"},
+    };
+    for (const QString &scheme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        defaults.set(QStringLiteral("appearance"), scheme);
+        for (const char *filter : {"living", "all"}) {
+            model()->setProperty("filter", QString::fromLatin1(filter));
+            spin(500ms);
+            const QStringList faults = TextFit::faults(window->contentItem(), mayBeCut);
+            EXPECT_TRUE(faults.isEmpty()) << scheme.toStdString() << ' ' << filter << '\n'
+                                          << faults.join(u'\n').toStdString();
+        }
+        save(QStringLiteral("screens-posted-") + scheme);
+    }
 }
 
 TEST_F(ScreensOnScreen, ScrollingWithoutAnyScene)

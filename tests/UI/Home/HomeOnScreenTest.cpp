@@ -1,4 +1,5 @@
 #include "../Shell/WindowFixture.h"
+#include "../TextFit.h"
 
 #include "Services/Catalog/Downloader.h"
 #include "Services/Wallpaper/WallpaperService.h"
@@ -132,6 +133,11 @@ protected:
             defaults.set(QStringLiteral("appearance"), QString::fromLatin1(scheme));
             spin(300ms);
             EXPECT_EQ(theme->isLight(), QLatin1String(scheme) == QLatin1String("light"));
+            // what it shows is whole and apart
+            const QStringList faults = TextFit::faults(window->contentItem(), {
+                {"shelfCard", "a scene's title holds one line under its picture"},
+            });
+            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ' ' << scheme << '\n' << faults.join(u'\n').toStdString();
             EXPECT_TRUE(window->grabWindow().save(folder + QStringLiteral("/home-") + name + QLatin1Char('-')
                                                   + QLatin1String(scheme) + QStringLiteral(".png")));
         }

@@ -1,6 +1,7 @@
 #include "UI/Library/LibraryModel.h"
 
 #include "WindowFixture.h"
+#include "../TextFit.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -128,6 +129,22 @@ TEST_F(LibraryOnScreen, FilesDroppedOnTheWindowBecomeTiles)
     EXPECT_TRUE(notices.contains(QStringLiteral("3 ajoutés à Mes fonds."))) << notices.join(" | ").toStdString();
     EXPECT_FALSE(ringShown(QStringLiteral("emptyDropRing")));
     save(QStringLiteral("mine-filled"));
+    // the page's texts whole and apart, in both schemes
+    for (const QString &scheme : {QStringLiteral("dark"), QStringLiteral("light")}) {
+        defaults.set(QStringLiteral("appearance"), scheme);
+        spin(600ms);
+        // at the top, then scrolled down to the rows under the grid
+        for (const bool bottom : {false, true}) {
+            auto *grid = item(QStringLiteral("libraryGrid"));
+            ASSERT_NE(grid, nullptr);
+            QMetaObject::invokeMethod(grid, bottom ? "positionViewAtEnd" : "positionViewAtBeginning");
+            spin(300ms);
+            const QStringList faults = TextFit::faults(window->contentItem(), {{"libraryTile", "a tile's name holds one line"}});
+            EXPECT_TRUE(faults.isEmpty()) << scheme.toStdString() << '\n' << faults.join(u'\n').toStdString();
+            if (bottom)
+                save(QStringLiteral("mine-rules-") + scheme);
+        }
+    }
 
     // dragging again over the grid: the ring and the drop tile's accent
     dragOver({QUrl::fromLocalFile(incoming("aube.png"))}, centre);

@@ -1,4 +1,5 @@
 #include "../DesignFixture.h"
+#include "../TextFit.h"
 #include "SceneFixture.h"
 
 #include "MixerFixtures.h"
@@ -122,6 +123,23 @@ TEST_F(DesktopPreviewBarOnScreenTest, WithAMixerTheAmbianceCanBeToggled)
     EXPECT_TRUE(toggle->isVisible());
     EXPECT_EQ(evaluate(toggle, QStringLiteral("Accessible.name")).toString(),
               QStringLiteral("Écouter l'ambiance de la scène"));
+}
+
+// With every control shown, the line under the title is whole (on a second
+// line when the block is narrow); only the title, on its one line, may be cut.
+TEST_F(DesktopPreviewBarOnScreenTest, TheLineUnderTheTitleIsWholeBesideEveryControl)
+{
+    MixerFixtures::Harness h;
+    h.load({}, {});
+    preview.setMixer(h.mixer.get());
+    Piece glade = scene(QStringLiteral("clairiere"), QStringLiteral("Clairière au fil du jour"));
+    glade.still = picture(QStringLiteral("scenes/clairiere/still.png"), QColor(0x6B, 0x8E, 0x4E));
+    glade.thumb = glade.still;
+    ASSERT_TRUE(openBar(glade));
+    spin(300ms);
+    const QStringList faults = TextFit::faults(bar, {{"barTitle", "the scene's title holds one line"}});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    save(QStringLiteral("tryon-bar-mixer"));
 }
 
 TEST(TryOnWindowsTest, TheBarSitsCentredAboveTheBottomOfThePrimaryScreen)

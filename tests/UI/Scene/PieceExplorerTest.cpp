@@ -274,6 +274,20 @@ TEST_F(PieceExplorerTest, MissingMomentsComeInOneDownloadThenThePreviewAndFactsR
     EXPECT_EQ(explorer.facts().missing, QStringLiteral("téléchargée"));
 }
 
+TEST_F(PieceExplorerTest, APoseThatFetchesTheSceneLeavesNothingToDownload)
+{
+    const Piece piece = scene(QStringLiteral("lointaine"), QStringLiteral("Lointaine"));
+    knownRemotely(piece.still);
+    ASSERT_TRUE(QFile::remove(piece.still.toLocalFile()));
+    open(piece);
+    EXPECT_TRUE(explorer.factsMissingText().startsWith(QStringLiteral("à télécharger : "))) << qPrintable(explorer.factsMissingText());
+
+    EXPECT_TRUE(await(applyOn(piece, {kMainDisplay}, true, &catalog.downloader())));
+    ASSERT_TRUE(QFileInfo::exists(piece.still.toLocalFile()));
+    EXPECT_TRUE(waitUntil([&] { return explorer.factsMissingText() == QStringLiteral("téléchargée"); }))
+        << qPrintable(explorer.factsMissingText());
+}
+
 TEST_F(PieceExplorerTest, APrefetchFailureIsReportedForAChosenSeasonNotForAMomentAlone)
 {
     const QString failed = QStringLiteral("Impossible de télécharger cet état (vérifie ta connexion).");

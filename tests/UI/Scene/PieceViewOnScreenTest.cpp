@@ -1,4 +1,5 @@
 #include "../DesignFixture.h"
+#include "../TextFit.h"
 #include "SceneFixture.h"
 
 #include "../../Platform/VideoLoopFiles.h"
@@ -57,6 +58,11 @@ protected:
         const auto file = folder + u'/' + name + QStringLiteral(".png");
         ASSERT_TRUE(grab().save(file));
         std::cout << "scene page: " << file.toStdString() << std::endl;
+        // what it shows is whole and apart
+        const QStringList faults = TextFit::faults(window->contentItem(), {
+            {"momentTitle", "a moment's name holds one line under its picture"},
+        });
+        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << '\n' << faults.join(u'\n').toStdString();
     }
 
     Piece seriesScene()

@@ -311,6 +311,19 @@ TEST_F(ScheduleModelTest, ALivingSeriesShowsTheStillOfTheSkyInForce)
     EXPECT_EQ(model.stops().at(0).url, piece.moments.at(0).url) << "no rainy dawn: the dawn's own still";
     EXPECT_EQ(model.markerSymbol(), QStringLiteral("cloud.rain.fill"));
     EXPECT_EQ(model.markerName(), QStringLiteral("Maintenant · pluie"));
+    // the marker's picture follows the hour too: a clear night is the moon's
+    services.sky().setOverride(Sky{Weather::clair, DayMoment::nuit});
+    EXPECT_EQ(model.markerSymbol(), QStringLiteral("moon.stars.fill"));
+    services.sky().setOverride(Sky{Weather::clair, DayMoment::crepuscule});
+    EXPECT_EQ(model.markerSymbol(), QStringLiteral("sun.max.fill"));
+
+    // the marker's time has no seconds, even where the locale's short form has
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    const QTimeZone utc = QTimeZone::utc();
+    EXPECT_EQ(ScheduleModel::clockText(QDateTime(QDate(2026, 12, 17), QTime(21, 5, 42), utc), utc), QStringLiteral("21:05"));
+    EXPECT_EQ(Piece::switchTime({QUrl(), QStringLiteral("soir"), 0.8, false}), QStringLiteral("19:12"));
+    QLocale::setDefault(before);
 }
 
 TEST_F(ScheduleModelTest, TheNaturalEvolutionColumnInItsThreeStates)

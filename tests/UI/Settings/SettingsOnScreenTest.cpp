@@ -1,6 +1,7 @@
 #include "UI/Settings/SettingsModel.h"
 
 #include "WindowFixture.h"
+#include "../TextFit.h"
 
 #include <QDir>
 #include <QImage>
@@ -69,6 +70,31 @@ protected:
 
 // The page, its storage drawer, the saver guide and each confirmation
 // dialog, in both schemes; the gauge follows a new measure of the cache.
+// The page and its "Raccourcis & Crédits" sheet: every text whole and apart,
+// in both schemes.
+TEST_F(SettingsOnScreen, ThePageAndItsShortcutsSheetShowEveryTextWhole)
+{
+    open();
+    auto *m = model();
+    ASSERT_NE(m, nullptr);
+    for (const QString &scheme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        defaults.set(QStringLiteral("appearance"), scheme);
+        spin(600ms);
+        QStringList faults = TextFit::faults(item(QStringLiteral("settingsPage")));
+        EXPECT_TRUE(faults.isEmpty()) << scheme.toStdString() << " page\n" << faults.join(u'\n').toStdString();
+
+        m->setProperty("showShortcutsAndCredits", true);
+        ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("shortcutsAndCreditsSheet")) != nullptr; }, 5s));
+        spin(600ms);
+        faults = TextFit::faults(item(QStringLiteral("shortcutsAndCreditsSheet")),
+                                 {{"shortcutLabel", "a shortcut's label holds one line beside its keys"}});
+        EXPECT_TRUE(faults.isEmpty()) << scheme.toStdString() << " sheet\n" << faults.join(u'\n').toStdString();
+        save(QStringLiteral("settings-shortcuts-") + scheme);
+        m->setProperty("showShortcutsAndCredits", false);
+        spin(600ms);
+    }
+}
+
 TEST_F(SettingsOnScreen, ThePageItsDrawerGuideAndDialogsInBothSchemes)
 {
     open();
