@@ -12,7 +12,52 @@ WaveformMotion::WaveformMotion(QObject *parent)
 {
 }
 
-WaveformMotion::~WaveformMotion() = default;
+namespace {
+
+// The beat every indicator on one interface clock poses on: a repeating
+// timer while at least one follows it.
+class WaveformBeat : public QObject
+{
+public:
+    static WaveformBeat &of(InterfaceClock &clock)
+    {
+        static const QString name = QStringLiteral("waveformBeat");
+        if (auto *found = clock.findChild<QObject *>(name, Qt::FindDirectChildrenOnly))
+            return *static_cast<WaveformBeat *>(found);
+        auto *beat = new WaveformBeat(clock);
+        beat->setObjectName(name);
+        return *beat;
+    }
+
+    Platform::ClockTimer *timer() const { return m_timer; }
+    void join()
+    {
+        if (m_followers++ == 0)
+            m_timer->start(WaveformMotion::step);
+    }
+    void leave()
+    {
+        if (m_followers > 0 && --m_followers == 0)
+            m_timer->stop();
+    }
+
+private:
+    explicit WaveformBeat(InterfaceClock &clock)
+        : QObject(&clock)
+        , m_timer(clock.clock().createTimer(Platform::ClockTimer::Kind::Repeating, this))
+    {
+    }
+
+    Platform::ClockTimer *m_timer;
+    int m_followers = 0;
+};
+
+} // namespace
+
+WaveformMotion::~WaveformMotion()
+{
+    follow(false);
+}
 
 int WaveformMotion::barHeight(int bar, double height, double phase)
 {
@@ -25,6 +70,7 @@ void WaveformMotion::setClock(InterfaceClock *clock)
 {
     if (m_clock == clock)
         return;
+    follow(false);
     m_clock = clock;
     Q_EMIT clockChanged();
     restart();
@@ -47,17 +93,30 @@ void WaveformMotion::componentComplete()
 
 void WaveformMotion::restart()
 {
-    delete m_timer;
     if (!m_complete)
         return;
-    if (!m_playing || !m_clock) {
+    const bool moving = m_playing && m_clock;
+    follow(moving);
+    if (moving)
+        pose();
+    else
         setPhases(rest);
+}
+
+void WaveformMotion::follow(bool wanted)
+{
+    if (wanted == bool(m_beat))
         return;
+    if (wanted) {
+        auto &beat = WaveformBeat::of(*m_clock);
+        m_beat = connect(beat.timer(), &Platform::ClockTimer::timeout, this, &WaveformMotion::pose);
+        beat.join();
+    } else {
+        disconnect(m_beat);
+        m_beat = {};
+        if (m_clock)
+            WaveformBeat::of(*m_clock).leave();
     }
-    pose();
-    m_timer = m_clock->clock().createTimer(Platform::ClockTimer::Kind::Repeating, this);
-    connect(m_timer, &Platform::ClockTimer::timeout, this, &WaveformMotion::pose);
-    m_timer->start(step);
 }
 
 void WaveformMotion::pose()
