@@ -2,57 +2,18 @@
 
 #include "Platform/Clock.h"
 #include "UI/Audio/AudioControlSizes.h"
+#include "UI/Audio/MotionBeat.h"
 
 #include <QRandomGenerator>
 
 #include <algorithm>
 
+static_assert(MotionBeat::step == WaveformMotion::step, "the bars pose on each beat");
+
 WaveformMotion::WaveformMotion(QObject *parent)
     : QObject(parent)
 {
 }
-
-namespace {
-
-// The beat every indicator on one interface clock poses on: a repeating
-// timer while at least one follows it.
-class WaveformBeat : public QObject
-{
-public:
-    static WaveformBeat &of(InterfaceClock &clock)
-    {
-        static const QString name = QStringLiteral("waveformBeat");
-        if (auto *found = clock.findChild<QObject *>(name, Qt::FindDirectChildrenOnly))
-            return *static_cast<WaveformBeat *>(found);
-        auto *beat = new WaveformBeat(clock);
-        beat->setObjectName(name);
-        return *beat;
-    }
-
-    Platform::ClockTimer *timer() const { return m_timer; }
-    void join()
-    {
-        if (m_followers++ == 0)
-            m_timer->start(WaveformMotion::step);
-    }
-    void leave()
-    {
-        if (m_followers > 0 && --m_followers == 0)
-            m_timer->stop();
-    }
-
-private:
-    explicit WaveformBeat(InterfaceClock &clock)
-        : QObject(&clock)
-        , m_timer(clock.clock().createTimer(Platform::ClockTimer::Kind::Repeating, this))
-    {
-    }
-
-    Platform::ClockTimer *m_timer;
-    int m_followers = 0;
-};
-
-} // namespace
 
 WaveformMotion::~WaveformMotion()
 {
@@ -108,14 +69,14 @@ void WaveformMotion::follow(bool wanted)
     if (wanted == bool(m_beat))
         return;
     if (wanted) {
-        auto &beat = WaveformBeat::of(*m_clock);
+        auto &beat = MotionBeat::of(*m_clock);
         m_beat = connect(beat.timer(), &Platform::ClockTimer::timeout, this, &WaveformMotion::pose);
         beat.join();
     } else {
         disconnect(m_beat);
         m_beat = {};
         if (m_clock)
-            WaveformBeat::of(*m_clock).leave();
+            MotionBeat::of(*m_clock).leave();
     }
 }
 
