@@ -253,7 +253,10 @@ int main(int argc, char *argv[])
         bool playing;
         std::vector<double> cores, pictures;
     };
-    std::vector<State> states{{QStringLiteral("home"), true, {}, {}},
+    // the settings page shows nothing that moves with the sound: what the
+    // ambiance itself costs, beside the pages
+    std::vector<State> states{{QStringLiteral("settings"), true, {}, {}},
+                              {QStringLiteral("home"), true, {}, {}},
                               {QStringLiteral("ambiance"), true, {}, {}},
                               {QStringLiteral("home"), false, {}, {}},
                               {QStringLiteral("ambiance"), false, {}, {}}};
@@ -276,11 +279,13 @@ int main(int argc, char *argv[])
     for (const auto &state : states) {
         const double cores = median(state.cores);
         const double pictures = median(state.pictures);
-        const bool met = state.playing ? cores <= 0.15 : pictures == 0;
+        const bool reference = state.page == QLatin1String("settings");
+        const bool met = reference || (state.playing ? cores <= 0.15 : pictures == 0);
         ok = ok && met;
-        std::printf("  %-9s %-14s %.3f cœur, %5.1f images/s (cible %s) %s\n", qPrintable(state.page),
+        std::printf("  %-9s %-14s %.3f cœur, %5.1f images/s (%s) %s\n", qPrintable(state.page),
                     state.playing ? "ambiance jouée" : "au repos", cores, pictures,
-                    state.playing ? "≤ 0,15 cœur" : "0 image/s", met ? "" : "← manquée");
+                    reference ? "référence : le son seul" : state.playing ? "cible ≤ 0,15 cœur" : "cible 0 image/s",
+                    met ? "" : "← manquée");
     }
 
     // memory: every page in turn, a few times
