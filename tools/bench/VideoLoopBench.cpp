@@ -513,6 +513,8 @@ std::optional<Played> playShared(InterfaceSetup &ui, const QString &loop, int se
         std::fprintf(stderr, "%d loopers for one file\n", ui.loopers.looperCount());
         return std::nullopt;
     }
+    // the previews' fade-in over before the pictures are counted
+    turn(1000);
     const long drawnBefore = window ? window->drawn() : 0;
     const long receivedBefore = window ? window->frames() : 0;
     Played played = measure(seconds, shownUs);
