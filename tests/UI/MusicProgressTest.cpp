@@ -121,12 +121,23 @@ TEST_F(MusicProgressTest, FollowsThePlayingTrackTwiceASecondAndRestsWhilePaused)
     p.decrease();
     p.setSeekable(true);
 
-    // the position moves on at each half second of the clock
+    // the position is read at each half second of the clock, and told
+    // only when its text or the knob's pixel moves
     QSignalSpy told(&p, &MusicProgressModel::progressChanged);
     const double before = p.elapsed();
-    h.run(500ms, 500ms);
-    EXPECT_GE(told.count(), 1);
-    EXPECT_GT(p.elapsed(), before);
+    QString label = p.positionLabel();
+    double knob = p.knobOffset();
+    int moved = 0;
+    for (int i = 0; i < 8; ++i) {
+        h.run(500ms, 500ms);
+        if (p.positionLabel() != label || p.knobOffset() != knob)
+            ++moved;
+        label = p.positionLabel();
+        knob = p.knobOffset();
+    }
+    EXPECT_GT(p.elapsed(), before + 3);
+    EXPECT_GE(moved, 3);
+    EXPECT_EQ(told.count(), moved);
 
     h.mixer->pause(PauseReason::user);
     EXPECT_FALSE(p.refreshing());
@@ -225,6 +236,47 @@ TEST(AudioWaveformTest, WhilePlayingEachBarMovesWithinItsRangeOnTheClock)
     w.setPlaying(false);
     EXPECT_EQ((std::array{w.phase1(), w.phase2(), w.phase3()}), WaveformMotion::rest);
     EXPECT_TRUE(manual.activeTimers().isEmpty());
+}
+
+// Every indicator on one clock poses on the same beat of one timer, so the
+// window draws them in the same picture, however late one started.
+TEST(AudioWaveformTest, IndicatorsOnOneClockPoseOnOneBeat)
+{
+    Platform::Testing::ManualClock manual(start());
+    InterfaceClock clock(manual);
+    std::array<WaveformMotion, 3> indicators;
+    for (auto &w : indicators) {
+        w.setClock(&clock);
+        w.componentComplete();
+    }
+    indicators[0].setPlaying(true);
+    manual.advance(100ms);
+    indicators[1].setPlaying(true);
+    manual.advance(100ms);
+    indicators[2].setPlaying(true);
+    EXPECT_EQ(manual.activeTimers().size(), 1);
+
+    QSignalSpy first(&indicators[0], &WaveformMotion::phasesChanged);
+    QSignalSpy second(&indicators[1], &WaveformMotion::phasesChanged);
+    QSignalSpy third(&indicators[2], &WaveformMotion::phasesChanged);
+    manual.advance(59ms);
+    EXPECT_EQ(first.count() + second.count() + third.count(), 0);
+    for (int beat = 1; beat <= 5; ++beat) {
+        manual.advance(1ms);
+        EXPECT_EQ(first.count(), beat);
+        EXPECT_EQ(second.count(), beat);
+        EXPECT_EQ(third.count(), beat);
+        manual.advance(WaveformMotion::step - 1ms);
+    }
+
+    // one leaving stops nothing for the others; the last one stops the beat
+    indicators[0].setPlaying(false);
+    EXPECT_EQ(manual.activeTimers().size(), 1);
+    indicators[1].setPlaying(false);
+    indicators[2].setPlaying(false);
+    EXPECT_TRUE(manual.activeTimers().isEmpty());
+    indicators[2].setPlaying(true);
+    EXPECT_EQ(manual.activeTimers().size(), 1);
 }
 
 class AudioWaveformViewTest : public DesignFixture

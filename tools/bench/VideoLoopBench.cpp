@@ -11,7 +11,10 @@
 //    one decoder, not two);
 //  - a preview of the interface (`LoopPreview` in a 1280 × 720 Qt Quick
 //    window) playing the loop, against the same ffmpeg (target: at most 1.3
-//    times);
+//    times), and against `ffplay -sync video` showing the same file in a
+//    window of the same size with the same decoding threads (target: at
+//    most 1.2 times), with the pictures the window drew beside the frames
+//    its preview received (target: no more);
 //  - one desktop window and two previews of the same loop, against that
 //    desktop window alone, every player holding the file's one looper as the
 //    program does (target: at most 1.2 times);
@@ -222,6 +225,45 @@ std::optional<Decoded> ffmpegDecode(const QString &loop, int seconds)
     return decoded;
 }
 
+// User and system CPU seconds of another process, all its threads.
+double processSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const auto fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// `ffplay -sync video` showing the loop over and over in a window of `size`
+// on the same display and GL rasteriser, decoding with the same threads:
+// its CPU seconds per second of playing, after a first second.
+std::optional<double> ffplayShow(const QString &loop, QSize size, int seconds)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral("ffplay"),
+                  QStringList{"-hide_banner", "-loglevel", "error", "-nostats", "-an", "-sync", "video", "-loop", "0",
+                              "-x", QString::number(size.width()), "-y", QString::number(size.height())}
+                      + decodeThreads(loop) + QStringList{"-i", loop});
+    if (!process.waitForStarted())
+        return std::nullopt;
+    turn(1000);
+    const double before = processSeconds(process.processId());
+    QElapsedTimer wall;
+    wall.start();
+    turn(seconds * 1000);
+    const double cpu = processSeconds(process.processId()) - before;
+    const double elapsed = double(wall.elapsed()) / 1000;
+    const bool ran = process.state() == QProcess::Running;
+    process.kill();
+    process.waitForFinished();
+    if (!ran)
+        return std::nullopt;
+    return cpu / elapsed;
+}
+
 struct Played
 {
     double cpu = 0;     // CPU seconds of this process
@@ -231,6 +273,7 @@ struct Played
     long faults = 0;    // minor page faults meanwhile
     double drawing = 0; // CPU seconds of Qt Quick's render threads and of the GL rasteriser's (llvmpipe, with no GPU)
     long drawn = -1;    // pictures a Qt Quick window drew meanwhile; none without one
+    long received = -1; // frames that reached its previews meanwhile
 };
 
 // CPU seconds spent drawing Qt Quick windows between two looks at the threads.
@@ -470,10 +513,15 @@ std::optional<Played> playShared(InterfaceSetup &ui, const QString &loop, int se
         std::fprintf(stderr, "%d loopers for one file\n", ui.loopers.looperCount());
         return std::nullopt;
     }
+    // the previews' fade-in over before the pictures are counted
+    turn(1000);
     const long drawnBefore = window ? window->drawn() : 0;
+    const long receivedBefore = window ? window->frames() : 0;
     Played played = measure(seconds, shownUs);
-    if (window)
+    if (window) {
         played.drawn = window->drawn() - drawnBefore;
+        played.received = window->frames() - receivedBefore;
+    }
     return played;
 }
 
@@ -635,6 +683,7 @@ int main(int argc, char **argv)
     const Played none = play(loop, seconds, 0);
     // a display of 3840 × 2160: each frame is more than the allocator keeps for reuse
     const Played uhd = play(loop, seconds, 0, QSize(3840, 2160));
+    const auto ffplayBefore = ffplayShow(loop, PreviewWindow::kSize, seconds);
     const Played one = play(loop, seconds, 1);
     const Played two = play(loop, seconds, 2);
     InterfaceSetup ui;
@@ -644,6 +693,7 @@ int main(int argc, char **argv)
     const auto away = galleryAway(ui, loop, seconds);
     qint64 nothingShown = 0;
     const Played idle = measure(seconds, nothingShown);
+    const auto ffplayAfter = ffplayShow(loop, PreviewWindow::kSize, seconds);
     const auto after = ffmpegDecode(loop, seconds);
     const double floor = after ? (before->cpu + after->cpu) / 2 : before->cpu;
     // per second of the loop: a player that falls behind decodes less
@@ -680,6 +730,20 @@ int main(int argc, char **argv)
                     PreviewWindow::kSize.width(), PreviewWindow::kSize.height(), perSecond(*preview), preview->content,
                     seconds, previewRatio);
         ok = ok && previewRatio <= 1.3;
+        if (ffplayBefore && ffplayAfter) {
+            const double ffplay = (*ffplayBefore + *ffplayAfter) / 2;
+            const double playerRatio = perSecond(*preview) / ffplay;
+            std::printf("ffplay -sync video in a %dx%d window: %.2f s CPU per second (%.2f before the players, %.2f after); one preview %.2f× ffplay (target ≤ 1.2)\n",
+                        PreviewWindow::kSize.width(), PreviewWindow::kSize.height(), ffplay, *ffplayBefore,
+                        *ffplayAfter, playerRatio);
+            ok = ok && playerRatio <= 1.2;
+        } else {
+            std::printf("ffplay: not measured\n");
+            ok = false;
+        }
+        std::printf("one preview: %ld pictures drawn for %ld frames received (target: as many)\n", preview->drawn,
+                    preview->received);
+        ok = ok && preview->drawn <= preview->received;
     } else {
         std::printf("one preview: not measured\n");
         ok = false;

@@ -18,7 +18,8 @@ Item {
     WaveformMotion {
         id: waveMotion
         clock: InterfaceClock
-        playing: root.isPlaying && !Theme.reduceMotion
+        // a hidden indicator moves nothing
+        playing: root.isPlaying && root.visible && !Theme.reduceMotion
     }
 
     component Bar: Rectangle {
@@ -29,9 +30,6 @@ Item {
         color: root.color
         anchors.bottom: parent.bottom
         height: waveMotion.barHeight(bar, root.side, phase)
-        Behavior on phase {
-            ThemeAnimation { token: waveMotion.playing ? Theme.motion.easeInOut(0.26) : Theme.motion.easeOut(0.2) }
-        }
     }
     Row {
         anchors.bottom: parent.bottom

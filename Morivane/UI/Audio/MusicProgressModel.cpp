@@ -3,6 +3,7 @@
 #include "Platform/Clock.h"
 #include "Services/Audio/AudioLibrary.h"
 #include "UI/Audio/AudioControlSizes.h"
+#include "UI/Audio/MotionBeat.h"
 #include "UI/Audio/MusicSeek.h"
 #include "UI/Audio/SoundStyle.h"
 
@@ -32,8 +33,11 @@ MusicProgressModel::~MusicProgressModel() = default;
 template<typename F>
 void MusicProgressModel::whileWatching(F change)
 {
+    // the position read twice a second is told only when its text or a
+    // pixel of the bar moves: each change costs the window a picture
     const auto shown = [this] {
-        return std::tuple(m_view, m_dragging, interactive(), emphasised(), knobOffset(), playedWidth());
+        return std::tuple(m_view.length, m_view.trackPlaying, m_view.upcoming, positionLabel(), m_dragging,
+                          interactive(), emphasised(), knobOffset(), playedWidth());
     };
     const auto before = shown();
     change();
@@ -106,7 +110,9 @@ void MusicProgressModel::follow()
     const bool was = refreshing();
     const bool wanted = m_mixer && m_clock && m_mixer->isPlaying();
     if (wanted && !m_timer) {
-        m_timer = m_clock->clock().createTimer(Platform::ClockTimer::Kind::Repeating, this);
+        // on the level indicators' beat (every other one, 0.52 s), so that
+        // the position and the bars move in the same pictures
+        m_timer = new MotionBeatTimer(*m_clock, this);
         connect(m_timer, &Platform::ClockTimer::timeout, this, &MusicProgressModel::refresh);
     }
     if (m_timer) {

@@ -2,17 +2,23 @@
 
 #include "Platform/Clock.h"
 #include "UI/Audio/AudioControlSizes.h"
+#include "UI/Audio/MotionBeat.h"
 
 #include <QRandomGenerator>
 
 #include <algorithm>
+
+static_assert(MotionBeat::step == WaveformMotion::step, "the bars pose on each beat");
 
 WaveformMotion::WaveformMotion(QObject *parent)
     : QObject(parent)
 {
 }
 
-WaveformMotion::~WaveformMotion() = default;
+WaveformMotion::~WaveformMotion()
+{
+    follow(false);
+}
 
 int WaveformMotion::barHeight(int bar, double height, double phase)
 {
@@ -25,6 +31,7 @@ void WaveformMotion::setClock(InterfaceClock *clock)
 {
     if (m_clock == clock)
         return;
+    follow(false);
     m_clock = clock;
     Q_EMIT clockChanged();
     restart();
@@ -47,17 +54,30 @@ void WaveformMotion::componentComplete()
 
 void WaveformMotion::restart()
 {
-    delete m_timer;
     if (!m_complete)
         return;
-    if (!m_playing || !m_clock) {
+    const bool moving = m_playing && m_clock;
+    follow(moving);
+    if (moving)
+        pose();
+    else
         setPhases(rest);
+}
+
+void WaveformMotion::follow(bool wanted)
+{
+    if (wanted == bool(m_beat))
         return;
+    if (wanted) {
+        auto &beat = MotionBeat::of(*m_clock);
+        m_beat = connect(beat.timer(), &Platform::ClockTimer::timeout, this, &WaveformMotion::pose);
+        beat.join();
+    } else {
+        disconnect(m_beat);
+        m_beat = {};
+        if (m_clock)
+            MotionBeat::of(*m_clock).leave();
     }
-    pose();
-    m_timer = m_clock->clock().createTimer(Platform::ClockTimer::Kind::Repeating, this);
-    connect(m_timer, &Platform::ClockTimer::timeout, this, &WaveformMotion::pose);
-    m_timer->start(step);
 }
 
 void WaveformMotion::pose()

@@ -16,8 +16,10 @@ class ClockTimer;
 
 // The motion of the three-bar level indicator. It analyses no sound: while
 // `playing`, every 0.26 s of the interface clock each bar takes a new random
-// share of its height; otherwise the bars rest low. The drawing eases from
-// one pose to the next.
+// share of its height; otherwise the bars rest low. Each pose is drawn as
+// it comes, not eased: a 16-pixel indicator reads as bouncing at that rate,
+// and every picture costs the whole window. Every indicator on one clock
+// poses on the same beat, so that the window draws them in the same picture.
 class WaveformMotion : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -61,11 +63,12 @@ Q_SIGNALS:
 
 private:
     void restart();
+    void follow(bool wanted);
     void pose();
     void setPhases(std::array<double, 3> phases);
 
     QPointer<InterfaceClock> m_clock;
-    QPointer<Platform::ClockTimer> m_timer;
+    QMetaObject::Connection m_beat;
     bool m_playing = false;
     bool m_complete = false;
     // a new indicator's pose until its motion starts

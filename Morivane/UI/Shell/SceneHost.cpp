@@ -17,8 +17,31 @@
 
 #include <malloc.h>
 
+#include <atomic>
+#include <memory>
+#include <utility>
+
 namespace {
 const QUrl kGalleryWindow(QStringLiteral("qrc:/qt/qml/Morivane/UI/Shell/GalleryWindow.qml"));
+
+// Off unless asked for (QT_LOGGING_RULES="com.corvalisstudio.Morivane.images.info=true"):
+// the pictures the gallery drew in each second, for the benchmarks and the
+// tests that hold a page at rest to drawing none.
+Q_LOGGING_CATEGORY(lcImages, "com.corvalisstudio.Morivane.images", QtWarningMsg)
+
+void logPicturesDrawn(QQuickWindow *window)
+{
+    if (!lcImages().isInfoEnabled())
+        return;
+    auto drawn = std::make_shared<std::atomic<int>>(0);
+    // counted where the picture is swapped, which may be the render thread
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [drawn] { ++*drawn; }, Qt::DirectConnection);
+    auto *second = new QTimer(window);
+    second->setTimerType(Qt::PreciseTimer);
+    QObject::connect(second, &QTimer::timeout, window,
+                     [drawn] { qCInfo(lcImages, "images dessinées en une seconde : %d", drawn->exchange(0)); });
+    second->start(1000);
+}
 }
 
 SceneHost::SceneHost(Defaults &defaults, Platform::TaskbarPresence &taskbar, QObject *parent)
@@ -118,6 +141,7 @@ void SceneHost::openGallery()
             Q_EMIT galleryFirstFrame();
         },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    logPicturesDrawn(window);
     applyTaskbar();
     window->show();
     keepGalleryOnScreen();
