@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -27,9 +28,6 @@ namespace {
 
 constexpr xcb_keysym_t kReturn = 0xff0d;
 constexpr xcb_keysym_t kEscape = 0xff1b;
-constexpr xcb_keysym_t kControl = 0xffe3;
-constexpr xcb_keysym_t kAlt = 0xffe9;
-constexpr xcb_keysym_t kP = 0x70;
 // in the panel, from its top left corner, as the panel's own test finds it
 const QPoint kSaveRow(120, 386);
 const QByteArray kPanelTitle = "Panneau Morivane";
@@ -168,6 +166,11 @@ TEST(ListeningSoak, TheMusicGoesOnAndEveryPlaceShowsWhereItIs)
                                {QStringLiteral("audio.soundsVolume"), 0.05}});
     MprisClient mpris{qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS")};
     XWindows windows;
+    // a desktop's window manager: it minimises the gallery and gives windows the keyboard
+    QProcess windowManager;
+    windowManager.start(QStandardPaths::findExecutable(QStringLiteral("openbox")), {QStringLiteral("--sm-disable")});
+    ASSERT_TRUE(windowManager.waitForStarted()) << "openbox is missing: tools/install-deps.sh installs it";
+    ASSERT_TRUE(waitUntil([&] { return windows.hasWindowManager(); }));
     QElapsedTimer clock;
     clock.start();
 
@@ -176,7 +179,9 @@ TEST(ListeningSoak, TheMusicGoesOnAndEveryPlaceShowsWhereItIs)
     ASSERT_TRUE(waitUntil([&] { return app.said("catalogue chargé"); }, 120s)) << "the catalogue did not load";
     ASSERT_TRUE(poseNextScene());
     MusicLog log;
+    // each line is timed as it comes, also while a change is being made
     const auto follow = [&] { log.take(app.output, clock.elapsed()); };
+    const auto reading = QObject::connect(&app.process, &QProcess::readyReadStandardOutput, &app.process, follow);
     const auto playing = [&] { return mpris.value(QStringLiteral("PlaybackStatus")).toString() == QStringLiteral("Playing"); };
     if (!waitUntil(playing, 5s)) {
         ASSERT_TRUE(hand({QStringLiteral("--intent"), QStringLiteral("toggle-ambiance")}));
@@ -212,22 +217,34 @@ TEST(ListeningSoak, TheMusicGoesOnAndEveryPlaceShowsWhereItIs)
     const QList<std::pair<QString, std::function<bool()>>> changes{
         {QStringLiteral("save an ambiance"),
          [&] {
+             // The rows over the save row grow with what the panel has to say
+             // (the ambiance's own name, a note): the row is looked for lower
+             // down until a name typed there is saved.
              const auto before = savedCount();
-             movePointer(QPoint(900, 12));
-             if (!hand({QStringLiteral("--panel")}))
-                 return false;
-             xcb_window_t panel = XCB_NONE;
-             if (!waitUntil([&] { return (panel = windows.find(kPanelTitle, 300)) != XCB_NONE; }, 10s))
-                 return false;
-             spin(1500ms);
-             click(windows.geometry(panel).topLeft() + kSaveRow);
-             spin(500ms);
-             typeText(QStringLiteral("soir") + QString::number(++saves % 10));
-             pressKey(kReturn);
-             const bool saved = waitUntil([&] { return savedCount() > before; }, 5s);
-             pressKey(kEscape);
-             waitUntil([&] { return windows.find(kPanelTitle, 300) == XCB_NONE; }, 5s);
-             return saved;
+             for (const int lower : {0, 16, 32, 48, 64}) {
+                 movePointer(QPoint(900, 12));
+                 if (!hand({QStringLiteral("--panel")}))
+                     return false;
+                 xcb_window_t panel = XCB_NONE;
+                 if (!waitUntil([&] { return (panel = windows.find(kPanelTitle, 300)) != XCB_NONE; }, 10s))
+                     return false;
+                 spin(1500ms);
+                 click(windows.geometry(panel).topLeft() + kSaveRow + QPoint(0, lower));
+                 spin(500ms);
+                 typeText(QStringLiteral("soir") + QString::number(saves % 10));
+                 pressKey(kReturn);
+                 const bool saved = waitUntil([&] { return savedCount() > before; }, 3s);
+                 // a menu the click opened, then the panel
+                 for (int i = 0; i < 2 && windows.find(kPanelTitle, 300) != XCB_NONE; ++i) {
+                     pressKey(kEscape);
+                     waitUntil([&] { return windows.find(kPanelTitle, 300) == XCB_NONE; }, 2s);
+                 }
+                 if (saved) {
+                     ++saves;
+                     return true;
+                 }
+             }
+             return false;
          }},
         {QStringLiteral("set and cancel the sleep timer"),
          [&] {
@@ -244,7 +261,12 @@ TEST(ListeningSoak, TheMusicGoesOnAndEveryPlaceShowsWhereItIs)
              const bool resumed = mpris.call(QStringLiteral("Play")) && waitUntil(playing, 5s);
              return paused && resumed;
          }},
-        {QStringLiteral("next track"), [&] { return hand({QStringLiteral("--intent"), QStringLiteral("next-track")}); }},
+        // with one track in the pool the answer is that there is no other
+        {QStringLiteral("next track"),
+         [&] {
+             Running command(program(QStringLiteral("Morivane/morivane")), {QStringLiteral("--intent"), QStringLiteral("next-track")});
+             return command.finish(60s);
+         }},
         {QStringLiteral("change a sound"),
          [&] {
              const auto queue = WidgetCommand::queueURL();
@@ -256,16 +278,28 @@ TEST(ListeningSoak, TheMusicGoesOnAndEveryPlaceShowsWhereItIs)
          }},
         {QStringLiteral("open and close the mini player"),
          [&] {
-             const xcb_window_t gallery = windows.find("Morivane", 1000, 2000);
-             if (gallery != XCB_NONE && !windows.hasKeyboard(gallery)) {
-                 windows.activate(gallery);
-                 waitUntil([&] { return windows.hasKeyboard(gallery); }, 3s);
+             // it stands in for the gallery minimised while the ambiance plays;
+             // Escape, with the keyboard given by a press on it, closes it
+             xcb_window_t gallery = windows.find("Morivane", 1000, 2000);
+             if (gallery == XCB_NONE) {
+                 hand({});
+                 waitUntil([&] { return (gallery = windows.find("Morivane", 1000, 2000)) != XCB_NONE; }, 10s);
              }
-             pressKey(kP, {kControl, kAlt});
-             const bool opened = waitUntil([&] { return windows.find(kMini, 300) != XCB_NONE; }, 10s);
-             wait(2s);
-             pressKey(kP, {kControl, kAlt});
-             const bool closed = waitUntil([&] { return windows.find(kMini, 300) == XCB_NONE; }, 10s);
+             if (gallery == XCB_NONE)
+                 return false;
+             windows.minimize(gallery);
+             xcb_window_t mini = XCB_NONE;
+             const bool opened = waitUntil([&] { return (mini = windows.find(kMini, 300)) != XCB_NONE; }, 10s);
+             bool closed = false;
+             if (opened) {
+                 wait(2s);
+                 click(windows.geometry(mini).topLeft() + QPoint(300, 48));
+                 waitUntil([&] { return windows.hasKeyboard(mini); }, 5s);
+                 pressKey(kEscape);
+                 closed = waitUntil([&] { return windows.find(kMini, 300) == XCB_NONE; }, 10s);
+             }
+             windows.activate(gallery);
+             waitUntil([&] { return windows.isViewable(gallery); }, 10s);
              return opened && closed;
          }},
     };
@@ -350,6 +384,9 @@ TEST(ListeningSoak, TheMusicGoesOnAndEveryPlaceShowsWhereItIs)
     wait(std::chrono::milliseconds(std::max<qint64>(0, end - clock.elapsed())));
     check();
     f.rssEnd = residentKiB(pid);
+    QObject::disconnect(reading);
+    windowManager.terminate();
+    windowManager.waitForFinished(3000);
 
     const auto &s = log.starts;
     for (qsizetype i = 1; i < s.size(); ++i)
