@@ -18,8 +18,8 @@
 
 using namespace std::chrono_literals;
 
-// A long listening session of the real program on the sample content (tracks
-// of 8 and 10 s) and the session's null sink, changed every 30 s as a user
+// A long listening session of the real program on the sample content (its
+// two stills with music play a 10 s track) and the session's null sink, changed every 30 s as a user
 // would: the music must go from track to track all along, be heard, and show
 // the same position in every place that shows one.
 //
