@@ -9,11 +9,14 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QIODevice>
+#include <QLoggingCategory>
 #include <QMediaDevices>
 
 #include <cstring>
 #include <functional>
 #include <thread>
+
+Q_LOGGING_CATEGORY(lcOutput, "com.corvalisstudio.Morivane.son")
 
 namespace Platform {
 
@@ -228,7 +231,10 @@ LinuxAudioOutput::LinuxAudioOutput(QObject *parent)
     m_stream->moveToThread(&m_thread);
     connect(m_stream, &Stream::opened, this, &LinuxAudioOutput::streamOpened);
     connect(m_stream, &Stream::failed, this, &LinuxAudioOutput::streamFailed);
-    connect(m_stream, &Stream::underrun, this, [this] { m_underruns.fetch_add(1, std::memory_order_relaxed); });
+    connect(m_stream, &Stream::underrun, this, [this] {
+        // a hole in what is heard: long listening runs count them in the log
+        qCInfo(lcOutput, "sortie audio : son en retard (%d)", m_underruns.fetch_add(1, std::memory_order_relaxed) + 1);
+    });
     connect(m_watch, &PulseSinkWatch::sinkLost, this, &LinuxAudioOutput::sinkLost);
     connect(m_watch, &PulseSinkWatch::settled, this, &LinuxAudioOutput::open);
     m_thread.start(QThread::TimeCriticalPriority);

@@ -17,6 +17,7 @@
 
 #include <QCoro/QCoroFuture>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -76,8 +77,11 @@ QList<MusicTrack> AudioMixer::musicPool(DayMoment moment) const
 std::optional<MusicTrack> AudioMixer::neighbour(const std::optional<MusicTrack> &track, int step) const
 {
     const auto pool = musicPool(m_moment);
+    // A track can play outside every pool: a recipe's lead of another style,
+    // or a piece's own track once the ambiance was saved and lost its piece.
+    // With nothing to chain to, it goes on rather than running out in silence.
     if (pool.isEmpty())
-        return std::nullopt;
+        return track;
     const qsizetype n = pool.size();
     qsizetype i = -1;
     if (track) {
@@ -277,7 +281,10 @@ std::optional<double> AudioMixer::musicElapsed()
     const auto s = deckSample();
     if (!s)
         return m_lastElapsed;
-    m_lastElapsed = m_headOffset + std::max(double(*s - m_headStart) / R, 0.0);
+    // the deck runs on past its span until the next tick swaps or restarts:
+    // the position stays within what the deck holds of the track
+    const double played = std::clamp(double(*s - m_headStart), 0.0, double(m_headLength));
+    m_lastElapsed = m_headOffset + played / R;
     return m_lastElapsed;
 }
 
@@ -334,8 +341,11 @@ QCoro::Task<> AudioMixer::tickMusic(std::optional<int> given)
     qint64 p = s - m_headStart;
     const auto gateOpen = [&] { return !m_nextRetryAfter || !(m_clock.now() < *m_nextRetryAfter); };
 
-    // open the next track 19 s before the span ends
-    if (!m_queued && gateOpen() && !m_preparingNext && p >= m_headLength - fadeLength - qint64(15 * R)) {
+    // open the next track 19 s before the span ends; once it has ended, the
+    // next starts afresh below instead: a failed try here would close the
+    // retry gate again each time it opens, and the deck would run on silent
+    if (!m_queued && gateOpen() && !m_preparingNext && p >= m_headLength - fadeLength - qint64(15 * R)
+        && p < m_headLength) {
         m_preparingNext = true;
         const auto next = neighbour(m_nowPlaying, 1);
         std::optional<OpenedMusic> file;
@@ -405,8 +415,13 @@ QCoro::Task<> AudioMixer::tickMusic(std::optional<int> given)
         const auto queued = *m_queued;
         qCInfo(lcSon, "enchaînement : %s → %s", qUtf8Printable(m_nowPlaying ? m_nowPlaying->id : QStringLiteral("-")),
                qUtf8Printable(queued.track.id));
-        const double e = std::max(double(s - queued.start) / R, 0.0);
-        const qint64 n = deckSample(other).value_or(qint64(R * e));
+        // Time since the cross-fade began, as the incoming deck counts it: a
+        // file that came late started that deck after the cross-fade point,
+        // and its track has played only what the deck played.
+        const double sinceFade = std::max(double(s - queued.start) / R, 0.0);
+        const auto played = deckSample(other);
+        const double e = played ? std::min(double(*played) / R, sinceFade) : sinceFade;
+        const qint64 n = played.value_or(qint64(R * e));
         setActive(other);
         m_headStart = n - qint64(R * e);
         m_headLength = queued.length;
