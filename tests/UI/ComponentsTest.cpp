@@ -491,10 +491,12 @@ TEST_F(ComponentsTest, SchemeChangesRestyleLiveComponents)
     // following the desktop: its change restyles too; a forced scheme ignores it
     setAppearance(QStringLiteral("system"));
     EXPECT_EQ(text->property("color").value<QColor>(), named.value(QStringLiteral("ink")).light);
+    // (the colours pass to the other scheme over a moment)
+    const auto turnsTo = [&](QColor ink) { return waitUntil([&] { return text->property("color").value<QColor>() == ink; }); };
     desktop.setDark(true);
-    EXPECT_EQ(text->property("color").value<QColor>(), named.value(QStringLiteral("ink")).dark);
+    EXPECT_TRUE(turnsTo(named.value(QStringLiteral("ink")).dark));
     desktop.setDark(false);
-    EXPECT_EQ(text->property("color").value<QColor>(), named.value(QStringLiteral("ink")).light);
+    EXPECT_TRUE(turnsTo(named.value(QStringLiteral("ink")).light));
     setAppearance(QStringLiteral("light"));
     desktop.setDark(true);
     EXPECT_EQ(text->property("color").value<QColor>(), named.value(QStringLiteral("ink")).light);
