@@ -229,9 +229,25 @@ TEST_F(LibraryOnScreen, ImportingAsksTheDesktopsChooser)
     EXPECT_FALSE(dialog->property("visible").toBool());
 
     chooser.setAnswer({Outcome::unavailable, {}});
+    writePicture(QStringLiteral("../Mes images/dune.png"), QColor(200, 160, 90), {64, 48}, "PNG");
     QMetaObject::invokeMethod(page(), "importFiles");
     EXPECT_TRUE(waitUntil([&] { return dialog->property("visible").toBool(); }));
     EXPECT_EQ(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(pictures));
+    // its file chosen: the row's words read on the row's tint
+    spin(500ms);
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2 - 100, window->height() / 2 - 80));
+    save(QStringLiteral("import-dialog-chosen"));
+    const QImage shown = window->grabWindow();
+    const QRect name(window->width() / 2 - 245, window->height() / 2 - 100, 60, 24);
+    int darkest = 255, tint = 0;
+    for (int y = name.top(); y <= name.bottom(); ++y) {
+        for (int x = name.left(); x <= name.right(); ++x) {
+            darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+            tint = std::max(tint, qGray(shown.pixel(x, y)));
+        }
+    }
+    EXPECT_GT(tint, 200) << "the chosen row's pale tint";
+    EXPECT_LT(darkest, 60) << "the chosen row's name in dark words";
     QMetaObject::invokeMethod(dialog, "reject");
     spin(200ms);
 }
