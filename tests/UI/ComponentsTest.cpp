@@ -291,8 +291,12 @@ TEST_F(ComponentsTest, Badges)
 
     auto *live = load(QStringLiteral("Badge { y: 30; title: \"Vivante\"; icon: \"ic-vivante\"; kind: Badge.Live }"));
     EXPECT_EQ(fillOf(live), colors().live());
-    EXPECT_EQ(live->property("foreground").value<QColor>(), colors().onAccent());
     EXPECT_GT(live->width(), glass->width() - text->width() + 11 + 4 - 1);
+    // its words: cream on the deep live colour of the light scheme, dark on the pale one of the dark scheme
+    EXPECT_EQ(live->property("foreground").value<QColor>(), colors().overImage());
+    setAppearance(QStringLiteral("dark"));
+    EXPECT_EQ(live->property("foreground").value<QColor>(), colors().onAccent());
+    EXPECT_EQ(fillOf(live), colors().live());
 
     auto *mark = load(QStringLiteral("AutoMark { y: 60 }"));
     EXPECT_EQ(mark->property("text").toString(), QStringLiteral("Automatique"));
