@@ -37,7 +37,7 @@ Item {
                     color: Theme.colorFromHex(button.modelData.button === "close" ? 0xFF5F57
                                               : button.modelData.button === "minimize" ? 0xFEBC2E : 0x28C840)
                     border.width: 1
-                    border.color: Qt.rgba(0, 0, 0, 0.5)
+                    border.color: Qt.rgba(0, 0, 0, 0.75)
                     Icon {
                         anchors.centerIn: parent
                         visible: button.hovered
