@@ -13,7 +13,6 @@
 
 #include <cmath>
 
-
 GlassBlur::GlassBlur(QQuickItem *parent)
     : QQuickItem(parent)
 {
