@@ -27,6 +27,7 @@
 #include "UI/Shell/AppDelegate.h"
 #include "UI/Shell/AppServices.h"
 #include "UI/Shell/ChromeLayout.h"
+#include "UI/Library/ImportChooser.h"
 #include "UI/Shell/GraphicsWarmUp.h"
 #include "UI/Shell/LaunchRequest.h"
 #include "UI/Shell/MenuModel.h"
@@ -59,6 +60,7 @@
 #include "Platform/Linux/LinuxDesktopFacilities.h"
 #include "Platform/Linux/LinuxDisplaySleep.h"
 #include "Platform/Linux/LinuxFileManager.h"
+#include "Platform/Linux/PortalFileChooser.h"
 #include "Platform/Linux/LinuxPictureCheck.h"
 #include "Platform/Linux/LinuxLocationProvider.h"
 #include "Platform/Linux/LinuxMotionPreference.h"
@@ -378,6 +380,7 @@ struct Interface
         InterfaceClock::provide(&interfaceClock);
         AppServices::provide(&services);
         ChromeLayout::provide(&buttonLayout);
+        ImportChooser::provide(&fileChooser);
         RemoveWallpaper::provide(&removeWallpaper);
         coordinator.registerOpener([this] { host.openGallery(); });
         // the mini player brings the gallery up the one way, splash skipped;
@@ -425,6 +428,7 @@ struct Interface
         RemoveWallpaper::provide(nullptr);
         state.desktopPreview().setWindows(nullptr);
         ChromeLayout::provide(nullptr);
+        ImportChooser::provide(nullptr);
     }
 
     AppState &state;
@@ -439,6 +443,8 @@ struct Interface
     AppServices services;
     AppDelegate delegate;
     Platform::DesktopWindowButtonLayout buttonLayout;
+    // the desktop's own file chooser, through its portal
+    Platform::PortalFileChooser fileChooser{QDBusConnection::sessionBus()};
     Platform::QtSystemTray tray;
     TrayIcon trayIcon;
     PanelModel panelModel;

@@ -291,8 +291,12 @@ TEST_F(ComponentsTest, Badges)
 
     auto *live = load(QStringLiteral("Badge { y: 30; title: \"Vivante\"; icon: \"ic-vivante\"; kind: Badge.Live }"));
     EXPECT_EQ(fillOf(live), colors().live());
-    EXPECT_EQ(live->property("foreground").value<QColor>(), colors().onAccent());
     EXPECT_GT(live->width(), glass->width() - text->width() + 11 + 4 - 1);
+    // its words: cream on the deep live colour of the light scheme, dark on the pale one of the dark scheme
+    EXPECT_EQ(live->property("foreground").value<QColor>(), colors().overImage());
+    setAppearance(QStringLiteral("dark"));
+    EXPECT_EQ(live->property("foreground").value<QColor>(), colors().onAccent());
+    EXPECT_EQ(fillOf(live), colors().live());
 
     auto *mark = load(QStringLiteral("AutoMark { y: 60 }"));
     EXPECT_EQ(mark->property("text").toString(), QStringLiteral("Automatique"));
@@ -491,10 +495,12 @@ TEST_F(ComponentsTest, SchemeChangesRestyleLiveComponents)
     // following the desktop: its change restyles too; a forced scheme ignores it
     setAppearance(QStringLiteral("system"));
     EXPECT_EQ(text->property("color").value<QColor>(), named.value(QStringLiteral("ink")).light);
+    // (the colours pass to the other scheme over a moment)
+    const auto turnsTo = [&](QColor ink) { return waitUntil([&] { return text->property("color").value<QColor>() == ink; }); };
     desktop.setDark(true);
-    EXPECT_EQ(text->property("color").value<QColor>(), named.value(QStringLiteral("ink")).dark);
+    EXPECT_TRUE(turnsTo(named.value(QStringLiteral("ink")).dark));
     desktop.setDark(false);
-    EXPECT_EQ(text->property("color").value<QColor>(), named.value(QStringLiteral("ink")).light);
+    EXPECT_TRUE(turnsTo(named.value(QStringLiteral("ink")).light));
     setAppearance(QStringLiteral("light"));
     desktop.setDark(true);
     EXPECT_EQ(text->property("color").value<QColor>(), named.value(QStringLiteral("ink")).light);

@@ -87,6 +87,9 @@ QImage DesignSetup::grab()
 void DesignSetup::setAppearance(const QString &value)
 {
     Defaults::standard().set(Appearance::settingKey, value);
+    // the colours have come to the new scheme
+    const double target = appearance->isLight() ? 1 : 0;
+    EXPECT_TRUE(waitUntil([&] { return theme->colors()->lightness() == target; }));
 }
 
 bool near(QColor a, QColor b, int tolerance)

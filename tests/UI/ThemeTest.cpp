@@ -1,8 +1,11 @@
 #include "DesignFixture.h"
 
+#include "Await.h"
+
 #include "Foundation/Defaults.h"
 #include "UI/Design/Plural.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSignalSpy>
 
@@ -133,6 +136,8 @@ TEST_F(ThemeTest, NamedColorsComeFromTheResourceInTheCurrentScheme)
                              "accentPress", "liveInk", "dangerInk", "primary"})
         EXPECT_TRUE(named.contains(QLatin1String(name))) << name;
 
+    // (at once, without the turn from one scheme to the other)
+    motion.setReduceMotion(true);
     QSignalSpy changed(theme->colors(), &ThemeColors::schemeChanged);
     setAppearance(QStringLiteral("dark"));
     EXPECT_EQ(theme->colors()->ink(), named.value(QStringLiteral("ink")).dark);
@@ -144,6 +149,56 @@ TEST_F(ThemeTest, NamedColorsComeFromTheResourceInTheCurrentScheme)
     // the fixed colours stay
     EXPECT_EQ(theme->colors()->onAccent(), QColor(23, 18, 10));
     EXPECT_EQ(theme->colors()->named(QStringLiteral("no such colour")), QColor(255, 0, 255));
+}
+
+// Light and dark turn into each other over 0.45 s on an ease-in-out: half
+// way through, the colours are neither scheme's; with less motion wanted
+// they change at once.
+TEST_F(ThemeTest, TheColoursTurnWithTheSchemeAtOnceWithLessMotion)
+{
+    const auto named = ThemeColors::readNamedColors(ThemeColors::resourcePath);
+    const QColor light = named.value(QStringLiteral("ink")).light, dark = named.value(QStringLiteral("ink")).dark;
+    ASSERT_EQ(theme->colors()->ink(), light);
+
+    // each colour the ink takes, and when
+    QElapsedTimer since;
+    QList<std::pair<qint64, QColor>> seen;
+    QObject::connect(theme->colors(), &ThemeColors::schemeChanged, theme.get(),
+                     [&] { seen.append({since.elapsed(), theme->colors()->ink()}); });
+    since.start();
+    Defaults::standard().set(Appearance::settingKey, QStringLiteral("dark"));
+    EXPECT_FALSE(appearance->isLight());
+    EXPECT_EQ(theme->colors()->ink(), light) << "not a step at once";
+    ASSERT_TRUE(waitUntil([&] { return theme->colors()->ink() == dark; }));
+    ASSERT_GE(seen.size(), 3);
+    EXPECT_GE(seen.last().first, 400) << "over 0.45 s";
+    EXPECT_LT(seen.last().first, 1500);
+    // the sample nearest the middle lies between the two, every channel
+    const auto middle = *std::min_element(seen.begin(), seen.end(), [](const auto &a, const auto &b) {
+        return std::abs(a.first - 225) < std::abs(b.first - 225);
+    });
+    ASSERT_NE(middle.second, light);
+    ASSERT_NE(middle.second, dark);
+    for (auto channel : {&QColor::red, &QColor::green, &QColor::blue}) {
+        const int ends[] = {(dark.*channel)(), (light.*channel)()};
+        EXPECT_GT((middle.second.*channel)(), std::min(ends[0], ends[1]));
+        EXPECT_LT((middle.second.*channel)(), std::max(ends[0], ends[1]));
+    }
+    // an ease in: the first sixth of the time goes a good deal less than a sixth of the way
+    const auto amount = [&](QColor c) { return double(light.red() - c.red()) / (light.red() - dark.red()); };
+    for (const auto &[at, colour] : seen) {
+        if (at < 80) {
+            EXPECT_LT(amount(colour), 0.12) << at;
+        }
+    }
+
+    // less motion: the other scheme at once, in one change
+    motion.setReduceMotion(true);
+    seen.clear();
+    Defaults::standard().set(Appearance::settingKey, QStringLiteral("light"));
+    EXPECT_EQ(theme->colors()->ink(), light);
+    EXPECT_EQ(theme->colors()->bg(), named.value(QStringLiteral("bg")).light);
+    EXPECT_EQ(seen.size(), 1);
 }
 
 TEST(PluralTest, CountedPhrases)

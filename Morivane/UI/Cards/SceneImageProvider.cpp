@@ -56,6 +56,13 @@ void SceneImageProvider::release(const QUrl &address)
     s.images.remove(keyOf(address));
 }
 
+QImage SceneImageProvider::image(const QUrl &address)
+{
+    auto &s = ::store();
+    QMutexLocker lock(&s.mutex);
+    return s.images.value(keyOf(address));
+}
+
 int SceneImageProvider::count()
 {
     auto &s = ::store();

@@ -23,6 +23,8 @@ public:
     // Keeps `image` under a new key and gives the address views load.
     static QUrl store(const QImage &image);
     static void release(const QUrl &address);
+    // The picture held under `address`, as stored; null when none is.
+    static QImage image(const QUrl &address);
     // How many pictures are held.
     static int count();
 

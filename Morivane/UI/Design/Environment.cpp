@@ -38,6 +38,7 @@ void Environment::whileWatching(F change)
     const bool claire = interfaceClaire();
     const bool contemplationBefore = contemplation();
     const QString rayon = rayonMontre();
+    const QQuickItem *backdrop = glassBackdrop();
     change();
     if (claire != interfaceClaire())
         Q_EMIT interfaceClaireChanged();
@@ -45,6 +46,8 @@ void Environment::whileWatching(F change)
         Q_EMIT contemplationChanged();
     if (rayon != rayonMontre())
         Q_EMIT rayonMontreChanged();
+    if (backdrop != glassBackdrop())
+        Q_EMIT glassBackdropChanged();
 }
 
 void Environment::relink()
@@ -67,6 +70,10 @@ void Environment::relink()
         m_links << connect(m_parent, &Environment::rayonMontreChanged, this, [this] {
             if (!m_rayon)
                 Q_EMIT rayonMontreChanged();
+        });
+        m_links << connect(m_parent, &Environment::glassBackdropChanged, this, [this] {
+            if (!m_backdrop)
+                Q_EMIT glassBackdropChanged();
         });
     });
 }
@@ -129,4 +136,16 @@ void Environment::setRayonMontre(const QString &shelf)
 void Environment::resetRayonMontre()
 {
     whileWatching([&] { m_rayon.reset(); });
+}
+
+QQuickItem *Environment::glassBackdrop() const
+{
+    if (m_backdrop)
+        return *m_backdrop;
+    return m_parent ? m_parent->glassBackdrop() : nullptr;
+}
+
+void Environment::setGlassBackdrop(QQuickItem *backdrop)
+{
+    whileWatching([&] { m_backdrop = QPointer<QQuickItem>(backdrop); });
 }

@@ -2,12 +2,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
-
-class QQuickItem;
 
 // Values an item hands down to everything inside it, attached as
 // `Environment.<value>`. An item that sets a value sets it for its subtree;
@@ -18,6 +17,8 @@ class QQuickItem;
 //   hears `contemplationWanted` when a descendant asks to change it; without
 //   such an item it reads false and asking changes nothing.
 // - `rayonMontre`: the shelf the surrounding page shows ("" for none).
+// - `glassBackdrop`: the scene picture that lies behind the glass panels
+//   (an item whose picture covers it, cropped), which they draw blurred.
 class Environment : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,7 @@ class Environment : public QObject
     Q_PROPERTY(bool interfaceClaire READ interfaceClaire WRITE setInterfaceClaire RESET resetInterfaceClaire NOTIFY interfaceClaireChanged)
     Q_PROPERTY(bool contemplation READ contemplation WRITE setContemplation NOTIFY contemplationChanged)
     Q_PROPERTY(QString rayonMontre READ rayonMontre WRITE setRayonMontre RESET resetRayonMontre NOTIFY rayonMontreChanged)
+    Q_PROPERTY(QQuickItem *glassBackdrop READ glassBackdrop WRITE setGlassBackdrop NOTIFY glassBackdropChanged)
 
 public:
     explicit Environment(QObject *owner);
@@ -45,10 +47,14 @@ public:
     void setRayonMontre(const QString &shelf);
     void resetRayonMontre();
 
+    QQuickItem *glassBackdrop() const;
+    void setGlassBackdrop(QQuickItem *backdrop);
+
 Q_SIGNALS:
     void interfaceClaireChanged();
     void contemplationChanged();
     void rayonMontreChanged();
+    void glassBackdropChanged();
     // Heard by the item that set `contemplation`.
     void contemplationWanted(bool on);
 
@@ -63,5 +69,6 @@ private:
     std::optional<bool> m_claire;
     std::optional<bool> m_contemplation;
     std::optional<QString> m_rayon;
+    std::optional<QPointer<QQuickItem>> m_backdrop;
     QList<QMetaObject::Connection> m_links;
 };

@@ -1,8 +1,9 @@
 import QtQuick
 import Morivane.UI
 
-// The glass behind a shape: its tint, light or dark. Inactive, nothing.
-// (The blur of what lies behind the window is not drawn: the toolkit cannot.)
+// The glass behind a shape: the scene behind it frosted, and over it the
+// tint, light or dark. Inactive, nothing. (What lies behind the window
+// itself is not drawn: the toolkit cannot.)
 Item {
     id: root
     property bool clair: false
@@ -11,10 +12,18 @@ Item {
     readonly property color tint: clair ? Theme.alpha(Theme.colorFromHex(0xFAF8F5), 0.68)
                                         : Theme.alpha(Theme.colorFromHex(0x12141A), 0.64)
 
+    GlassBlur {
+        objectName: "frost"
+        anchors.fill: parent
+        visible: root.active
+        radius: root.radius
+    }
     Rectangle {
         anchors.fill: parent
         visible: root.active
         radius: root.radius
         color: root.tint
+        // light and dark turn into each other as the theme's colours do
+        Behavior on color { ThemeAnimation { token: Theme.motion.easeInOut(0.45) } }
     }
 }

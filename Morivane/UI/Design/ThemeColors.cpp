@@ -2,6 +2,10 @@
 
 #include "Services/System/Appearance.h"
 #include "UI/Design/Theme.h"
+#include "UI/Design/ThemeMotion.h"
+
+#include <QEasingCurve>
+#include <QPointF>
 
 #include <QFile>
 #include <QJsonDocument>
@@ -28,8 +32,38 @@ ThemeColors::ThemeColors(const Appearance &appearance, QObject *parent)
     : QObject(parent)
     , m_appearance(appearance)
     , m_named(readNamedColors(resourcePath))
+    , m_lightness(appearance.isLight() ? 1 : 0)
 {
-    connect(&appearance, &Appearance::lightChanged, this, &ThemeColors::schemeChanged);
+    const MotionCurve curve = ThemeMotion::easeInOut(kSchemeChangeMs / 1000.0);
+    QEasingCurve easing(QEasingCurve::BezierSpline);
+    easing.addCubicBezierSegment(QPointF(curve.x1, curve.y1), QPointF(curve.x2, curve.y2), QPointF(1, 1));
+    m_turn.setEasingCurve(easing);
+    m_turn.setDuration(curve.duration);
+    connect(&m_turn, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setLightness(value.toDouble()); });
+    connect(&appearance, &Appearance::lightChanged, this, &ThemeColors::schemeTurned);
+}
+
+void ThemeColors::schemeTurned()
+{
+    const double target = m_appearance.isLight() ? 1 : 0;
+    m_turn.stop();
+    if (m_appearance.reduceMotion()) {
+        setLightness(target);
+        return;
+    }
+    // a turn back half way goes back from where the colours stand
+    m_turn.setStartValue(m_lightness);
+    m_turn.setEndValue(target);
+    m_turn.start();
+}
+
+void ThemeColors::setLightness(double lightness)
+{
+    if (m_lightness == lightness)
+        return;
+    m_lightness = lightness;
+    Q_EMIT schemeChanged();
 }
 
 QColor ThemeColors::named(const QString &name) const
@@ -37,7 +71,18 @@ QColor ThemeColors::named(const QString &name) const
     const auto it = m_named.constFind(name);
     if (it == m_named.constEnd())
         return QColor(255, 0, 255);
-    return m_appearance.isLight() ? it->light : it->dark;
+    if (m_lightness >= 1)
+        return it->light;
+    if (m_lightness <= 0)
+        return it->dark;
+    return mix(it->dark, it->light, m_lightness);
+}
+
+QColor ThemeColors::mix(const QColor &from, const QColor &to, double amount)
+{
+    const auto channel = [amount](float a, float b) { return a + float(amount) * (b - a); };
+    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
+                            channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
 }
 
 QColor ThemeColors::onAccent() const

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QHash>
 #include <QObject>
+#include <QVariantAnimation>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -10,7 +11,9 @@ class Appearance;
 
 // The colour tokens. Named colours come from the theme's colour resource
 // with a light and a dark value each and change with the interface's
-// scheme; the others are fixed or built on a named one.
+// scheme, passing from one to the other over 0.45 s (at once when the
+// desktop asks for less motion); the others are fixed or built on a named
+// one.
 class ThemeColors : public QObject
 {
     Q_OBJECT
@@ -52,9 +55,15 @@ public:
 
     explicit ThemeColors(const Appearance &appearance, QObject *parent = nullptr);
 
-    // A named colour in the current scheme; magenta for a name the
-    // resource lacks, so that a missing entry shows.
+    // How long the colours take to pass from one scheme to the other.
+    static constexpr int kSchemeChangeMs = 450;
+
+    // A named colour in the current scheme (on its way there while the
+    // scheme changes); magenta for a name the resource lacks, so that a
+    // missing entry shows.
     QColor named(const QString &name) const;
+    // Where the colours stand between the dark scheme (0) and the light one (1).
+    double lightness() const { return m_lightness; }
 
     QColor bg() const { return named(QStringLiteral("bg")); }
     QColor bg2() const { return named(QStringLiteral("bg2")); }
@@ -77,6 +86,8 @@ public:
     // A colour token ("ink", "gray", "accent", "live", "danger") as the dark
     // scheme has it, for the few views that are always dark.
     Q_INVOKABLE QColor dark(const QString &token) const;
+    // The colour `amount` of the way from `from` to `to`, each channel and alpha.
+    static QColor mix(const QColor &from, const QColor &to, double amount);
 
     // The colour with its alpha multiplied by `opacity`.
     static QColor withOpacity(QColor color, double opacity);
@@ -85,6 +96,11 @@ Q_SIGNALS:
     void schemeChanged();
 
 private:
+    void schemeTurned();
+    void setLightness(double lightness);
+
     const Appearance &m_appearance;
     QHash<QString, Pair> m_named;
+    double m_lightness = 0;
+    QVariantAnimation m_turn;
 };

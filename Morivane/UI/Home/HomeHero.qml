@@ -13,6 +13,8 @@ Item {
     property bool contemplation: false
     readonly property bool reduceMotion: Theme.reduceMotion
     readonly property HeroLoader loader: loader
+    // the scene's picture, which the glass over it frosts
+    readonly property Item still: heroStill
     signal stillShown(var piece)
     signal toggled()
 
@@ -41,6 +43,7 @@ Item {
         color: "black"
     }
     SceneImageFill {
+        id: heroStill
         objectName: "heroStill"
         anchors.fill: parent
         pictures: loader

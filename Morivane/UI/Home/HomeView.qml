@@ -14,6 +14,8 @@ Item {
     readonly property DayStripModel dayStrip: strip
 
     objectName: "homeView"
+    // the shelf's glass frosts the scene behind it
+    Environment.glassBackdrop: hero.still
 
     HomeModel {
         id: home

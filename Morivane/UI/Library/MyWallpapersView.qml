@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import QtQuick.Dialogs
 import Morivane.UI
 
@@ -15,6 +16,7 @@ Item {
     readonly property bool dropping: dropArea.containsDrag
     readonly property alias grid: grid
     readonly property alias fileDialog: fileDialog
+    readonly property alias chooser: chooser
     readonly property alias renameDialog: renameDialog
     readonly property alias removeDialog: removeDialog
 
@@ -26,7 +28,7 @@ Item {
         cache: AppServices.cache
     }
 
-    function importFiles() { fileDialog.open() }
+    function importFiles() { chooser.choose(root.Window.window) }
     function askRename(pieceId) {
         renameDialog.pieceId = pieceId
         renameDialog.text = libraryModel.titleOf(pieceId)
@@ -180,6 +182,19 @@ Item {
         }
     }
 
+    // the desktop's own chooser; where it has none, the toolkit's dialog
+    ImportChooser {
+        id: chooser
+        title: fileDialog.title
+        acceptLabel: fileDialog.acceptLabel
+        nameFilters: libraryModel.nameFilters
+        // a cancelled chooser imports nothing and says nothing
+        onChosen: (files) => libraryModel.importChosen(files)
+        onFallbackWanted: {
+            fileDialog.currentFolder = chooser.picturesFolder
+            fileDialog.open()
+        }
+    }
     FileDialog {
         id: fileDialog
         objectName: "importDialog"
@@ -187,7 +202,7 @@ Item {
         fileMode: FileDialog.OpenFiles
         acceptLabel: qsTr("Importer")
         nameFilters: libraryModel.nameFilters
-        // a cancelled dialog imports nothing and says nothing
+        currentFolder: chooser.picturesFolder
         onAccepted: libraryModel.importChosen(selectedFiles)
     }
 

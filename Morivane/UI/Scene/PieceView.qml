@@ -37,6 +37,8 @@ Item {
     signal navigateRequested(string name)
 
     property bool closing: false
+    // the panel's glass frosts the still behind it
+    Environment.glassBackdrop: artworkStill
     // the narrow arrangement: the card under the caption
     readonly property bool stacked: !scene.sideBySide(column.width - 40, captionLoader.naturalWidth,
                                                              cardLoader.naturalWidth, scene.hasSceneCard)
@@ -114,6 +116,7 @@ Item {
             visible: !scene.hasPreview
         }
         ImageFill {
+            id: artworkStill
             objectName: "still"
             anchors.fill: parent
             image: scene.preview

@@ -15,6 +15,8 @@ Item {
     Environment.interfaceClaire: Theme.light
     Environment.contemplation: galleryState.contemplation
     Environment.onContemplationWanted: (on) => { galleryState.contemplation = on }
+    // the glass over the pages frosts the scene behind them
+    Environment.glassBackdrop: backdrop.item ? backdrop.item.fill : null
 
     GalleryState {
         id: galleryState
@@ -74,6 +76,7 @@ Item {
         }
         // 3. the scene behind the pages
         Loader {
+            id: backdrop
             anchors.fill: parent
             sourceComponent: pages.backdrop
         }

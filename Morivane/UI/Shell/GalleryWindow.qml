@@ -11,6 +11,10 @@ Window {
     color: Theme.colors.bg
     minimumWidth: 1024
     minimumHeight: 640
+    // The toolkit's own dialogs (the file dialog, where the desktop has no
+    // chooser) tint a chosen row with a pale shade of the highlight: its
+    // words are dark there, as elsewhere in those dialogs.
+    palette.highlightedText: "black"
 
     GalleryRoot {
         anchors.fill: parent

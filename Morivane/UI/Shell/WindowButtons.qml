@@ -3,8 +3,9 @@ import QtQuick.Window
 import Morivane.UI
 
 // The window's own close, minimise and maximise buttons, where the desktop
-// puts them (ChromeLayout). Shown as quiet discs; the sign appears under
-// the pointer.
+// puts them (ChromeLayout): the standard red, amber and green discs, each
+// with a dark rim, so that they read over a bright scene as over a dark
+// one, whatever the scheme. The sign appears under the pointer.
 Item {
     id: root
     required property ChromeLayout chrome
@@ -28,19 +29,22 @@ Item {
                            : qsTr("Agrandir")
             contentItem: Item {
                 Rectangle {
+                    objectName: "disc"
                     anchors.centerIn: parent
                     width: button.modelData.size
                     height: width
                     radius: width / 2
-                    color: button.hovered && button.modelData.button === "close"
-                           ? Theme.colors.danger : Theme.alpha(Theme.colors.ink, button.hovered ? 0.32 : 0.2)
+                    color: Theme.colorFromHex(button.modelData.button === "close" ? 0xFF5F57
+                                              : button.modelData.button === "minimize" ? 0xFEBC2E : 0x28C840)
+                    border.width: 1
+                    border.color: Qt.rgba(0, 0, 0, 0.75)
                     Icon {
                         anchors.centerIn: parent
                         visible: button.hovered
                         side: 11
                         name: button.modelData.button === "close" ? "xmark"
                             : button.modelData.button === "minimize" ? "minus" : "plus"
-                        color: button.modelData.button === "close" ? Theme.colors.overImage : Theme.colors.ink
+                        color: Qt.rgba(0, 0, 0, 0.6)
                     }
                 }
             }

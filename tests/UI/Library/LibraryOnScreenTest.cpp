@@ -1,4 +1,6 @@
+#include "UI/Library/ImportChooser.h"
 #include "UI/Library/LibraryModel.h"
+#include "Platform/Testing/TestFileChooser.h"
 
 #include "WindowFixture.h"
 #include "../TextFit.h"
@@ -65,6 +67,16 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return page() != nullptr; }));
         spin(600ms);
     }
+
+    // the user's pictures folder, as the desktop's user folders name it
+    const QString pictures = [] {
+        const QString folder = TestEnvironment::path(QStringLiteral("Mes images"));
+        QDir().mkpath(folder);
+        QFile dirs(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs"));
+        EXPECT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_PICTURES_DIR=\"" + folder.toUtf8() + "\"\n");
+        return folder;
+    }();
 
     QQuickItem *page() const { return item(QStringLiteral("libraryPage")); }
     LibraryModel *model() const { return page() ? page()->property("model").value<LibraryModel *>() : nullptr; }
@@ -168,6 +180,7 @@ TEST_F(LibraryOnScreen, TheOpenDialogAsksForSeveralFilesAndACancelSaysNothing)
 {
     auto *dialog = page()->property("fileDialog").value<QObject *>();
     ASSERT_NE(dialog, nullptr);
+    // no chooser of the desktop here: the toolkit's dialog
 
     // cancelled
     QMetaObject::invokeMethod(page(), "importFiles");
@@ -177,16 +190,83 @@ TEST_F(LibraryOnScreen, TheOpenDialogAsksForSeveralFilesAndACancelSaysNothing)
     EXPECT_TRUE(notices.isEmpty());
     EXPECT_TRUE(model()->isEmpty());
 
-    // opened again: the dialog comes up with the import types and the wording of the page
+    // opened again: the dialog comes up with the import types and the
+    // wording of the page, in the pictures folder
     QMetaObject::invokeMethod(page(), "importFiles");
     spin(300ms);
     EXPECT_TRUE(dialog->property("visible").toBool());
+    save(QStringLiteral("import-dialog"));
+    EXPECT_EQ(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(pictures));
     EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Choisis des images ou des vidéos à ajouter à Mes fonds."));
     EXPECT_EQ(dialog->property("acceptLabel").toString(), QStringLiteral("Importer"));
     EXPECT_EQ(dialog->property("fileMode").toInt(), 1) << "several files";
     QMetaObject::invokeMethod(dialog, "reject");
     spin(300ms);
     EXPECT_TRUE(notices.isEmpty());
+}
+
+// Where the desktop has a file chooser, importing asks it: in the pictures
+// folder, for several files of the import types, over the window; what it
+// gives is imported, a cancel says nothing, and a desktop without one gets
+// the toolkit's dialog.
+TEST_F(LibraryOnScreen, ImportingAsksTheDesktopsChooser)
+{
+    auto *import = qobject_cast<ImportChooser *>(page()->property("chooser").value<QObject *>());
+    ASSERT_NE(import, nullptr);
+    Platform::Testing::TestFileChooser chooser;
+    import->setChooser(&chooser);
+    auto *dialog = page()->property("fileDialog").value<QObject *>();
+    using Outcome = Platform::FileChooser::Outcome;
+
+    const QString picture = writePicture(QStringLiteral("plage.png"), QColor(40, 160, 200), {320, 200}, "PNG");
+    chooser.setAnswer({Outcome::chosen, {QUrl::fromLocalFile(picture)}});
+    QMetaObject::invokeMethod(page(), "importFiles");
+    ASSERT_TRUE(waitUntil([&] { return model()->count() == 1; }));
+    ASSERT_EQ(chooser.requests().size(), 1);
+    const auto request = chooser.requests().first();
+    EXPECT_EQ(request.title, QStringLiteral("Choisis des images ou des vidéos à ajouter à Mes fonds."));
+    EXPECT_EQ(request.acceptLabel, QStringLiteral("Importer"));
+    EXPECT_EQ(request.folder, pictures);
+    EXPECT_TRUE(request.multiple);
+    EXPECT_EQ(request.parentWindow, QStringLiteral("x11:") + QString::number(window->winId(), 16));
+    ASSERT_EQ(request.filters.size(), 1);
+    EXPECT_EQ(request.filters.first().name, QStringLiteral("Images et vidéos"));
+    for (const char *pattern : {"*.jpg", "*.JPG", "*.png", "*.heic", "*.mov"})
+        EXPECT_TRUE(request.filters.first().patterns.contains(QLatin1String(pattern))) << pattern;
+    EXPECT_FALSE(dialog->property("visible").toBool());
+
+    chooser.setAnswer({Outcome::cancelled, {}});
+    spin(500ms);
+    const auto said = notices.size();
+    QMetaObject::invokeMethod(page(), "importFiles");
+    spin(300ms);
+    EXPECT_EQ(chooser.requests().size(), 2);
+    EXPECT_EQ(model()->count(), 1);
+    EXPECT_EQ(notices.size(), said);
+    EXPECT_FALSE(dialog->property("visible").toBool());
+
+    chooser.setAnswer({Outcome::unavailable, {}});
+    writePicture(QStringLiteral("../Mes images/dune.png"), QColor(200, 160, 90), {64, 48}, "PNG");
+    QMetaObject::invokeMethod(page(), "importFiles");
+    EXPECT_TRUE(waitUntil([&] { return dialog->property("visible").toBool(); }));
+    EXPECT_EQ(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(pictures));
+    // its file chosen: the row's words read on the row's tint
+    spin(500ms);
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2 - 100, window->height() / 2 - 80));
+    save(QStringLiteral("import-dialog-chosen"));
+    const QImage shown = window->grabWindow();
+    const QRect name(window->width() / 2 - 245, window->height() / 2 - 100, 60, 24);
+    int darkest = 255, tint = 0;
+    for (int y = name.top(); y <= name.bottom(); ++y) {
+        for (int x = name.left(); x <= name.right(); ++x) {
+            darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+            tint = std::max(tint, qGray(shown.pixel(x, y)));
+        }
+    }
+    EXPECT_GT(tint, 200) << "the chosen row's pale tint";
+    EXPECT_LT(darkest, 60) << "the chosen row's name in dark words";
+    QMetaObject::invokeMethod(dialog, "reject");
+    spin(200ms);
 }
 
 namespace {
