@@ -200,7 +200,7 @@ struct StartOptions
         parser.addOptions({contentBase, login, intent, list, page, panel});
         parser.addPositionalArgument(QCoreApplication::translate("CommandLine", "lien"),
                                      QCoreApplication::translate("CommandLine", "Un lien morivane:// à ouvrir."),
-                                     QStringLiteral("[lien]"));
+                                     QCoreApplication::translate("CommandLine", "[lien]"));
     }
 };
 
@@ -628,7 +628,9 @@ int main(int argc, char *argv[])
             return;
         }
         handedOver = true;
-        qCInfo(lcApp, "Morivane est déjà ouvert : les arguments lui sont transmis");
+        // said to the one who started it, in the interface's language (the log keeps French)
+        fprintf(stderr, "%s\n",
+                qUtf8Printable(QCoreApplication::translate("CommandLine", "Morivane est déjà ouvert : les arguments lui sont transmis.")));
         // the running instance reads a page and a link out of them, nothing else
         QCoro::connect(instance.handOver(QCoreApplication::arguments().mid(1)), &app,
                        [&, startupId](const std::optional<QString> &failure) {

@@ -117,6 +117,9 @@ FocusScope {
                         Text {
                             anchors.right: parent.right
                             anchors.baseline: heading.baseline
+                            // never over the heading, whatever the language's lengths
+                            width: Math.min(implicitWidth, parent.width - heading.implicitWidth - 8)
+                            elide: Text.ElideRight
                             text: sheet.model.everywhere
                             font: Theme.fonts.meta
                             color: Theme.colors.gray
