@@ -8,8 +8,8 @@
         <translation>Affiche l’aide sur les options de la ligne de commande.</translation>
     </message>
     <message>
-        <source>Displays help, including generic Qt options.</source>
-        <translation>Affiche l’aide, options génériques de Qt comprises.</translation>
+        <source>Displays help including Qt specific options.</source>
+        <translation>Affiche l’aide, options propres à Qt comprises.</translation>
     </message>
 </context>
 </TS>
