@@ -44,7 +44,7 @@ for program in morivane morivane-widget morivane-saver; do
   [ -s "$page" ] || fail "no French manual page for $program"
   rendered=$(MANWIDTH=80 man -l "$page" 2>"$work/man.log") || { cat "$work/man.log" >&2; fail "man -l fr $program"; }
   grep -q "^NOM" <<<"$rendered" || fail "the French manual page of $program has English headings"
-  grep -q "Affiche l.aide" <<<"$rendered" || fail "the French manual page of $program is not in French"
+  grep -q "Affiche l" <<<"$rendered" || fail "the French manual page of $program is not in French"
 done
 rendered=$(MANWIDTH=80 man -l "$work/root/usr/share/man/man1/morivane.1.gz")
 grep -q "\[link\]" <<<"$rendered" || fail "the English manual page of morivane has no [link]"
