@@ -104,10 +104,13 @@ FocusScope {
                     spacing: 8
                     readonly property real inner: width - 2 * padding
                     Item {
+                        // the note beside the heading when both fit, under it otherwise
+                        readonly property bool oneLine: heading.implicitWidth + 4 + note.implicitWidth <= width
                         width: shortcuts.inner
-                        height: heading.implicitHeight
+                        height: oneLine ? heading.implicitHeight : note.y + note.implicitHeight
                         Text {
                             id: heading
+                            objectName: "shortcutsHeading"
                             text: qsTr("Raccourcis clavier")
                             font.family: Theme.fonts.body.family
                             font.pixelSize: 15
@@ -115,10 +118,11 @@ FocusScope {
                             color: Theme.colors.ink
                         }
                         Text {
-                            anchors.right: parent.right
-                            anchors.baseline: heading.baseline
-                            // never over the heading, whatever the language's lengths
-                            width: Math.min(implicitWidth, parent.width - heading.implicitWidth - 8)
+                            id: note
+                            objectName: "shortcutsNote"
+                            x: parent.oneLine ? parent.width - width : 0
+                            y: parent.oneLine ? heading.baselineOffset - baselineOffset : heading.implicitHeight + 2
+                            width: Math.min(implicitWidth, parent.width)
                             elide: Text.ElideRight
                             text: sheet.model.everywhere
                             font: Theme.fonts.meta
