@@ -33,6 +33,7 @@
 #include "UI/Shell/MenuModel.h"
 #include "UI/Shell/RemoveWallpaper.h"
 #include "UI/Shell/SceneHost.h"
+#include "UI/Shell/ShownTexts.h"
 #include "UI/Shell/TrayIcon.h"
 #include "UI/Shell/VisibleItems.h"
 #include "UI/Shell/WindowCoordinator.h"
@@ -205,7 +206,7 @@ struct StartOptions
         parser.addOptions({contentBase, login, intent, list, page, panel});
         parser.addPositionalArgument(QCoreApplication::translate("CommandLine", "lien"),
                                      QCoreApplication::translate("CommandLine", "Un lien morivane:// à ouvrir."),
-                                     QStringLiteral("[lien]"));
+                                     QCoreApplication::translate("CommandLine", "[lien]"));
     }
 };
 
@@ -643,7 +644,9 @@ int main(int argc, char *argv[])
             return;
         }
         handedOver = true;
-        qCInfo(lcApp, "Morivane est déjà ouvert : les arguments lui sont transmis");
+        // said to the one who started it, in the interface's language (the log keeps French)
+        fprintf(stderr, "%s\n",
+                qUtf8Printable(QCoreApplication::translate("CommandLine", "Morivane est déjà ouvert : les arguments lui sont transmis.")));
         // the running instance reads a page and a link out of them, nothing else
         QCoro::connect(instance.handOver(QCoreApplication::arguments().mid(1)), &app,
                        [&, startupId](const std::optional<QString> &failure) {
@@ -672,7 +675,16 @@ int main(int argc, char *argv[])
                        });
     });
 
+    // the texts on show, read by the tests that drive the program from outside
+    std::unique_ptr<ShownTexts> shownTexts;
+    if (TestMode::isOn()) {
+        shownTexts = std::make_unique<ShownTexts>();
+        if (!shownTexts->offer())
+            qCWarning(lcApp, "textes affichés non offerts sur le bus de session");
+    }
+
     const int status = app.exec();
+    shownTexts.reset();
     interface.reset();
     running.reset();
     if (!handedOver)

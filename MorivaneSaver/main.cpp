@@ -8,6 +8,7 @@
 #include "UnixSignals.h"
 #include "Version.h"
 #include "Shared/DisplayCheck.h"
+#include "Shared/InterfaceLanguage.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -33,20 +34,21 @@ int main(int argc, char *argv[])
     std::optional<QString> windowIdValue;
     std::optional<QString> folderValue;
     bool ownWindowAsked = false;
+    std::optional<quint32> hostId;
     {
         QCoreApplication probe(argc, argv);
         nameProgram();
+        InterfaceLanguage::install();
         QCommandLineParser parser;
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addHelpOption();
         parser.addVersionOption();
-        const QCommandLineOption root(QStringLiteral("root"), QStringLiteral("Draws in the saver host's window."));
-        const QCommandLineOption ownWindow(QStringLiteral("window"), QStringLiteral("Opens a full-screen window."));
-        const QCommandLineOption windowId(QStringLiteral("window-id"), QStringLiteral("Draws in the window ID."),
+        const QCommandLineOption root(QStringLiteral("root"), QCoreApplication::translate("SaverMain", "Dessine dans la fenêtre de l’hôte de l’économiseur."));
+        const QCommandLineOption ownWindow(QStringLiteral("window"), QCoreApplication::translate("SaverMain", "Ouvre une fenêtre plein écran."));
+        const QCommandLineOption windowId(QStringLiteral("window-id"), QCoreApplication::translate("SaverMain", "Dessine dans la fenêtre ID."),
                                           QStringLiteral("ID"));
         // the folder the application hands the scene over in, when not the user's own
-        const QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Reads the scene from FOLDER."),
-                                        QStringLiteral("FOLDER"));
+        const QCommandLineOption folder(QStringLiteral("folder"), QCoreApplication::translate("SaverMain", "Lit la scène dans DOSSIER."), QCoreApplication::translate("SaverMain", "DOSSIER"));
         parser.addOptions({root, ownWindow, windowId, folder});
         parser.process(probe);
         if (parser.isSet(windowId))
@@ -54,25 +56,29 @@ int main(int argc, char *argv[])
         if (parser.isSet(folder))
             folderValue = parser.value(folder);
         ownWindowAsked = parser.isSet(ownWindow);
-    }
 
-    std::optional<quint32> hostId;
-    if (windowIdValue) {
-        hostId = Platform::X11HostWindow::parseId(*windowIdValue);
-        if (!hostId) {
-            std::fprintf(stderr, "morivane-saver: « %s » n’est pas un identifiant de fenêtre\n", qPrintable(*windowIdValue));
-            return 2;
+        // answered while the probe's translations are in
+        if (windowIdValue) {
+            hostId = Platform::X11HostWindow::parseId(*windowIdValue);
+            if (!hostId) {
+                std::fprintf(stderr, "morivane-saver: %s\n",
+                             qUtf8Printable(QCoreApplication::translate("SaverMain", "« %1 » n’est pas un identifiant de fenêtre")
+                                                .arg(*windowIdValue)));
+                return 2;
+            }
+        } else if (!ownWindowAsked) {
+            hostId = Platform::X11HostWindow::parseId(qEnvironmentVariable("XSCREENSAVER_WINDOW"));
         }
-    } else if (!ownWindowAsked) {
-        hostId = Platform::X11HostWindow::parseId(qEnvironmentVariable("XSCREENSAVER_WINDOW"));
-    }
-    if (!DisplayCheck::canShowWindows()) {
-        std::fprintf(stderr, "morivane-saver: pas d’affichage : ni DISPLAY ni WAYLAND_DISPLAY n’est défini\n");
-        return 1;
+        if (!DisplayCheck::canShowWindows()) {
+            std::fprintf(stderr, "morivane-saver: %s\n",
+                         qUtf8Printable(QCoreApplication::translate("SaverMain", "pas d’affichage : ni DISPLAY ni WAYLAND_DISPLAY n’est défini")));
+            return 1;
+        }
     }
 
     QGuiApplication app(argc, argv);
     nameProgram();
+    InterfaceLanguage::install();
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
     Platform::LinuxPowerSource power;
@@ -88,7 +94,8 @@ int main(int argc, char *argv[])
     if (hostId) {
         host = std::make_unique<Platform::X11HostWindow>(*hostId);
         if (!host->isValid()) {
-            std::fprintf(stderr, "morivane-saver: la fenêtre 0x%x n’existe pas\n", *hostId);
+            std::fprintf(stderr, "morivane-saver: %s\n",
+                         qUtf8Printable(QCoreApplication::translate("SaverMain", "la fenêtre 0x%1 n’existe pas").arg(*hostId, 0, 16)));
             return 1;
         }
         foreign.reset(QWindow::fromWinId(WId(*hostId)));

@@ -10,6 +10,7 @@
 #include "UnixSignals.h"
 #include "Version.h"
 #include "Shared/DisplayCheck.h"
+#include "Shared/InterfaceLanguage.h"
 
 #include <QCommandLineParser>
 #include <QDBusConnection>
@@ -35,33 +36,40 @@ int main(int argc, char *argv[])
     {
         QCoreApplication probe(argc, argv);
         nameProgram();
+        InterfaceLanguage::install();
         QCommandLineParser parser;
         parser.addHelpOption();
         parser.addVersionOption();
-        const QCommandLineOption familyOption(QStringLiteral("family"), QStringLiteral("small, medium or large"),
-                                              QStringLiteral("family"));
+        const QCommandLineOption familyOption(QStringLiteral("family"),
+                                              QCoreApplication::translate("WidgetMain", "La taille du widget : small, medium ou large."),
+                                              QCoreApplication::translate("WidgetMain", "taille"));
         parser.addOption(familyOption);
         parser.process(probe);
         family = WidgetFamilies::fromRaw(parser.value(familyOption));
-    }
-    if (!family) {
-        std::fprintf(stderr, "morivane-widget: --family small, medium ou large\n");
-        return 2;
-    }
-    if (!DisplayCheck::canShowWindows()) {
-        std::fprintf(stderr, "morivane-widget: pas d’affichage : ni DISPLAY ni WAYLAND_DISPLAY n’est défini\n");
-        return 1;
+        // answered while the probe's translations are in
+        if (!family) {
+            std::fprintf(stderr, "morivane-widget: %s\n",
+                         qUtf8Printable(QCoreApplication::translate("WidgetMain", "--family small, medium ou large")));
+            return 2;
+        }
+        if (!DisplayCheck::canShowWindows()) {
+            std::fprintf(stderr, "morivane-widget: %s\n",
+                         qUtf8Printable(QCoreApplication::translate("WidgetMain", "pas d’affichage : ni DISPLAY ni WAYLAND_DISPLAY n’est défini")));
+            return 1;
+        }
     }
     QGuiApplication app(argc, argv);
     nameProgram();
+    InterfaceLanguage::install();
 
     const QString appId = QString::fromLatin1(Morivane::kAppId);
     QDBusConnection bus = QDBusConnection::sessionBus();
     const QString busName = Platform::DBusWidgetCenter::widgetServiceName(appId, WidgetFamilies::busWord(*family));
     // one window per size: the name is the widget's, and tells the application it is there
     if (bus.isConnected() && !bus.registerService(busName)) {
-        std::fprintf(stderr, "morivane-widget: le widget %s est déjà sur le bureau\n",
-                     qPrintable(WidgetFamilies::title(*family)));
+        std::fprintf(stderr, "morivane-widget: %s\n",
+                     qUtf8Printable(QCoreApplication::translate("WidgetMain", "le widget %1 est déjà sur le bureau")
+                                        .arg(WidgetFamilies::title(*family))));
         return 1;
     }
 

@@ -17,6 +17,8 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-shapes
   qml6-module-qtmultimedia qml6-module-qtcore
+  # Qt's own texts (dialogs, text fields' menus) in a French session
+  qt6-translations-l10n
   # the open dialog of the library page (the desktop portal's file chooser where in use)
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   # the tray panel's pull-down menus, native so that a long list is never cut

@@ -2,8 +2,7 @@
 
 #include <QString>
 
-// The interface language: French unless the user's preferred language is
-// one we ship in another language (English).
+// The interface language (InterfaceLanguage) as the application's floors ask it.
 namespace AppLanguage {
 
 // True when the first preferred localisation, lower-cased, begins with "fr".
@@ -12,8 +11,9 @@ bool isFrench();
 QString code();
 // "7 %" in French, "7%" otherwise.
 QString percent(int value);
-// Loads the English texts when the interface is not French and unloads them
-// when it is; called at start-up and whenever the preferred language changes.
+// Our English texts when the interface is not French, Qt's own French texts
+// when it is (InterfaceLanguage::install); called at start-up and whenever
+// the preferred language changes.
 void updateTranslations();
 
 } // namespace AppLanguage

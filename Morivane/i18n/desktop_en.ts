@@ -4,7 +4,7 @@
 <context>
     <name>DesktopPictures</name>
     <message>
-        <source>Plasma a refusé l'image (%1)</source>
+        <source>Plasma a refusé l&apos;image (%1)</source>
         <translation>Plasma refused the picture (%1)</translation>
     </message>
     <message>
@@ -12,7 +12,7 @@
         <translation>Plasma does not answer (%1)</translation>
     </message>
     <message>
-        <source>adresse qui n'est pas un fichier local</source>
+        <source>adresse qui n&apos;est pas un fichier local</source>
         <translation>address that is not a local file</translation>
     </message>
     <message>
@@ -24,7 +24,7 @@
         <translation>this desktop does not let its picture be chosen</translation>
     </message>
     <message>
-        <source>cette version de Plasma ne permet pas de choisir l'image d'un écran</source>
+        <source>cette version de Plasma ne permet pas de choisir l&apos;image d&apos;un écran</source>
         <translation>this version of Plasma cannot set the picture of one screen</translation>
     </message>
     <message>
@@ -44,7 +44,7 @@
         <translation>file not found</translation>
     </message>
     <message>
-        <source>format de pixels de l'affichage non pris en charge</source>
+        <source>format de pixels de l&apos;affichage non pris en charge</source>
         <translation>unsupported display pixel format</translation>
     </message>
     <message>
@@ -72,7 +72,7 @@
         <translation>picture too large</translation>
     </message>
     <message>
-        <source>l'affichage X11 a refusé l'image</source>
+        <source>l&apos;affichage X11 a refusé l&apos;image</source>
         <translation>the X11 display refused the picture</translation>
     </message>
     <message>
@@ -102,6 +102,10 @@
     <message>
         <source>écriture impossible (%1)</source>
         <translation>could not write (%1)</translation>
+    </message>
+    <message>
+        <source>gsettings ne répond pas</source>
+        <translation>gsettings does not answer</translation>
     </message>
 </context>
 </TS>

@@ -82,5 +82,13 @@
         <source>Scènes vivantes</source>
         <translation>Living scenes</translation>
     </message>
+    <message>
+        <source>image illisible (%1)</source>
+        <translation>unreadable picture (%1)</translation>
+    </message>
+    <message>
+        <source>seuls les fichiers de l&apos;ordinateur peuvent être importés</source>
+        <translation>only files on this computer can be imported</translation>
+    </message>
 </context>
 </TS>

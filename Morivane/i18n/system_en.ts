@@ -39,6 +39,34 @@
         <source>Morivane a besoin d&apos;un affichage : ni DISPLAY ni WAYLAND_DISPLAY n&apos;est défini.</source>
         <translation>Morivane needs a display: neither DISPLAY nor WAYLAND_DISPLAY is set.</translation>
     </message>
+    <message>
+        <source>Ouvre cette page de la galerie.</source>
+        <translation>Opens this page of the gallery.</translation>
+    </message>
+    <message>
+        <source>page</source>
+        <translation>page</translation>
+    </message>
+    <message>
+        <source>Ouvre le panneau de Morivane près du pointeur.</source>
+        <translation>Opens the Morivane panel near the pointer.</translation>
+    </message>
+    <message>
+        <source>lien</source>
+        <translation>link</translation>
+    </message>
+    <message>
+        <source>Un lien morivane:// à ouvrir.</source>
+        <translation>A morivane:// link to open.</translation>
+    </message>
+    <message>
+        <source>[lien]</source>
+        <translation>[link]</translation>
+    </message>
+    <message>
+        <source>Morivane est déjà ouvert : les arguments lui sont transmis.</source>
+        <translation>Morivane is already open: the arguments are passed on to it.</translation>
+    </message>
 </context>
 <context>
     <name>Log</name>
@@ -62,7 +90,7 @@
         <translation>Settings reset</translation>
     </message>
     <message>
-        <source>Le fichier de réglages était illisible. Morivane repart de zéro ; l'ancien fichier a été mis de côté : %1</source>
+        <source>Le fichier de réglages était illisible. Morivane repart de zéro ; l&apos;ancien fichier a été mis de côté : %1</source>
         <translation>The settings file could not be read. Morivane starts afresh; the old file was set aside: %1</translation>
     </message>
     <message>
@@ -94,7 +122,7 @@
     </message>
     <message>
         <source>le chemin du programme ne peut pas figurer dans une entrée de démarrage</source>
-        <translation>the program's path cannot be written in a startup entry</translation>
+        <translation>the program&apos;s path cannot be written in a startup entry</translation>
     </message>
 </context>
 <context>
@@ -104,7 +132,7 @@
         <translation>Could not check for updates.</translation>
     </message>
     <message>
-        <source>Le gestionnaire de paquets l'installera.</source>
+        <source>Le gestionnaire de paquets l&apos;installera.</source>
         <translation>The package manager will install it.</translation>
     </message>
     <message>
@@ -118,6 +146,46 @@
     <message>
         <source>Version %1</source>
         <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>le serveur des mises à jour ne répond pas</source>
+        <translation>the update server does not answer</translation>
+    </message>
+    <message>
+        <source>connexion coupée avant la fin du flux</source>
+        <translation>connection cut before the end of the feed</translation>
+    </message>
+    <message>
+        <source>serveur des mises à jour injoignable</source>
+        <translation>update server out of reach</translation>
+    </message>
+    <message>
+        <source>erreur réseau %1</source>
+        <translation>network error %1</translation>
+    </message>
+    <message>
+        <source>une recherche est déjà en cours</source>
+        <translation>a check is already under way</translation>
+    </message>
+    <message>
+        <source>flux de mises à jour refusé (https attendu) : %1</source>
+        <translation>update feed refused (https expected): %1</translation>
+    </message>
+    <message>
+        <source>recherche abandonnée</source>
+        <translation>check given up</translation>
+    </message>
+    <message>
+        <source>réponse HTTP %1 du flux de mises à jour</source>
+        <translation>HTTP answer %1 from the update feed</translation>
+    </message>
+    <message>
+        <source>flux de mises à jour illisible</source>
+        <translation>unreadable update feed</translation>
+    </message>
+    <message>
+        <source>version illisible dans le flux de mises à jour</source>
+        <translation>unreadable version in the update feed</translation>
     </message>
 </context>
 <context>

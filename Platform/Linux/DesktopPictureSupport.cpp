@@ -21,11 +21,6 @@
 
 namespace Platform::DesktopPictureSupport {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("DesktopPictures", text);
-}
-
 bool refuse(QString *error, const QString &reason)
 {
     if (error)
@@ -35,7 +30,7 @@ bool refuse(QString *error, const QString &reason)
 
 bool isLocalFile(const QUrl &file, QString *error)
 {
-    return file.isLocalFile() || refuse(error, tr("adresse qui n'est pas un fichier local"));
+    return file.isLocalFile() || refuse(error, QCoreApplication::translate("DesktopPictures", "adresse qui n'est pas un fichier local"));
 }
 
 QString replyError(const QDBusMessage &reply)
@@ -99,7 +94,7 @@ std::optional<QString> fileForDesktop(const QString &source, const QString &curr
         || QFile::copy(source, path))
         return path;
     if (error)
-        *error = tr("copie impossible");
+        *error = QCoreApplication::translate("DesktopPictures", "copie impossible");
     return std::nullopt;
 }
 

@@ -23,8 +23,6 @@ class QUrl;
 // What the Linux desktop-picture backends share.
 namespace Platform::DesktopPictureSupport {
 
-QString tr(const char *text);
-
 // How a backend refuses: the reason in `error`, when asked for, and false.
 bool refuse(QString *error, const QString &reason);
 

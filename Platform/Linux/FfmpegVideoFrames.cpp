@@ -25,14 +25,9 @@ struct FrameFree { void operator()(AVFrame *f) const { av_frame_free(&f); } };
 struct PacketFree { void operator()(AVPacket *p) const { av_packet_free(&p); } };
 struct ScaleFree { void operator()(SwsContext *s) const { sws_freeContext(s); } };
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Platform::FfmpegVideoFrames", text);
-}
-
 QString unreadable()
 {
-    return tr("vidéo illisible");
+    return QCoreApplication::translate("Platform::FfmpegVideoFrames", "vidéo illisible");
 }
 
 QImage toImage(const AVFrame *frame)
@@ -92,7 +87,7 @@ std::variant<QImage, QString> FfmpegVideoFrames::frame(const QString &path, doub
     const AVCodec *codec = nullptr;
     const int index = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (index < 0 || !codec)
-        return tr("aucune piste vidéo lisible");
+        return QCoreApplication::translate("Platform::FfmpegVideoFrames", "aucune piste vidéo lisible");
     AVStream *stream = input->streams[index];
     std::unique_ptr<AVCodecContext, CodecFree> decoder(avcodec_alloc_context3(codec));
     if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0)

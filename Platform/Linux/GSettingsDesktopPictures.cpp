@@ -5,6 +5,7 @@
 #include "PoolRun.h"
 #include "ProgramSpawn.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +21,6 @@ namespace Platform {
 
 using DesktopPictureSupport::deviceArea;
 using DesktopPictureSupport::displayKey;
-using DesktopPictureSupport::tr;
 
 namespace {
 const QString kOptions = QStringLiteral("picture-options");
@@ -97,11 +97,11 @@ QCoro::Task<Run> runGSettings(QStringList arguments, std::chrono::milliseconds t
 {
     const auto program = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
     if (program.isEmpty())
-        co_return Run{false, {}, tr("programme gsettings introuvable")};
+        co_return Run{false, {}, QCoreApplication::translate("DesktopPictures", "programme gsettings introuvable")};
     const auto run = co_await runProgram(program, arguments, timeout);
     // one that could not even be started does not answer either
     if (!run.started || run.timedOut)
-        co_return Run{false, {}, tr("gsettings ne répond pas")};
+        co_return Run{false, {}, QCoreApplication::translate("DesktopPictures", "gsettings ne répond pas")};
     if (!run.ok())
         co_return Run{false, {}, QString::fromUtf8(run.err).trimmed()};
     co_return Run{true, run.out, {}};
@@ -137,7 +137,7 @@ Platform::DesktopPictureSupport::Prepared makeFile(const Plan &plan)
         if (QFile::copy(plan.source, path))
             result.path = path;
         else
-            result.error = tr("copie impossible");
+            result.error = QCoreApplication::translate("DesktopPictures", "copie impossible");
         return result;
     }
     if (plan.allSame) {
@@ -156,7 +156,7 @@ Platform::DesktopPictureSupport::Prepared makeFile(const Plan &plan)
             const bool target = displayKey(plan.displays.at(i)) == plan.target;
             // a slideshow takes part with its still
             auto drawn = plan.assigned.at(i).toLocalFile();
-            QString pictureError = tr("diaporama illisible");
+            QString pictureError = QCoreApplication::translate("DesktopPictures", "diaporama illisible");
             if (isSlideshow(drawn))
                 drawn = slideshowStill(drawn);
             const auto picture = drawn.isEmpty() ? QImage()
@@ -282,7 +282,7 @@ QCoro::Task<std::optional<QString>> GSettingsDesktopPictures::set(QString schema
     const auto run = co_await runGSettings(arguments, m_timeout);
     if (run.ok)
         co_return std::nullopt;
-    co_return tr("réglage %1 refusé (%2)").arg(key, run.error);
+    co_return QCoreApplication::translate("DesktopPictures", "réglage %1 refusé (%2)").arg(key, run.error);
 }
 
 QCoro::Task<std::optional<QString>> GSettingsDesktopPictures::shownValue() const
@@ -367,9 +367,9 @@ QCoro::Task<DesktopPictures::SetResult> GSettingsDesktopPictures::setPicture(QUr
     plan.source = file.toLocalFile();
     plan.slideshow = isSlideshow(plan.source);
     if (plan.slideshow && !QFileInfo::exists(plan.source))
-        co_return SetResult::refused(tr("fichier introuvable"));
+        co_return SetResult::refused(QCoreApplication::translate("DesktopPictures", "fichier introuvable"));
     if (plan.slideshow && !slideshowReadable(plan.source))
-        co_return SetResult::refused(tr("diaporama illisible"));
+        co_return SetResult::refused(QCoreApplication::translate("DesktopPictures", "diaporama illisible"));
 
     const auto shown = co_await shownValue();
     const auto shownUrl = shown ? urlFor(*shown) : std::nullopt;

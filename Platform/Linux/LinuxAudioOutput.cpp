@@ -22,22 +22,17 @@ namespace Platform {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Platform::LinuxAudioOutput", text);
-}
-
 QString sinkError(QAudio::Error error)
 {
     switch (error) {
     case QAudio::OpenError:
-        return tr("la sortie audio ne s'ouvre pas");
+        return QCoreApplication::translate("Platform::LinuxAudioOutput", "la sortie audio ne s'ouvre pas");
     case QAudio::IOError:
-        return tr("la sortie audio ne répond plus");
+        return QCoreApplication::translate("Platform::LinuxAudioOutput", "la sortie audio ne répond plus");
     case QAudio::FatalError:
-        return tr("la sortie audio est inutilisable");
+        return QCoreApplication::translate("Platform::LinuxAudioOutput", "la sortie audio est inutilisable");
     default:
-        return tr("la sortie audio s'est arrêtée");
+        return QCoreApplication::translate("Platform::LinuxAudioOutput", "la sortie audio s'est arrêtée");
     }
 }
 
@@ -166,7 +161,7 @@ public:
             if (!preferred.isEmpty() && d.id() == preferred)
                 device = d;
         if (device.isNull()) {
-            Q_EMIT failed(generation, tr("aucune sortie audio"));
+            Q_EMIT failed(generation, QCoreApplication::translate("Platform::LinuxAudioOutput", "aucune sortie audio"));
             return;
         }
         QAudioFormat format;
@@ -175,7 +170,7 @@ public:
         format.setChannelConfig(QAudioFormat::ChannelConfigStereo);
         format.setSampleFormat(QAudioFormat::Float);
         if (!device.isFormatSupported(format)) {
-            Q_EMIT failed(generation, tr("la sortie audio refuse le son en 44100 Hz stéréo"));
+            Q_EMIT failed(generation, QCoreApplication::translate("Platform::LinuxAudioOutput", "la sortie audio refuse le son en 44100 Hz stéréo"));
             return;
         }
         m_sink = new QAudioSink(device, format, this);

@@ -6,6 +6,7 @@
 #include "X11RootDesktopPictures.h"
 #include "XfceDesktopPictures.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QStandardPaths>
 
@@ -22,7 +23,7 @@ public:
     QCoro::Task<std::optional<QUrl>> currentPicture(DisplayInfo) override { co_return std::nullopt; }
     QCoro::Task<SetResult> setPicture(QUrl, DisplayInfo) override
     {
-        co_return SetResult::refused(DesktopPictureSupport::tr("ce bureau ne permet pas de choisir son image"));
+        co_return SetResult::refused(QCoreApplication::translate("DesktopPictures", "ce bureau ne permet pas de choisir son image"));
     }
     QStringList systemPictureFolders() const override { return DesktopPictureSupport::pictureFolders(); }
 };

@@ -1,6 +1,7 @@
 #include "Platform/Linux/MprisPlayerAdaptor.h"
 #include "Platform/Linux/MprisNowPlaying.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusError>
 
@@ -84,7 +85,7 @@ void MprisPlayerAdaptor::deliver(RemoteCommand command, const QDBusMessage &mess
         return;
     message.setDelayedReply(true);
     m_player->bus().send(message.createErrorReply(QStringLiteral("org.mpris.MediaPlayer2.Player.Error.Failed"),
-                                                  QStringLiteral("Morivane ne lit rien pour le moment")));
+                                                  QCoreApplication::translate("MprisPlayerAdaptor", "Morivane ne lit rien pour le moment")));
 }
 
 void MprisPlayerAdaptor::OpenUri(const QString &, const QDBusMessage &message)

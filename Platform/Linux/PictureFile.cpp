@@ -19,18 +19,13 @@ namespace Platform::PictureFile {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("DesktopPictures", text);
-}
-
 bool exists(const QString &path, QString *error)
 {
     const QFileInfo info(path);
     if (info.isFile() && info.isReadable())
         return true;
     if (error)
-        *error = info.exists() ? tr("fichier illisible") : tr("fichier introuvable");
+        *error = info.exists() ? QCoreApplication::translate("DesktopPictures", "fichier illisible") : QCoreApplication::translate("DesktopPictures", "fichier introuvable");
     return false;
 }
 
@@ -38,7 +33,7 @@ QImage readHeif(const QString &path, QString *error)
 {
     const auto fail = [&](const heif_error &e) {
         if (error)
-            *error = tr("image HEIC illisible (%1)").arg(QString::fromUtf8(e.message));
+            *error = QCoreApplication::translate("DesktopPictures", "image HEIC illisible (%1)").arg(QString::fromUtf8(e.message));
         return QImage();
     };
     std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
@@ -60,7 +55,7 @@ QImage readHeif(const QString &path, QString *error)
     const qint64 pixels = qint64(stored.width()) * stored.height();
     if (const int limitMiB = QImageReader::allocationLimit(); limitMiB > 0 && pixels * 4 > qint64(limitMiB) << 20) {
         if (error)
-            *error = tr("image trop grande");
+            *error = QCoreApplication::translate("DesktopPictures", "image trop grande");
         return {};
     }
     heif_image *rawImage = nullptr;
@@ -75,7 +70,7 @@ QImage readHeif(const QString &path, QString *error)
     const uint8_t *data = heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved, &stride);
     if (!data || width <= 0 || height <= 0) {
         if (error)
-            *error = tr("image HEIC illisible");
+            *error = QCoreApplication::translate("DesktopPictures", "image HEIC illisible");
         return {};
     }
     // the wrapper does not own the pixels: copy before libheif frees them
@@ -171,14 +166,14 @@ bool writeJpeg(const QImage &image, const QString &path, QString *error)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = tr("écriture impossible (%1)").arg(file.errorString());
+            *error = QCoreApplication::translate("DesktopPictures", "écriture impossible (%1)").arg(file.errorString());
         return false;
     }
     QImageWriter writer(&file, "jpeg");
     writer.setQuality(92);
     if (!writer.write(image) || !file.commit()) {
         if (error)
-            *error = tr("écriture impossible (%1)").arg(writer.errorString());
+            *error = QCoreApplication::translate("DesktopPictures", "écriture impossible (%1)").arg(writer.errorString());
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "DesktopPictureSupport.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -15,7 +16,6 @@ namespace Platform {
 
 using DesktopPictureSupport::displayKey;
 using DesktopPictureSupport::replyError;
-using DesktopPictureSupport::tr;
 
 namespace {
 const QString kService = QStringLiteral("org.kde.plasmashell");
@@ -68,7 +68,7 @@ QCoro::Task<std::pair<std::optional<PlasmaDesktopPictures::Api>, QString>> Plasm
                                                         QStringLiteral("Introspect"));
     const auto reply = co_await DesktopPictureSupport::call(m_bus, message, m_timeout);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        co_return std::pair{std::nullopt, tr("Plasma ne répond pas (%1)").arg(replyError(reply))};
+        co_return std::pair{std::nullopt, QCoreApplication::translate("DesktopPictures", "Plasma ne répond pas (%1)").arg(replyError(reply))};
     Api api;
     QXmlStreamReader xml(reply.arguments().constFirst().toString());
     bool inInterface = false;
@@ -100,7 +100,7 @@ QCoro::Task<std::pair<std::optional<PlasmaDesktopPictures::Api>, QString>> Plasm
         }
     }
     if (!api.setWallpaper)
-        co_return std::pair{std::nullopt, tr("cette version de Plasma ne permet pas de choisir l'image d'un écran")};
+        co_return std::pair{std::nullopt, QCoreApplication::translate("DesktopPictures", "cette version de Plasma ne permet pas de choisir l'image d'un écran")};
     co_return std::pair{api, QString()};
 }
 
@@ -110,7 +110,7 @@ QCoro::Task<std::pair<std::optional<uint>, QString>> PlasmaDesktopPictures::plas
     message << kScreensScript;
     const auto reply = co_await DesktopPictureSupport::call(m_bus, message, m_timeout);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        co_return std::pair{std::nullopt, tr("Plasma ne répond pas (%1)").arg(replyError(reply))};
+        co_return std::pair{std::nullopt, QCoreApplication::translate("DesktopPictures", "Plasma ne répond pas (%1)").arg(replyError(reply))};
     const auto output = reply.arguments().constFirst().toString();
     const auto start = output.indexOf(QLatin1Char('['));
     const auto end = output.lastIndexOf(QLatin1Char(']'));
@@ -141,7 +141,7 @@ QCoro::Task<std::pair<std::optional<uint>, QString>> PlasmaDesktopPictures::plas
     }
     if (!best && screens.size() == 1)
         best = uint(screens.at(0).toArray().at(0).toInt());
-    co_return std::pair{best, best ? QString() : tr("écran inconnu de Plasma")};
+    co_return std::pair{best, best ? QString() : QCoreApplication::translate("DesktopPictures", "écran inconnu de Plasma")};
 }
 
 QCoro::Task<std::optional<QString>> PlasmaDesktopPictures::image(Api api, uint screen) const
@@ -216,7 +216,7 @@ QCoro::Task<DesktopPictures::SetResult> PlasmaDesktopPictures::setPicture(QUrl f
     if (reply.type() != QDBusMessage::ReplyMessage) {
         if (path.startsWith(folder + QLatin1Char('/')))
             QFile::remove(path);
-        co_return SetResult::refused(tr("Plasma a refusé l'image (%1)").arg(replyError(reply)));
+        co_return SetResult::refused(QCoreApplication::translate("DesktopPictures", "Plasma a refusé l'image (%1)").arg(replyError(reply)));
     }
     m_memory.setEntry(displayKey(display), {file, imageText, {}});
     const auto saving = DesktopPictureSupport::saveOffThread(m_memory, true);

@@ -5,6 +5,7 @@
 #include "XcbReply.h"
 #include "PoolRun.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QtConcurrent>
 #include <QtEndian>
@@ -18,7 +19,6 @@
 
 namespace Platform {
 
-using DesktopPictureSupport::tr;
 
 namespace {
 
@@ -149,11 +149,11 @@ Published publish(const QByteArray &displayName, const QString &file, const QRec
     Published result;
     Connection x(displayName);
     if (!x.ok()) {
-        result.error = tr("affichage X11 injoignable");
+        result.error = QCoreApplication::translate("DesktopPictures", "affichage X11 injoignable");
         return result;
     }
     if (!usableFormat(x)) {
-        result.error = tr("format de pixels de l'affichage non pris en charge");
+        result.error = QCoreApplication::translate("DesktopPictures", "format de pixels de l'affichage non pris en charge");
         return result;
     }
 
@@ -161,7 +161,7 @@ Published publish(const QByteArray &displayName, const QString &file, const QRec
     result.root = root;
     const auto visible = area.intersected(root);
     if (visible.isEmpty()) {
-        result.error = tr("écran hors du bureau");
+        result.error = QCoreApplication::translate("DesktopPictures", "écran hors du bureau");
         return result;
     }
 
@@ -200,7 +200,7 @@ Published publish(const QByteArray &displayName, const QString &file, const QRec
     xcb_free_gc(x.c, gc);
     if (!x.sync()) {
         xcb_free_pixmap(x.c, pixmap);
-        result.error = tr("l'affichage X11 a refusé l'image");
+        result.error = QCoreApplication::translate("DesktopPictures", "l'affichage X11 a refusé l'image");
         return result;
     }
 

@@ -13,11 +13,6 @@ namespace Platform {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("LoginItem", text);
-}
-
 // The values of the [Desktop Entry] group that decide whether the entry runs.
 bool switchedOff(const QByteArray &text)
 {
@@ -74,12 +69,12 @@ std::optional<QString> XdgAutostartLoginItem::enable()
 {
     const auto text = contents(m_entry);
     if (!text)
-        return tr("le chemin du programme ne peut pas figurer dans une entrée de démarrage");
+        return QCoreApplication::translate("LoginItem", "le chemin du programme ne peut pas figurer dans une entrée de démarrage");
     if (!QDir().mkpath(m_folder))
-        return tr("dossier des programmes de démarrage impossible à créer : %1").arg(m_folder);
+        return QCoreApplication::translate("LoginItem", "dossier des programmes de démarrage impossible à créer : %1").arg(m_folder);
     QSaveFile file(filePath());
     if (!file.open(QIODevice::WriteOnly) || file.write(*text) != text->size() || !file.commit())
-        return tr("entrée de démarrage impossible à écrire : %1").arg(file.errorString());
+        return QCoreApplication::translate("LoginItem", "entrée de démarrage impossible à écrire : %1").arg(file.errorString());
     return std::nullopt;
 }
 
@@ -91,7 +86,7 @@ std::optional<QString> XdgAutostartLoginItem::disable()
         return std::nullopt;
     QFile file(filePath());
     if (!file.remove())
-        return tr("entrée de démarrage impossible à supprimer : %1").arg(file.errorString());
+        return QCoreApplication::translate("LoginItem", "entrée de démarrage impossible à supprimer : %1").arg(file.errorString());
     return std::nullopt;
 }
 

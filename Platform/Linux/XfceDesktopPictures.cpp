@@ -2,6 +2,7 @@
 
 #include "DesktopPictureSupport.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -14,7 +15,6 @@ namespace Platform {
 
 using DesktopPictureSupport::displayKey;
 using DesktopPictureSupport::replyError;
-using DesktopPictureSupport::tr;
 
 namespace {
 const QString kService = QStringLiteral("org.xfce.Xfconf");
@@ -55,7 +55,7 @@ QCoro::Task<std::optional<QString>> XfceDesktopPictures::setProperty(QString nam
     const auto reply = co_await DesktopPictureSupport::call(m_bus, message, m_timeout);
     if (reply.type() == QDBusMessage::ReplyMessage)
         co_return std::nullopt;
-    co_return tr("xfconf a refusé le réglage %1 (%2)").arg(name, replyError(reply));
+    co_return QCoreApplication::translate("DesktopPictures", "xfconf a refusé le réglage %1 (%2)").arg(name, replyError(reply));
 }
 
 QCoro::Task<QList<int>> XfceDesktopPictures::workspaces(QString monitorBase) const

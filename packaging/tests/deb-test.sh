@@ -39,5 +39,15 @@ for program in morivane morivane-widget morivane-saver; do
   [ -s "$page" ] || fail "no manual page for $program"
   rendered=$(MANWIDTH=80 man -l "$page" 2>"$work/man.log") || { cat "$work/man.log" >&2; fail "man -l $program"; }
   grep -q -- "--help" <<<"$rendered" || fail "the manual page of $program does not list its options"
+  # and the French one beside it, in French
+  page="$work/root/usr/share/man/fr/man1/$program.1.gz"
+  [ -s "$page" ] || fail "no French manual page for $program"
+  rendered=$(MANWIDTH=80 man -l "$page" 2>"$work/man.log") || { cat "$work/man.log" >&2; fail "man -l fr $program"; }
+  grep -q "^NOM" <<<"$rendered" || fail "the French manual page of $program has English headings"
+  grep -q "Affiche l" <<<"$rendered" || fail "the French manual page of $program is not in French"
 done
+rendered=$(MANWIDTH=80 man -l "$work/root/usr/share/man/man1/morivane.1.gz")
+grep -q "\[link\]" <<<"$rendered" || fail "the English manual page of morivane has no [link]"
+grep -q "\[lien\]" <<<"$(MANWIDTH=80 man -l "$work/root/usr/share/man/fr/man1/morivane.1.gz")" \
+  || fail "the French manual page of morivane has no [lien]"
 echo "deb: ok"

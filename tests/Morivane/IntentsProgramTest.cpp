@@ -332,22 +332,44 @@ TEST_F(IntentsProgramTest, WithNoDisplayTheProgramAnswersItsOptionsAndReachesThe
     }
 }
 
-TEST_F(IntentsProgramTest, TheHelpAndTheUsageErrorsSpeakTheSessionsLanguage)
+// Each program's help, usage errors and answers in the session's language
+// alone: ours and Qt's own words, and not one of the other language.
+TEST_F(IntentsProgramTest, TheHelpTheUsageErrorsAndTheAnswersSpeakTheSessionsLanguage)
 {
     struct Case
     {
         const char *language;
         const char *locale;
-        QString help;
+        QStringList help;       // in the application's --help
+        QStringList notInHelp;  // the other language's words there
         QString usage;
         QString display;
+        QStringList companionHelp; // in the widget's and the saver's --help
+        QString widgetUsage;
+        QString answer;         // the running instance's, to an intent
+        QString handedOver;     // a later start's line
     };
     const QList<Case> cases = {
-        {"en", "en_US.UTF-8", "Address of the content server for this session.", "Only one value is expected.",
-         "Morivane needs a display"},
-        {"fr", "fr_FR.UTF-8", "Adresse du serveur de contenu pour cette session.", "Une seule valeur est attendue.",
-         "Morivane a besoin d'un affichage"},
+        {"en", "en_US.UTF-8",
+         {"Usage:", "Options:", "Address of the content server for this session.", "[link]", "A morivane:// link to open.",
+          "Displays help on commandline options."},
+         {"lien", "Adresse", "Utilisation", "Affiche"},
+         "Only one value is expected.", "Morivane needs a display",
+         {"The widget’s size: small, medium or large.", "Draws in the saver host’s window."},
+         "morivane-widget: --family small, medium or large", "Timer off.",
+         "Morivane is already open: the arguments are passed on to it."},
+        {"fr", "fr_FR.UTF-8",
+         {"Utilisation :", "Options :", "Adresse du serveur de contenu pour cette session.", "[lien]",
+          "Un lien morivane:// à ouvrir.", "Affiche l’aide sur les options de la ligne de commande."},
+         {"link", "Address", "Usage:", "Displays"},
+         "Une seule valeur est attendue.", "Morivane a besoin d'un affichage",
+         {"La taille du widget : small, medium ou large.", "Dessine dans la fenêtre de l’hôte de l’économiseur."},
+         "morivane-widget: --family small, medium ou large", "Minuteur désactivé.",
+         "Morivane est déjà ouvert : les arguments lui sont transmis."},
     };
+    const QString build = qEnvironmentVariable("MORIVANE_BUILD_DIR");
+    const QString widget = build + QStringLiteral("/MorivaneWidget/morivane-widget");
+    const QString saver = build + QStringLiteral("/Morivane/morivane-saver");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
         environment.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(c.language));
@@ -355,10 +377,21 @@ TEST_F(IntentsProgramTest, TheHelpAndTheUsageErrorsSpeakTheSessionsLanguage)
         environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(c.locale));
         auto finished = run(program(), {QStringLiteral("--help")});
         EXPECT_EQ(finished.status, 0);
-        EXPECT_TRUE(finished.out.contains(c.help)) << finished.out.toStdString();
+        for (const auto &text : c.help)
+            EXPECT_TRUE(finished.out.contains(text)) << text.toStdString() << " in\n" << finished.out.toStdString();
+        for (const auto &text : c.notInHelp)
+            EXPECT_FALSE(finished.out.contains(text)) << text.toStdString() << " in\n" << finished.out.toStdString();
         finished = intent({QStringLiteral("next-track"), QStringLiteral("a"), QStringLiteral("b")});
         EXPECT_EQ(finished.status, 2);
         EXPECT_EQ(finished.err, c.usage);
+
+        finished = run(widget, {QStringLiteral("--help")});
+        EXPECT_TRUE(finished.out.contains(c.companionHelp[0])) << finished.out.toStdString();
+        finished = run(saver, {QStringLiteral("--help")});
+        EXPECT_TRUE(finished.out.contains(c.companionHelp[1])) << finished.out.toStdString();
+        finished = run(widget, {});
+        EXPECT_EQ(finished.status, 2);
+        EXPECT_EQ(finished.err, c.widgetUsage);
 
         auto noDisplay = environment;
         noDisplay.remove(QStringLiteral("DISPLAY"));
@@ -369,8 +402,21 @@ TEST_F(IntentsProgramTest, TheHelpAndTheUsageErrorsSpeakTheSessionsLanguage)
         std::swap(environment, noDisplay);
         EXPECT_EQ(finished.status, 1);
         EXPECT_TRUE(finished.err.startsWith(c.display)) << finished.err.toStdString();
+        EXPECT_FALSE(nameOwned());
+
+        // the running instance's answer, and a later start's line
+        startFirst();
+        ASSERT_FALSE(HasFatalFailure());
+        finished = intent({QStringLiteral("sleep-timer"), QStringLiteral("off")});
+        EXPECT_EQ(finished.status, 0) << finished.err.toStdString();
+        EXPECT_EQ(finished.out, c.answer);
+        finished = run(program(), {});
+        EXPECT_EQ(finished.status, 0) << finished.err.toStdString();
+        EXPECT_TRUE(finished.err.split(QLatin1Char('\n')).contains(c.handedOver)) << finished.err.toStdString();
+        first->terminate();
+        ASSERT_TRUE(first->waitForFinished(15000));
+        ASSERT_TRUE(waitUntil([&] { return !nameOwned(); }));
     }
-    EXPECT_FALSE(nameOwned());
 }
 
 TEST_F(IntentsProgramTest, AStartThatShowsNoWindowEndsTheLaunchersStartupNotification)

@@ -280,6 +280,9 @@ struct Running
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        // programs speak French, as the tests do, unless a test chose a language
+        if (environment.value(QStringLiteral("LANGUAGE")).isEmpty())
+            environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("fr"));
         if (!asTestRunner)
             environment.remove(QStringLiteral("MORIVANE_TEST_MODE"));
         process.setProcessEnvironment(environment);

@@ -11,6 +11,7 @@
 #include "Platform/Clock.h"
 #include "Version.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,18 +34,31 @@ std::optional<QVersionNumber> parseVersion(const QString &text)
     return version.normalized();
 }
 
-QString transportError(QNetworkReply::NetworkError error)
+// Why a check failed: the log's French and the user's language at once.
+UpdaterService::Result failure(const char *reason, const QString &argument = {})
+{
+    UpdaterService::Result result;
+    result.error = QString::fromUtf8(reason);
+    result.shownError = QCoreApplication::translate("UpdaterService", reason);
+    if (!argument.isNull()) {
+        result.error = result.error.arg(argument);
+        result.shownError = result.shownError.arg(argument);
+    }
+    return result;
+}
+
+UpdaterService::Result transportError(QNetworkReply::NetworkError error)
 {
     using Kind = Downloader::Failure::Kind;
     switch (Downloader::Failure::kindOf(error)) {
     case Kind::TimedOut:
-        return QStringLiteral("le serveur des mises à jour ne répond pas");
+        return failure(QT_TRANSLATE_NOOP("UpdaterService", "le serveur des mises à jour ne répond pas"));
     case Kind::Interrupted:
-        return QStringLiteral("connexion coupée avant la fin du flux");
+        return failure(QT_TRANSLATE_NOOP("UpdaterService", "connexion coupée avant la fin du flux"));
     case Kind::Unreachable:
-        return QStringLiteral("serveur des mises à jour injoignable");
+        return failure(QT_TRANSLATE_NOOP("UpdaterService", "serveur des mises à jour injoignable"));
     default:
-        return QStringLiteral("erreur réseau %1").arg(int(error));
+        return failure(QT_TRANSLATE_NOOP("UpdaterService", "erreur réseau %1"), QString::number(int(error)));
     }
 }
 
@@ -115,7 +129,7 @@ QCoro::Task<> UpdaterService::checkAndTell()
     QString body;
     if (!result.error.isEmpty()) {
         title = tr("Impossible de vérifier les mises à jour.");
-        body = result.error;
+        body = result.shownError;
     } else if (result.newerVersion) {
         title = tr("Morivane %1 est disponible.").arg(*result.newerVersion);
         body = result.page.isValid() ? result.page.toString() : tr("Le gestionnaire de paquets l'installera.");
@@ -135,7 +149,7 @@ QCoro::Task<> UpdaterService::checkAutomatically()
 QCoro::Task<UpdaterService::Result> UpdaterService::checkQuietly()
 {
     if (!m_canCheck)
-        co_return Result{std::nullopt, {}, QStringLiteral("une recherche est déjà en cours")};
+        co_return failure(QT_TRANSLATE_NOOP("UpdaterService", "une recherche est déjà en cours"));
     co_return co_await run();
 }
 
@@ -149,7 +163,8 @@ QCoro::Task<UpdaterService::Result> UpdaterService::run()
     Result result;
     const auto url = feedUrl();
     if (!isAllowedFeed(url)) {
-        result.error = QStringLiteral("flux de mises à jour refusé (https attendu) : %1").arg(url.toDisplayString());
+        result = failure(QT_TRANSLATE_NOOP("UpdaterService", "flux de mises à jour refusé (https attendu) : %1"),
+                         url.toDisplayString());
     } else {
         QNetworkRequest request(url);
         request.setTransferTimeout(int(m_timeout.count()));
@@ -161,16 +176,17 @@ QCoro::Task<UpdaterService::Result> UpdaterService::run()
         QPointer<QNetworkReply> reply = m_network.get(request);
         co_await NetworkReplyWait::untilEnded(reply.get());
         if (!self)
-            co_return Result{std::nullopt, {}, QStringLiteral("recherche abandonnée")};
+            co_return failure(QT_TRANSLATE_NOOP("UpdaterService", "recherche abandonnée"));
         if (!reply) {
-            result.error = QStringLiteral("recherche abandonnée");
+            result = failure(QT_TRANSLATE_NOOP("UpdaterService", "recherche abandonnée"));
         } else {
             reply->deleteLater();
             const auto status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (status >= 300)
-                result.error = QStringLiteral("réponse HTTP %1 du flux de mises à jour").arg(status);
+                result = failure(QT_TRANSLATE_NOOP("UpdaterService", "réponse HTTP %1 du flux de mises à jour"),
+                                 QString::number(status));
             else if (reply->error() != QNetworkReply::NoError)
-                result.error = transportError(reply->error());
+                result = transportError(reply->error());
             else
                 result = read(reply->readAll());
         }
@@ -202,15 +218,13 @@ UpdaterService::Result UpdaterService::read(const QByteArray &body)
     QJsonParseError parse;
     const auto document = QJsonDocument::fromJson(body, &parse);
     if (parse.error != QJsonParseError::NoError || !document.isObject()) {
-        result.error = QStringLiteral("flux de mises à jour illisible");
-        return result;
+        return failure(QT_TRANSLATE_NOOP("UpdaterService", "flux de mises à jour illisible"));
     }
     const auto object = document.object();
     const auto version = object.value(QLatin1String("version")).toString();
     const auto newer = isNewer(version, QString::fromLatin1(Morivane::kVersion));
     if (!newer) {
-        result.error = QStringLiteral("version illisible dans le flux de mises à jour");
-        return result;
+        return failure(QT_TRANSLATE_NOOP("UpdaterService", "version illisible dans le flux de mises à jour"));
     }
     if (*newer)
         result.newerVersion = version;

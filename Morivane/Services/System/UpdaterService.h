@@ -50,7 +50,8 @@ public:
     {
         std::optional<QString> newerVersion;
         QUrl page;
-        QString error; // empty on success
+        QString error;      // empty on success; French, as the log keeps it
+        QString shownError; // the same in the interface's language, for the user
     };
 
     // `timeout` bounds a feed that does not answer.

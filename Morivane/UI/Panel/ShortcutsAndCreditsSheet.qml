@@ -107,6 +107,8 @@ FocusScope {
                         width: shortcuts.inner
                         title: qsTr("Raccourcis clavier")
                         note: sheet.model.everywhere
+                        headingName: "shortcutsHeading"
+                        noteName: "shortcutsNote"
                     }
                     Repeater {
                         model: sheet.model.globalShortcuts
@@ -314,12 +316,14 @@ FocusScope {
         id: headingRow
         property string title
         property string note
+        property string headingName
         property string noteName
         readonly property bool beside: headingText.implicitWidth + 12 + noteText.implicitWidth <= width
         implicitHeight: beside ? headingText.implicitHeight : headingText.implicitHeight + 2 + noteText.implicitHeight
         height: implicitHeight
         Text {
             id: headingText
+            objectName: headingRow.headingName
             text: headingRow.title
             textFormat: Text.PlainText
             font.family: Theme.fonts.body.family

@@ -170,7 +170,7 @@
     </message>
     <message>
         <source>Partout sur l&apos;ordinateur</source>
-        <translation>Anywhere on the computer</translation>
+        <translation>System-wide</translation>
     </message>
     <message>
         <source>Scène suivante</source>

@@ -203,4 +203,139 @@
         <translation>Menu</translation>
     </message>
 </context>
+<context>
+    <name>BrandBadgeModel</name>
+    <message>
+        <source>Morivane, revenir à l&apos;Accueil</source>
+        <translation>Morivane, back to Home</translation>
+    </message>
+</context>
+<context>
+    <name>CrepusculeToggleModel</name>
+    <message>
+        <source>Passer l&apos;interface en sombre</source>
+        <translation>Switch the interface to dark</translation>
+    </message>
+    <message>
+        <source>Passer l&apos;interface en clair</source>
+        <translation>Switch the interface to light</translation>
+    </message>
+    <message>
+        <source>Interface sombre</source>
+        <translation>Dark interface</translation>
+    </message>
+    <message>
+        <source>désactivée</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>activée</source>
+        <translation>on</translation>
+    </message>
+</context>
+<context>
+    <name>GalleryWindow</name>
+    <message>
+        <source>Morivane</source>
+        <translation>Morivane</translation>
+    </message>
+</context>
+<context>
+    <name>NoticeStackModel</name>
+    <message>
+        <source>Hors ligne : les scènes déjà téléchargées restent disponibles.</source>
+        <translation>Offline: the scenes already downloaded stay available.</translation>
+    </message>
+    <message>
+        <source>Ce catalogue demande Morivane %1 : mets l&apos;app à jour pour voir les nouvelles scènes.</source>
+        <translation>This catalogue needs Morivane %1: update the app to see the new scenes.</translation>
+    </message>
+    <message>
+        <source>Téléchargement de %1…</source>
+        <translation>Downloading %1…</translation>
+    </message>
+</context>
+<context>
+    <name>NoticeToast</name>
+    <message>
+        <source>Fermer le message</source>
+        <translation>Close the message</translation>
+    </message>
+</context>
+<context>
+    <name>RemoveWallpaper</name>
+    <message>
+        <source>Retirer le fond posé par Morivane ?</source>
+        <translation>Remove the wallpaper Morivane set?</translation>
+    </message>
+    <message>
+        <source>Chaque écran retrouve l&apos;image qu&apos;il avait avant, et l&apos;animation s&apos;arrête.</source>
+        <translation>Each display gets back the picture it had before, and the animation stops.</translation>
+    </message>
+    <message>
+        <source>Retirer le fond</source>
+        <translation>Remove the wallpaper</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>RemoveWallpaperDialog</name>
+    <message>
+        <source>Action destructrice</source>
+        <translation>Destructive action</translation>
+    </message>
+</context>
+<context>
+    <name>SupportMail</name>
+    <message>
+        <source>
+
+—
+Morivane %1 · %2 · écrans %3</source>
+        <translation>
+
+—
+Morivane %1 · %2 · displays %3</translation>
+    </message>
+    <message>
+        <source>Morivane : un problème</source>
+        <translation>Morivane: a problem</translation>
+    </message>
+</context>
+<context>
+    <name>TopMenu</name>
+    <message>
+        <source>Rechercher</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Effacer la recherche</source>
+        <translation>Clear the search</translation>
+    </message>
+</context>
+<context>
+    <name>TrayIcon</name>
+    <message>
+        <source>Morivane</source>
+        <translation>Morivane</translation>
+    </message>
+</context>
+<context>
+    <name>WindowButtons</name>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Réduire</source>
+        <translation>Minimise</translation>
+    </message>
+    <message>
+        <source>Agrandir</source>
+        <translation>Maximise</translation>
+    </message>
+</context>
 </TS>

@@ -6,10 +6,12 @@
 #include "UI/Panel/ShortcutsAndCreditsModel.h"
 #include "UI/Panel/TrayPanel.h"
 #include "UI/Shell/TrayIcon.h"
+#include "Foundation/AppLanguage.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -240,4 +242,44 @@ TEST_F(PanelOnScreenTest, TheSheetIsFixedInSizeItsRegistryScrollsAndEscapeCloses
     sheet->forceActiveFocus();
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_EQ(dismissed.size(), 1);
+}
+
+// The shortcuts' heading and its note, in both languages: the note on the
+// heading's line, beside its words and never over them, and whole (the
+// English one ran over the heading).
+TEST_F(PanelOnScreenTest, TheShortcutsHeadingAndItsNoteFitInBothLanguages)
+{
+    const auto french = qScopeGuard([] {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        AppLanguage::updateTranslations();
+    });
+    ShortcutsAndCreditsModel credits;
+    credits.setCatalog(&catalog);
+    credits.setLibrary(&h.library);
+    DesignSetup::engine->rootContext()->setContextProperty(QStringLiteral("creditsModel"), &credits);
+    for (const auto &[language, locale] : {std::pair{"fr", QLocale(QLocale::French, QLocale::France)},
+                                           std::pair{"en", QLocale(QLocale::English, QLocale::UnitedStates)}}) {
+        SCOPED_TRACE(language);
+        QLocale::setDefault(locale);
+        AppLanguage::updateTranslations();
+        auto *top = load(QStringLiteral("Item { ShortcutsAndCreditsSheet { objectName: 'sheet'; model: creditsModel } }"),
+                         QSize(900, 520));
+        ASSERT_NE(top, nullptr);
+        auto *heading = find(top, QStringLiteral("shortcutsHeading"));
+        auto *note = find(top, QStringLiteral("shortcutsNote"));
+        ASSERT_TRUE(heading && note);
+        EXPECT_EQ(heading->property("text").toString() == QStringLiteral("Raccourcis clavier"), language == std::string("fr"));
+        const QRectF words = heading->mapRectToScene(QRectF(0, 0, heading->property("contentWidth").toReal(), heading->height()));
+        const QRectF noted = note->mapRectToScene(QRectF(note->width() - note->property("contentWidth").toReal(), 0,
+                                                         note->property("contentWidth").toReal(), note->height()));
+        // beside the heading's words (both languages fit there), never over them
+        EXPECT_LT(words.right(), noted.left()) << note->property("text").toString().toStdString();
+        EXPECT_EQ(noted.top() < words.bottom(), true) << note->property("text").toString().toStdString();
+        EXPECT_FALSE(note->property("truncated").toBool()) << note->property("text").toString().toStdString();
+        window->show();
+        ASSERT_TRUE(waitUntil([&] { return window->isExposed(); }));
+        spin(200ms);
+        EXPECT_TRUE(grab().save(picturePath(QStringLiteral("credits-sheet-") + QString::fromLatin1(language))));
+        delete top;
+    }
 }

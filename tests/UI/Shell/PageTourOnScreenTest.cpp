@@ -11,13 +11,17 @@
 #include "../../Morivane/ProgramRun.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusReply>
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 #include <xcb/xcb.h>
 
@@ -26,6 +30,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -293,28 +298,12 @@ protected:
         spin(1s);
     }
 
-    PrivateBus bus;
-    RandrMonitors randr;
-    LoopbackHttpServer server;
-    XWindows windows;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    std::unique_ptr<QProcess> first;
-    QString m_log;
-    QString m_everything;
-    const QString output = qEnvironmentVariable("MORIVANE_BUILD_DIR") + QStringLiteral("/test-output/pages");
-};
-
-} // namespace
-
-TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
-{
-    for (const bool light : {true, false}) {
-        const QString scheme = light ? QStringLiteral("light") : QStringLiteral("dark");
-        SCOPED_TRACE(scheme.toStdString());
-        configure(light);
-        startFirst();
-        ASSERT_FALSE(HasFatalFailure());
-
+    // Every stop of the tour in the running program: routed by its link, its
+    // picture saved as "<page>-<suffix>.png", `shown` told each picture's
+    // name while the page is as pictured, and the top menu's chosen item
+    // checked.
+    void tour(bool light, const QString &suffix, const std::function<void(const QString &picture)> &shown = {})
+    {
         QList<int> chosenAt(7, -1);
         int shownItem = -1;
         QList<int> shownRuns;
@@ -370,7 +359,9 @@ TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
             ASSERT_FALSE(image.isNull()) << log().toStdString();
             QString file = stop.picture ? QString::fromLatin1(stop.picture) : page;
             file.replace(QLatin1Char(':'), QLatin1Char('-')).replace(QLatin1Char('#'), QLatin1Char('-'));
-            EXPECT_TRUE(image.save(output + QLatin1Char('/') + file + QLatin1Char('-') + scheme + QStringLiteral(".png")));
+            EXPECT_TRUE(image.save(output + QLatin1Char('/') + file + QLatin1Char('-') + suffix + QStringLiteral(".png")));
+            if (shown)
+                shown(file);
             if (stop.undo)
                 act(windows.geometry(window), stop.undo);
             if (stop.size.isValid()) {
@@ -395,6 +386,32 @@ TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
         // left to right in the menu's order
         for (int i = 1; i < chosenAt.size(); ++i)
             EXPECT_GT(chosenAt[i], chosenAt[i - 1]) << i;
+    }
+
+    PrivateBus bus;
+    RandrMonitors randr;
+    LoopbackHttpServer server;
+    XWindows windows;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    std::unique_ptr<QProcess> first;
+    QString m_log;
+    QString m_everything;
+    const QString output = qEnvironmentVariable("MORIVANE_BUILD_DIR") + QStringLiteral("/test-output/pages");
+};
+
+} // namespace
+
+TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
+{
+    for (const bool light : {true, false}) {
+        const QString scheme = light ? QStringLiteral("light") : QStringLiteral("dark");
+        SCOPED_TRACE(scheme.toStdString());
+        configure(light);
+        startFirst();
+        ASSERT_FALSE(HasFatalFailure());
+
+        tour(light, scheme);
+        ASSERT_FALSE(HasFatalFailure());
 
         if (light) {
             // closed, the window comes back with a plain second start
@@ -412,6 +429,80 @@ TEST_F(PageTour, EveryPageInBothSchemesRoutedByItsLink)
         EXPECT_EQ(first->exitCode(), 0) << log().toStdString();
         EXPECT_TRUE(log().contains(QStringLiteral("au revoir")));
     }
+}
+
+// The French keys of the program's string tables whose English entry differs,
+// as patterns a shown text must not match: a key's "%1" stands for any text,
+// and a key that ends or begins with a space or a comma is a piece glued to
+// another text.
+QList<QRegularExpression> frenchKeys()
+{
+    QList<QRegularExpression> keys;
+    const QString source = qEnvironmentVariable("MORIVANE_SOURCE_DIR");
+    for (const QString &folder : {QStringLiteral("/Morivane/i18n"), QStringLiteral("/Morivane/UI/i18n")}) {
+        const QDir tables(source + folder);
+        for (const QString &name : tables.entryList({QStringLiteral("*_en.ts")})) {
+            QFile file(tables.filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+            QXmlStreamReader xml(&file);
+            QString key;
+            while (!xml.atEnd()) {
+                if (xml.readNext() != QXmlStreamReader::StartElement)
+                    continue;
+                if (xml.name() == QLatin1String("source"))
+                    key = xml.readElementText();
+                else if (xml.name() == QLatin1String("translation")
+                         && xml.readElementText(QXmlStreamReader::IncludeChildElements) != key) {
+                    QString pattern = QRegularExpression::escape(key.trimmed());
+                    pattern.replace(QRegularExpression(QStringLiteral("%(\\d|n)")), QStringLiteral(".+"));
+                    if (key.endsWith(QLatin1Char(' ')))
+                        pattern += QStringLiteral(".*");
+                    if (key.startsWith(QLatin1Char(' ')) || key.startsWith(QLatin1Char(',')))
+                        pattern.prepend(QStringLiteral(".*"));
+                    if (!key.trimmed().isEmpty())
+                        keys.append(QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$'),
+                                                       QRegularExpression::DotMatchesEverythingOption));
+                }
+            }
+            EXPECT_FALSE(xml.hasError()) << name.toStdString() << ": " << xml.errorString().toStdString();
+        }
+    }
+    return keys;
+}
+
+// The tour once more with an English interface: a picture of every page
+// ("<page>-en.png"), and on each not one text on show that is still a French
+// key of the tables (read from the running program: the texts of the
+// gallery's visible text items; the scene alone shows none).
+TEST_F(PageTour, EveryPageInEnglishShowsNoFrenchKey)
+{
+    const auto keys = frenchKeys();
+    ASSERT_GT(keys.size(), 500);
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    configure(true);
+    startFirst();
+    ASSERT_FALSE(HasFatalFailure());
+
+    int walked = 0;
+    tour(true, QStringLiteral("en"), [&](const QString &picture) {
+        QDBusInterface texts(QString::fromLatin1(Morivane::kAppId), QStringLiteral("/com/corvalisstudio/Morivane/ShownTexts"),
+                             QStringLiteral("com.corvalisstudio.Morivane.ShownTexts"), bus.connect(QStringLiteral("walk")));
+        const QDBusReply<QStringList> shown = texts.call(QStringLiteral("Gallery"));
+        ASSERT_TRUE(shown.isValid()) << picture.toStdString() << ": " << shown.error().message().toStdString();
+        for (const QString &text : shown.value()) {
+            ++walked;
+            for (const auto &key : keys)
+                EXPECT_FALSE(key.match(text).hasMatch())
+                    << picture.toStdString() << ": \"" << text.toStdString() << "\" is the French key " << key.pattern().toStdString();
+        }
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GT(walked, 200);
+
+    ::kill(pid_t(first->processId()), SIGTERM);
+    ASSERT_TRUE(first->waitForFinished(15000));
+    EXPECT_EQ(first->exitCode(), 0) << log().toStdString();
 }
 
 // "Ta journée" on a first start with no catalogue within reach: nothing
