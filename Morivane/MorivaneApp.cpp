@@ -33,7 +33,6 @@
 #include "UI/Shell/MenuModel.h"
 #include "UI/Shell/RemoveWallpaper.h"
 #include "UI/Shell/SceneHost.h"
-#include "UI/Shell/ShownTexts.h"
 #include "UI/Shell/TrayIcon.h"
 #include "UI/Shell/VisibleItems.h"
 #include "UI/Shell/WindowCoordinator.h"
@@ -675,16 +674,7 @@ int main(int argc, char *argv[])
                        });
     });
 
-    // the texts on show, read by the tests that drive the program from outside
-    std::unique_ptr<ShownTexts> shownTexts;
-    if (TestMode::isOn()) {
-        shownTexts = std::make_unique<ShownTexts>();
-        if (!shownTexts->offer())
-            qCWarning(lcApp, "textes affichés non offerts sur le bus de session");
-    }
-
     const int status = app.exec();
-    shownTexts.reset();
     interface.reset();
     running.reset();
     if (!handedOver)

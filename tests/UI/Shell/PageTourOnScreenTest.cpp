@@ -2,6 +2,7 @@
 #include "LoopbackHttpServer.h"
 #include "PrivateBus.h"
 #include "QmlWarnings.h"
+#include "ShownItems.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 #include "Version.h"
@@ -473,7 +474,7 @@ QList<QRegularExpression> frenchKeys()
 // The tour once more with an English interface: a picture of every page
 // ("<page>-en.png"), and on each not one text on show that is still a French
 // key of the tables (read from the running program: the texts of the
-// gallery's visible text items; the scene alone shows none).
+// gallery's items on show; the scene alone shows none).
 TEST_F(PageTour, EveryPageInEnglishShowsNoFrenchKey)
 {
     const auto keys = frenchKeys();
@@ -486,11 +487,16 @@ TEST_F(PageTour, EveryPageInEnglishShowsNoFrenchKey)
 
     int walked = 0;
     tour(true, QStringLiteral("en"), [&](const QString &picture) {
-        QDBusInterface texts(QString::fromLatin1(Morivane::kAppId), QStringLiteral("/com/corvalisstudio/Morivane/ShownTexts"),
-                             QStringLiteral("com.corvalisstudio.Morivane.ShownTexts"), bus.connect(QStringLiteral("walk")));
-        const QDBusReply<QStringList> shown = texts.call(QStringLiteral("Gallery"));
-        ASSERT_TRUE(shown.isValid()) << picture.toStdString() << ": " << shown.error().message().toStdString();
-        for (const QString &text : shown.value()) {
+        const auto windows = shownWindows(bus.connect(QStringLiteral("walk")));
+        ASSERT_FALSE(windows.isEmpty()) << picture.toStdString() << ": the program tells nothing of its windows";
+        QStringList shown;
+        for (const ShownWindow &window : windows) {
+            for (const ShownItem &item : window.items) {
+                if (window.name == QLatin1String("gallery") && !item.text.trimmed().isEmpty())
+                    shown.append(item.text.trimmed());
+            }
+        }
+        for (const QString &text : std::as_const(shown)) {
             ++walked;
             for (const auto &key : keys)
                 EXPECT_FALSE(key.match(text).hasMatch())
