@@ -62,4 +62,27 @@
         <translation>picture too large or empty</translation>
     </message>
 </context>
+<context>
+    <name>Platform::WholePicture</name>
+    <message>
+        <source>image illisible (%1)</source>
+        <translation>unreadable image (%1)</translation>
+    </message>
+    <message>
+        <source>image trop grande (%1 × %2 pixels, %3 mégapixels au plus)</source>
+        <translation>image too large (%1 × %2 pixels, %3 megapixels at most)</translation>
+    </message>
+    <message>
+        <source>fichier illisible</source>
+        <translation>unreadable file</translation>
+    </message>
+    <message>
+        <source>fichier introuvable</source>
+        <translation>file not found</translation>
+    </message>
+    <message>
+        <source>image incomplète (le fichier s'arrête avant la fin de l'image)</source>
+        <translation>incomplete image (the file ends before the image does)</translation>
+    </message>
+</context>
 </TS>

@@ -26,6 +26,18 @@
 <context>
     <name>OnboardingModel</name>
     <message>
+        <source>Refusée · Autorise la localisation dans les réglages du système pour suivre le soleil d'ici.</source>
+        <translation>Refused · Allow location in the system settings to follow the sun here.</translation>
+    </message>
+    <message>
+        <source>Indisponible · Aucun service de localisation ne répond : heures du soleil sans position.</source>
+        <translation>Unavailable · No location service answers: sun times without a position.</translation>
+    </message>
+    <message>
+        <source>Recherche du service de localisation…</source>
+        <translation>Looking for the location service…</translation>
+    </message>
+    <message>
         <source>Animée 4K · 120 états</source>
         <translation>Animated 4K · 120 states</translation>
     </message>
