@@ -202,10 +202,12 @@ QUrl AppState::soundRoot() const
     return QUrl(m_catalog->remoteBase() + QStringLiteral("/audio"));
 }
 
-QCoro::Task<> AppState::loadContent()
+QCoro::Task<> AppState::loadContent(bool untilShown)
 {
-    // side by side, the catalogue first; each keeps its own error
-    auto scenes = m_catalog->load();
+    // side by side, the catalogue first; each keeps its own error. At start,
+    // the cached copy of the catalogue is enough to go on with while a slow
+    // server is still fetched.
+    auto scenes = untilShown ? m_catalog->loadUntilShown() : m_catalog->load();
     auto sounds = m_audioLibrary->load(soundRoot());
     co_await std::move(scenes);
     co_await std::move(sounds);
@@ -219,7 +221,7 @@ void AppState::startInitialLoad(bool launchedAtLogin)
 QCoro::Task<> AppState::initialLoad(bool launchedAtLogin)
 {
     const QPointer self(this);
-    auto loading = loadContent();
+    auto loading = loadContent(true);
     co_await std::move(loading);
     if (!self)
         co_return;
@@ -296,7 +298,7 @@ QCoro::Task<> AppState::periodicReload()
         if (!self)
             co_return;
         qCInfo(lcApp, "rechargement périodique du catalogue et des sons");
-        auto loading = loadContent();
+        auto loading = loadContent(false);
         co_await std::move(loading);
         if (!self)
             co_return;

@@ -171,7 +171,8 @@ private:
     QCoro::Task<> launchAmbiance();
     void routeLaunchPage();
     QCoro::Task<> periodicReload();
-    QCoro::Task<> loadContent();
+    // With `untilShown`, returns once the catalogue shows pieces, its load running on.
+    QCoro::Task<> loadContent(bool untilShown);
     QCoro::Task<> backOnline();
     QUrl soundRoot() const;
     bool restoreOnLaunch() const;

@@ -3,6 +3,7 @@
 #include "Model/Piece.h"
 #include "Model/RawValue.h"
 #include "Services/Catalog/Downloader.h"
+#include "Services/Catalog/RemoteCatalogFetch.h"
 
 #include <QList>
 #include <QNetworkAccessManager>
@@ -68,6 +69,10 @@ public:
     // Fetches the catalogue and publishes it when no newer load has started
     // meanwhile. Never fails: problems end up in `lastError`.
     QCoro::Task<> load();
+    // Starts a load and returns when it has ended or, sooner, when pieces
+    // are shown: the cached copy while a slow server is still fetched. The
+    // load runs on.
+    QCoro::Task<> loadUntilShown();
 
     // The first catalogue piece with that identifier.
     std::optional<Piece> piece(QStringView id) const;
@@ -84,7 +89,9 @@ public:
     static int compareVersions(QStringView a, QStringView b);
 
     // How long the fetch may stay silent before it fails; 60 s.
-    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    void setTimeout(std::chrono::milliseconds timeout) { m_fetchLimits.silence = timeout; }
+    // What a fetch puts up with: silence, overall deadline, size.
+    void setFetchLimits(RemoteCatalog::FetchLimits limits) { m_fetchLimits = limits; }
     // The application version the required version is compared with.
     void setRunningVersion(QString version) { m_runningVersion = std::move(version); }
 
@@ -107,7 +114,9 @@ private:
     void setLoading(bool loading);
     void setLastError(std::optional<QString> error);
     void setRequiredAppVersion(std::optional<QString> version);
-    QCoro::Task<> showCachedCopy(quint64 generation);
+    // Shows the cached copy while nothing is shown and no newer load has
+    // started; true when it did.
+    QCoro::Task<bool> showCachedCopy(quint64 generation);
 
     Defaults &m_defaults;
     Downloader m_downloader;
@@ -119,7 +128,7 @@ private:
     std::optional<QString> m_requiredAppVersion;
     QSet<QString> m_favorites;
     quint64 m_loadGeneration = 0;
-    std::chrono::milliseconds m_timeout = std::chrono::seconds(60);
+    RemoteCatalog::FetchLimits m_fetchLimits;
     QString m_runningVersion;
 };
 
