@@ -535,7 +535,7 @@ int main(int argc, char *argv[])
     const QString appId = QString::fromLatin1(Morivane::kAppId);
     Platform::DBusAppInstance instance(appId, Platform::Clock::system());
     Platform::DBusIntentTransport intentTransport(appId);
-    IntentBridge intentBridge;
+    IntentBridge intentBridge(Platform::Clock::system());
     IntentService intents(intentBridge, intentTransport);
     intents.serve();
     const LaunchRequest launch = LaunchRequest::fromArguments(QCoreApplication::arguments());
