@@ -423,6 +423,8 @@ TEST_F(CatalogStore, BadAnswersGiveTheirTextKeepWhatIsShownAndLeaveTheCopyWhole)
         await(catalog->load());
         EXPECT_LT(elapsed.elapsed(), 3000) << c.name;
         EXPECT_LT(memory.peakGrowth(), 64 * 1024 * 1024) << c.name;
+        RecordProperty(std::string(c.name) + " ms", int(elapsed.elapsed()));
+        RecordProperty(std::string(c.name) + " KiB held", int(memory.peakGrowth() / 1024));
         EXPECT_TRUE(catalog->lastError().value_or(QString()).startsWith(c.error))
             << c.name << ": " << catalog->lastError().value_or(QString()).toStdString();
         EXPECT_EQ(idsOf(catalog->pieces()), QStringList{"a"}) << c.name;

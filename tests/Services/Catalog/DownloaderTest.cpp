@@ -681,6 +681,8 @@ TEST_F(DownloaderTest, AServerAtFaultIsNamedSoonAndLeavesNothingInMemoryOrOnDisk
         EXPECT_EQ(failure->message(), c.message);
         EXPECT_EQ(server.count(path), c.asked ? 1 : 0);
         EXPECT_LT(memory.peakGrowth(), 32 * 1024 * 1024);
+        RecordProperty(std::string(c.name) + " ms", int(elapsed.elapsed()));
+        RecordProperty(std::string(c.name) + " KiB held", int(memory.peakGrowth() / 1024));
         EXPECT_TRUE(filesUnder(media).isEmpty()) << filesUnder(media).join(QLatin1Char(',')).toStdString();
         EXPECT_TRUE(filesUnder(sounds).isEmpty()) << filesUnder(sounds).join(QLatin1Char(',')).toStdString();
     }
