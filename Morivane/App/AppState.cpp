@@ -35,8 +35,10 @@
 
 #include "Platform/ClockSleep.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QPromise>
 
 AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, Platform::Clock &clock,
                    QNetworkAccessManager &network, IntentBridge &intents, QObject *parent)
@@ -255,10 +257,37 @@ QCoro::Task<> AppState::initialLoad(bool launchedAtLogin)
             co_return;
     }
     m_sceneLink->apply();
+    // The start went on with the cached catalogue; it is over once the
+    // catalogue's fetch has ended too.
+    auto fetched = catalogueLoadEnded();
+    co_await std::move(fetched);
+    if (!self)
+        co_return;
     m_initialLoadDone = true;
     Q_EMIT initialLoadFinished();
     if (!m_testRun)
         periodicReload();
+}
+
+QCoro::Task<> AppState::catalogueLoadEnded()
+{
+    if (!m_catalog->isLoading())
+        co_return;
+    QPromise<void> ended;
+    ended.start();
+    auto future = ended.future();
+    const auto settle = [&ended] {
+        if (!ended.future().isFinished())
+            ended.finish();
+    };
+    QObject context; // the connections end with the wait
+    Catalog *catalog = m_catalog.get();
+    connect(catalog, &Catalog::isLoadingChanged, &context, [catalog, settle] {
+        if (!catalog->isLoading())
+            settle();
+    });
+    connect(catalog, &QObject::destroyed, &context, settle);
+    co_await future;
 }
 
 void AppState::routeLaunchPage()
