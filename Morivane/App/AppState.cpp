@@ -35,10 +35,8 @@
 
 #include "Platform/ClockSleep.h"
 
-#include <QCoro/QCoroFuture>
 #include <QCoreApplication>
 #include <QPointer>
-#include <QPromise>
 
 AppState::AppState(Facilities facilities, Folders folders, Defaults &defaults, Platform::Clock &clock,
                    QNetworkAccessManager &network, IntentBridge &intents, QObject *parent)
@@ -204,12 +202,10 @@ QUrl AppState::soundRoot() const
     return QUrl(m_catalog->remoteBase() + QStringLiteral("/audio"));
 }
 
-QCoro::Task<> AppState::loadContent(bool untilShown)
+QCoro::Task<> AppState::loadContent()
 {
-    // side by side, the catalogue first; each keeps its own error. At start,
-    // the cached copy of the catalogue is enough to go on with while a slow
-    // server is still fetched.
-    auto scenes = untilShown ? m_catalog->loadUntilShown() : m_catalog->load();
+    // side by side, the catalogue first; each keeps its own error
+    auto scenes = m_catalog->load();
     auto sounds = m_audioLibrary->load(soundRoot());
     co_await std::move(scenes);
     co_await std::move(sounds);
@@ -223,7 +219,7 @@ void AppState::startInitialLoad(bool launchedAtLogin)
 QCoro::Task<> AppState::initialLoad(bool launchedAtLogin)
 {
     const QPointer self(this);
-    auto loading = loadContent(true);
+    auto loading = loadContent();
     co_await std::move(loading);
     if (!self)
         co_return;
@@ -257,37 +253,10 @@ QCoro::Task<> AppState::initialLoad(bool launchedAtLogin)
             co_return;
     }
     m_sceneLink->apply();
-    // The start went on with the cached catalogue; it is over once the
-    // catalogue's fetch has ended too.
-    auto fetched = catalogueLoadEnded();
-    co_await std::move(fetched);
-    if (!self)
-        co_return;
     m_initialLoadDone = true;
     Q_EMIT initialLoadFinished();
     if (!m_testRun)
         periodicReload();
-}
-
-QCoro::Task<> AppState::catalogueLoadEnded()
-{
-    if (!m_catalog->isLoading())
-        co_return;
-    QPromise<void> ended;
-    ended.start();
-    auto future = ended.future();
-    const auto settle = [&ended] {
-        if (!ended.future().isFinished())
-            ended.finish();
-    };
-    QObject context; // the connections end with the wait
-    Catalog *catalog = m_catalog.get();
-    connect(catalog, &Catalog::isLoadingChanged, &context, [catalog, settle] {
-        if (!catalog->isLoading())
-            settle();
-    });
-    connect(catalog, &QObject::destroyed, &context, settle);
-    co_await future;
 }
 
 void AppState::routeLaunchPage()
@@ -327,7 +296,7 @@ QCoro::Task<> AppState::periodicReload()
         if (!self)
             co_return;
         qCInfo(lcApp, "rechargement périodique du catalogue et des sons");
-        auto loading = loadContent(false);
+        auto loading = loadContent();
         co_await std::move(loading);
         if (!self)
             co_return;

@@ -171,10 +171,7 @@ private:
     QCoro::Task<> launchAmbiance();
     void routeLaunchPage();
     QCoro::Task<> periodicReload();
-    // With `untilShown`, returns once the catalogue shows pieces, its load running on.
-    QCoro::Task<> loadContent(bool untilShown);
-    // Resumes once the catalogue is not loading (at once when it is not).
-    QCoro::Task<> catalogueLoadEnded();
+    QCoro::Task<> loadContent();
     QCoro::Task<> backOnline();
     QUrl soundRoot() const;
     bool restoreOnLaunch() const;

@@ -12,9 +12,6 @@
 #include <QCoro/QCoroFuture>
 #include <QFile>
 #include <QPointer>
-#include <QPromise>
-
-#include <functional>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -181,30 +178,6 @@ QCoro::Task<> Catalog::load()
     }
     if (generation == m_loadGeneration)
         setLoading(false);
-}
-
-QCoro::Task<> Catalog::loadUntilShown()
-{
-    auto shown = std::make_shared<QPromise<void>>();
-    shown->start();
-    auto future = shown->future();
-    const auto settle = [shown] {
-        if (!shown->future().isFinished())
-            shown->finish();
-    };
-    {
-        QObject context; // the connection ends with the wait
-        connect(this, &Catalog::piecesChanged, &context, [this, settle] {
-            if (!m_pieces.isEmpty())
-                settle();
-        });
-        // not kept: the load runs on after the wait, and ends the wait when it ends first
-        [](QCoro::Task<> loading, std::function<void()> ended) -> QCoro::Task<> {
-            co_await std::move(loading);
-            ended();
-        }(load(), settle);
-        co_await future;
-    }
 }
 
 QCoro::Task<bool> Catalog::showCachedCopy(quint64 generation)

@@ -69,10 +69,6 @@ public:
     // Fetches the catalogue and publishes it when no newer load has started
     // meanwhile. Never fails: problems end up in `lastError`.
     QCoro::Task<> load();
-    // Starts a load and returns when it has ended or, sooner, when pieces
-    // are shown: the cached copy while a slow server is still fetched. The
-    // load runs on.
-    QCoro::Task<> loadUntilShown();
 
     // The first catalogue piece with that identifier.
     std::optional<Piece> piece(QStringView id) const;

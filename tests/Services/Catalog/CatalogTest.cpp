@@ -240,10 +240,10 @@ TEST_F(CatalogStore, AFirstStartShowsTheCachedCopyAtOnceAndAFreshFileOnceWhole)
         catalog->setFetchLimits({300ms, 3s, RemoteCatalog::FetchLimits::kMaxBytes});
         QElapsedTimer elapsed;
         elapsed.start();
-        await(catalog->loadUntilShown());
-        EXPECT_LT(elapsed.elapsed(), 1000) << "shown before the server ended";
+        auto loading = catalog->load();
+        ASSERT_TRUE(waitUntil([&] { return !catalog->pieces().isEmpty(); }, 1s)) << "shown before the server ended";
         EXPECT_EQ(idsOf(catalog->pieces()), (QStringList{"a", "b"}));
-        ASSERT_TRUE(waitUntil([&] { return !catalog->isLoading(); }, 5s));
+        await(std::move(loading));
         EXPECT_LT(elapsed.elapsed(), 5000);
         EXPECT_EQ(idsOf(catalog->pieces()), c.after);
         EXPECT_EQ(catalog->lastError(), c.error);
