@@ -544,7 +544,7 @@ int main(int argc, char *argv[])
     const QString appId = QString::fromLatin1(Morivane::kAppId);
     Platform::DBusAppInstance instance(appId, Platform::Clock::system());
     Platform::DBusIntentTransport intentTransport(appId);
-    IntentBridge intentBridge;
+    IntentBridge intentBridge(Platform::Clock::system());
     IntentService intents(intentBridge, intentTransport);
     intents.serve();
     // a run under the test suite tells the test that drives it where its

@@ -53,7 +53,34 @@ unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 . "$here/virtual-display.sh"
 start_virtual_display "$session/xvfb.log" -screen 0 3840x1080x24 +extension RANDR || exit 1
 
-setpriv --pdeathsig TERM dbus-daemon --session --nofork --nopidfile --print-address=6 \
+# The session bus has a configuration of its own: its one service folder is
+# the suite's (empty: the tests start what they need themselves), so that no
+# program installed on the machine (a notification daemon, say) is activated
+# in the session and takes a name a test means to own.
+mkdir "$session/bus-services"
+cat >"$session/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:dir=$session/runtime</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$session/bus-services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+  <limit name="max_incoming_bytes">1000000000</limit>
+  <limit name="max_outgoing_bytes">1000000000</limit>
+  <limit name="max_message_size">1000000000</limit>
+  <limit name="max_completed_connections">100000</limit>
+  <limit name="max_incomplete_connections">10000</limit>
+  <limit name="max_connections_per_user">100000</limit>
+</busconfig>
+CONF
+setpriv --pdeathsig TERM dbus-daemon --config-file="$session/bus.conf" --nofork --nopidfile --print-address=6 \
   6>"$session/bus" 2>"$session/bus.log" &
 bus_pid=$!
 for _ in $(seq 100); do

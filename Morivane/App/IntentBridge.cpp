@@ -1,9 +1,51 @@
 #include "App/IntentBridge.h"
 
-#include <QPointer>
+#include "Platform/Clock.h"
 
-IntentBridge::IntentBridge(QObject *parent)
+#include <QCoro/QCoroFuture>
+#include <QPointer>
+#include <QPromise>
+
+#include <memory>
+
+namespace {
+
+// What `task` ends with, or nothing when it has not ended within `limit` on
+// `clock`; the task then runs on by itself.
+template <typename T>
+QCoro::Task<std::optional<T>> within(Platform::Clock &clock, std::chrono::milliseconds limit, QCoro::Task<T> task)
+{
+    struct Race
+    {
+        QPromise<void> settled;
+        std::optional<T> value;
+    };
+    auto race = std::make_shared<Race>();
+    race->settled.start();
+    auto future = race->settled.future();
+    // not kept: it ends when the task does
+    [](QCoro::Task<T> task, std::shared_ptr<Race> race) -> QCoro::Task<> {
+        auto value = co_await std::move(task);
+        if (!race->settled.future().isFinished()) {
+            race->value = std::move(value);
+            race->settled.finish();
+        }
+    }(std::move(task), race);
+    const std::unique_ptr<Platform::ClockTimer> timer(clock.createTimer(Platform::ClockTimer::Kind::SingleShot, nullptr));
+    QObject::connect(timer.get(), &Platform::ClockTimer::timeout, [race] {
+        if (!race->settled.future().isFinished())
+            race->settled.finish();
+    });
+    timer->start(limit);
+    co_await future;
+    co_return std::move(race->value);
+}
+
+} // namespace
+
+IntentBridge::IntentBridge(Platform::Clock &clock, QObject *parent)
     : QObject(parent)
+    , m_clock(clock)
 {
 }
 
@@ -20,9 +62,12 @@ QCoro::Task<IntentAnswer> IntentBridge::nextWallpaper()
     if (auto problem = rotation->catalogueProblem())
         co_return IntentAnswer::failed(std::move(*problem));
     const QPointer self(this);
-    const bool posed = co_await rotation->rotate(tr("par la ligne de commande"), true);
+    const auto outcome = co_await within(m_clock, kAnswerWithin, rotation->rotate(tr("par la ligne de commande"), true));
     if (!self)
         co_return IntentAnswer::failed(IntentError::notReady());
+    if (!outcome)
+        co_return IntentAnswer::said(tr("Le changement de fond prend du temps : il continue et se fera dès que la scène sera prête."));
+    const bool posed = *outcome;
     // The rotation's own sentence says why nothing was posed (an empty pool,
     // the engine's error); it is never reported as done.
     if (!posed)
@@ -37,9 +82,12 @@ QCoro::Task<IntentAnswer> IntentBridge::randomWallpaper()
     if (!engine)
         co_return IntentAnswer::failed(IntentError::notReady());
     const QPointer self(this);
-    const auto pose = co_await engine->applyRandom();
+    const auto outcome = co_await within(m_clock, kAnswerWithin, engine->applyRandom());
     if (!self)
         co_return IntentAnswer::failed(IntentError::notReady());
+    if (!outcome)
+        co_return IntentAnswer::said(tr("Le changement de fond prend du temps : il continue et se fera dès que la scène sera prête."));
+    const auto &pose = *outcome;
     if (!pose)
         co_return IntentAnswer::failed(IntentError::empty());
     // A failed pose is not reported as done.

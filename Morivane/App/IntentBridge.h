@@ -11,7 +11,12 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <optional>
+
+namespace Platform {
+class Clock;
+}
 
 // What the intents may use of the services, and the intents themselves. The
 // application fills it once every service is built and never empties it;
@@ -93,7 +98,13 @@ public:
         Mixer *mixer = nullptr;
     };
 
-    explicit IntentBridge(QObject *parent = nullptr);
+    // The longest a pose holds its answer back. The caller's bus call gives
+    // up after three minutes and would then blame Morivane: a pose that takes
+    // longer (a long download) is answered with what is going on, and goes on.
+    static constexpr std::chrono::seconds kAnswerWithin{150};
+
+    // The answer's wait runs on `clock`.
+    explicit IntentBridge(Platform::Clock &clock, QObject *parent = nullptr);
 
     void fill(Services services) { m_services = services; }
     const Services &services() const { return m_services; }
@@ -113,5 +124,6 @@ public:
     QList<AmbianceEntity> ambiances(const QList<QUuid> &ids) const;
 
 private:
+    Platform::Clock &m_clock;
     Services m_services;
 };

@@ -70,5 +70,17 @@
         <source>le serveur a répondu HTTP %1.</source>
         <translation>the server answered HTTP %1.</translation>
     </message>
+    <message>
+        <source>le serveur annonce un catalogue de %1, plus que les %2 qu&apos;un catalogue peut faire.</source>
+        <translation>the server announces a catalogue of %1, more than the %2 a catalogue can be.</translation>
+    </message>
+    <message>
+        <source>le serveur envoie un catalogue de plus de %1.</source>
+        <translation>the server sends a catalogue of more than %1.</translation>
+    </message>
+    <message>
+        <source>le serveur n&apos;a pas envoyé le catalogue en %1 s.</source>
+        <translation>the server did not send the catalogue within %1 s.</translation>
+    </message>
 </context>
 </TS>

@@ -55,6 +55,18 @@
         <source>Téléchargement de %1 annulé.</source>
         <translation>Download of %1 cancelled.</translation>
     </message>
+    <message>
+        <source>Téléchargement de %1 refusé : le serveur l&apos;annonce à %2, plus qu&apos;un tel fichier ne peut faire (%3 au plus).</source>
+        <translation>Download of %1 refused: the server says it is %2, more than such a file can be (%3 at most).</translation>
+    </message>
+    <message>
+        <source>Téléchargement de %1 interrompu : le serveur envoie plus de %2, plus qu&apos;un tel fichier ne peut faire.</source>
+        <translation>Download of %1 interrupted: the server sends more than %2, more than such a file can be.</translation>
+    </message>
+    <message>
+        <source>Téléchargement de %1 interrompu : le serveur envoie moins de %2 Ko/s. Réessaie plus tard.</source>
+        <translation>Download of %1 interrupted: the server sends less than %2 kB/s. Try again later.</translation>
+    </message>
 </context>
 <context>
     <name>CacheManager</name>

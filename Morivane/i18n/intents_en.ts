@@ -89,6 +89,10 @@
         <source>par la ligne de commande</source>
         <translation>from the command line</translation>
     </message>
+    <message>
+        <source>Le changement de fond prend du temps : il continue et se fera dès que la scène sera prête.</source>
+        <translation>The change of wallpaper is taking a while: it goes on and will be done as soon as the scene is ready.</translation>
+    </message>
 </context>
 <context>
     <name>IntentCommand</name>

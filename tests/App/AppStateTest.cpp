@@ -73,7 +73,7 @@ protected:
     Defaults defaults{TestEnvironment::path(QStringLiteral("settings.json"))};
     Platform::Testing::ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0), Qt::UTC)};
     QNetworkAccessManager network;
-    IntentBridge intents;
+    IntentBridge intents{clock};
     TestAppFacilities platform;
     // as the program runs for a user, unless a test says otherwise
     bool testRun = false;

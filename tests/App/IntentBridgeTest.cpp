@@ -56,7 +56,7 @@ public:
         reasons.append(reason);
         byUsers.append(byUser);
         rotating = true;
-        co_await Platform::sleepFor(m_clock, 10ms);
+        co_await Platform::sleepFor(m_clock, takes);
         rotating = false;
         if (nextMessage)
             message = *nextMessage;
@@ -66,6 +66,7 @@ public:
     std::optional<IntentError> catalogueProblem() const override { return problem; }
 
     bool poses = true;
+    std::chrono::milliseconds takes = 10ms;
     std::optional<IntentError> problem;
     bool rotating = false;
     std::optional<QString> message;
@@ -139,7 +140,7 @@ protected:
     EngineDouble engine;
     RotationDouble rotation{clock};
     MixerDouble mixer;
-    IntentBridge bridge;
+    IntentBridge bridge{clock};
     Platform::Testing::TestIntentTransport transport;
     IntentService service{bridge, transport};
 };
@@ -275,6 +276,26 @@ TEST_F(IntentBridgeTest, TheNextSceneAnswersWhatTheRotationLeftAndNeverRepeatsIt
     EXPECT_EQ(rotation.reasons.size(), 2);
     clock.advance(10ms);
     EXPECT_EQ(said(await(std::move(second))), QStringLiteral("Fuji (par la ligne de commande)"));
+}
+
+// A pose that takes longer than the caller waits (a long download) is
+// answered in time with what is going on, and goes on.
+TEST_F(IntentBridgeTest, APoseLongerThanTheCallerWaitsIsAnsweredInTimeAndGoesOn)
+{
+    fill();
+    rotation.takes = 10min;
+    rotation.nextMessage = QStringLiteral("Fuji (par la ligne de commande)");
+    auto asking = bridge.nextWallpaper();
+    clock.advance(IntentBridge::kAnswerWithin - 1s);
+    EXPECT_FALSE(asking.isReady());
+    clock.advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return asking.isReady(); }));
+    EXPECT_EQ(said(await(std::move(asking))),
+              QStringLiteral("Le changement de fond prend du temps : il continue et se fera dès que la scène sera prête."));
+    EXPECT_TRUE(rotation.isRotating()) << "the pose goes on";
+    clock.advance(10min);
+    EXPECT_TRUE(waitUntil([&] { return !rotation.isRotating(); }));
+    EXPECT_EQ(rotation.message, QStringLiteral("Fuji (par la ligne de commande)"));
 }
 
 TEST_F(IntentBridgeTest, ANextSceneThatPosedNothingIsAFailureThatSaysWhy)

@@ -1,5 +1,6 @@
 #include "App/IntentBridge.h"
 #include "App/MixerIntents.h"
+#include "Platform/Clock.h"
 
 #include "MixerFixtures.h"
 #include "Platform/Testing/TestAudioOutput.h"
@@ -20,7 +21,7 @@ TEST(MixerIntentsTest, ASoundThatCannotStartAndATrackWithNothingAfterItAreFailur
     h.sound(QStringLiteral("feu.wav"), QStringLiteral("0.5*sin(2*PI*440*t)"), 1.0);
     h.load({sound(QStringLiteral("feu"))}, {}, false);
     MixerIntents mixer(*h.mixer, h.clock);
-    IntentBridge bridge;
+    IntentBridge bridge(Platform::Clock::system());
     bridge.fill({nullptr, nullptr, &mixer});
 
     // nothing playable yet: the Part's own answer, which is true
@@ -55,7 +56,7 @@ TEST(MixerIntentsTest, PlayAnswersWithWhatTheDeviceDidNotWithWhatWasAsked)
     h.sound(QStringLiteral("feu.wav"), QStringLiteral("0.5*sin(2*PI*440*t)"), 1.0);
     h.load({sound(QStringLiteral("feu"))}, {}, false);
     MixerIntents mixer(*h.mixer, h.clock);
-    IntentBridge bridge;
+    IntentBridge bridge(Platform::Clock::system());
     bridge.fill({nullptr, nullptr, &mixer});
     h.mixer->setSceneAmbiance(Ambiance::make(QStringLiteral("Feu"), std::nullopt, {{QStringLiteral("feu"), 0.5}}, start()));
 

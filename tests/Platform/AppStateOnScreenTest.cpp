@@ -91,7 +91,7 @@ TEST(AppStateOnScreen, APosedSceneIsSeenAndHeardAndFollowsTheSkyToNight)
     Platform::X11RootDesktopPictures pictures;
     const Platform::ScopedFacility<Platform::DesktopPictures> picturesInstalled(&pictures);
     Platform::LinuxAudioOutput output;
-    IntentBridge intents;
+    IntentBridge intents(Platform::Clock::system());
     QNetworkAccessManager network;
     {
         AppState app(platform.facilities(displays, pictures, &output), TestAppFacilities::folders(), defaults,

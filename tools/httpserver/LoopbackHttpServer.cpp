@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <memory>
 
@@ -45,9 +46,12 @@ struct LoopbackHttpServer::Connection
 {
     QByteArray buffer;
     bool answered = false;
-    std::unique_ptr<QFile> file;
-    qint64 remaining = 0; // bytes of the file still to send
-    bool closeWhenSent = true;
+    std::unique_ptr<QFile> file; // the body, when it is a file
+    QByteArray body;             // the body, when it is not
+    qint64 remaining = 0;        // bytes of the body still to send, filler included
+    bool padded = false;         // spaces follow the body up to the declared length
+    bool closing = false;
+    std::unique_ptr<QTimer> trickle;
 };
 
 LoopbackHttpServer::LoopbackHttpServer(QObject *parent)
@@ -203,6 +207,12 @@ void LoopbackHttpServer::answer(QTcpSocket *socket, const Request &request)
             return;
         }
         length = c->file->size();
+    } else {
+        c->body = r.body;
+    }
+    if (r.declaredLength) {
+        length = std::max(length, *r.declaredLength);
+        c->padded = true;
     }
 
     QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + reason(r.status) + "\r\n";
@@ -214,46 +224,75 @@ void LoopbackHttpServer::answer(QTcpSocket *socket, const Request &request)
     head += "Connection: close\r\n\r\n";
     socket->write(head);
 
-    const bool head_only = request.method == "HEAD";
+    if (request.method == "HEAD") {
+        c->closing = true;
+        socket->disconnectFromHost();
+        return;
+    }
     if (r.behaviour == Behaviour::CloseMidBody) {
-        const qint64 half = length / 2;
-        if (c->file)
-            socket->write(c->file->read(half));
-        else
-            socket->write(r.body.left(half));
+        // before the write: flushing may ask for more at once
+        c->closing = true;
+        c->remaining = length;
+        socket->write(nextBody(*c, length / 2));
         socket->flush();
         socket->disconnectFromHost();
         return;
     }
-    if (head_only) {
-        c->file.reset();
-    } else if (c->file) {
-        c->remaining = length;
-        pump(socket);
+    c->remaining = length;
+    if (r.trickleInterval.count() > 0) {
+        c->trickle = std::make_unique<QTimer>();
+        const qint64 piece = std::max<qint64>(1, r.trickleBytes);
+        connect(c->trickle.get(), &QTimer::timeout, socket, [this, socket, piece] {
+            auto *c = m_connections.value(socket);
+            if (!c)
+                return;
+            socket->write(nextBody(*c, piece));
+            if (c->remaining == 0) {
+                c->trickle.release()->deleteLater(); // it is the sender
+                c->closing = true;
+                socket->disconnectFromHost();
+            }
+        });
+        c->trickle->start(r.trickleInterval);
         return;
-    } else {
-        socket->write(r.body);
     }
-    socket->disconnectFromHost();
+    pump(socket);
+}
+
+QByteArray LoopbackHttpServer::nextBody(Connection &c, qint64 size)
+{
+    size = std::min(size, c.remaining);
+    QByteArray out;
+    if (c.file) {
+        out = c.file->read(size);
+    } else {
+        out = c.body.left(size);
+        c.body.remove(0, out.size());
+    }
+    // past the real body: filler up to the declared length
+    if (out.size() < size && c.padded)
+        out.append(QByteArray(size - out.size(), ' '));
+    c.remaining -= out.size();
+    return out;
 }
 
 void LoopbackHttpServer::pump(QTcpSocket *socket)
 {
     auto *c = m_connections.value(socket);
-    if (!c || !c->file)
+    if (!c || c->trickle || c->closing)
         return;
     // keep a few chunks in flight, no more
     while (c->remaining > 0 && socket->bytesToWrite() < 4 * kChunk) {
-        const auto chunk = c->file->read(std::min(kChunk, c->remaining));
+        const auto chunk = nextBody(*c, kChunk);
         if (chunk.isEmpty()) {
             socket->abort();
             return;
         }
-        c->remaining -= chunk.size();
         socket->write(chunk);
     }
     if (c->remaining == 0) {
         c->file.reset();
+        c->closing = true;
         socket->disconnectFromHost();
     }
 }

@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -16,7 +17,8 @@ class QTcpSocket;
 
 // A small HTTP/1.1 server on 127.0.0.1: serves a folder (streamed, never held
 // whole in memory) and answers chosen paths with canned or misbehaving
-// replies. Every request is recorded. Used by the sample-content server and
+// replies (cut, silent, trickled, or declaring a huge body). Every request
+// is recorded. Used by the sample-content server and
 // by the tests.
 class LoopbackHttpServer : public QObject
 {
@@ -46,6 +48,14 @@ public:
         QList<std::pair<QByteArray, QByteArray>> headers;
         // Serve this file instead of `body` (streamed).
         QString file;
+        // When set, the length the headers declare (unless NoLength): the
+        // body is followed by spaces up to it, sent as the client takes them,
+        // so that a huge body costs the server no memory.
+        std::optional<qint64> declaredLength;
+        // When above zero, the body goes out `trickleBytes` at a time, one
+        // piece per interval, for as long as the client listens.
+        std::chrono::milliseconds trickleInterval{0};
+        qint64 trickleBytes = 1;
     };
 
     using Handler = std::function<Reply(const Request &)>;
@@ -81,6 +91,8 @@ private:
     void answer(QTcpSocket *socket, const Request &request);
     Reply resolve(const Request &request) const;
     void pump(QTcpSocket *socket);
+    // The next at most `size` bytes of the body; empty at its end.
+    QByteArray nextBody(Connection &c, qint64 size);
 
     QTcpServer m_server;
     QString m_root;

@@ -132,7 +132,17 @@ QCoro::Task<> Catalog::load()
     const quint64 generation = ++m_loadGeneration;
     setLoading(true);
     if (m_source == Source::remote) {
-        auto result = co_await RemoteCatalog::load(m_network, m_defaults, remoteBase(), m_timeout);
+        auto fetching = RemoteCatalog::load(m_network, m_defaults, remoteBase(), m_fetchLimits);
+        // A slow server does not hide the copy of the last good file: it is
+        // shown at once, and the fresh file replaces it when it arrives whole.
+        const bool cacheTried = m_pieces.isEmpty();
+        bool cachedShown = false;
+        if (cacheTried) {
+            cachedShown = co_await showCachedCopy(generation);
+            if (!self)
+                co_return;
+        }
+        auto result = co_await std::move(fetching);
         if (!self)
             co_return;
         if (result) {
@@ -157,18 +167,20 @@ QCoro::Task<> Catalog::load()
         } else if (generation == m_loadGeneration) {
             qCWarning(lcCatalog, "catalogue en ligne inaccessible : %s", qUtf8Printable(result.error()));
             setLastError(tr("Catalogue en ligne inaccessible : %1").arg(result.error()));
-            if (m_pieces.isEmpty()) {
-                co_await showCachedCopy(generation);
+            if (!cacheTried && m_pieces.isEmpty()) {
+                cachedShown = co_await showCachedCopy(generation);
                 if (!self)
                     co_return;
             }
+            if (cachedShown && generation == m_loadGeneration)
+                setLastError(tr("Catalogue en ligne inaccessible, version en cache affichée."));
         }
     }
     if (generation == m_loadGeneration)
         setLoading(false);
 }
 
-QCoro::Task<> Catalog::showCachedCopy(quint64 generation)
+QCoro::Task<bool> Catalog::showCachedCopy(quint64 generation)
 {
     QPointer<Catalog> self(this);
     const QString base = m_defaults.string(RemoteCatalog::cachedBaseKey()).value_or(QString());
@@ -176,11 +188,11 @@ QCoro::Task<> Catalog::showCachedCopy(quint64 generation)
     auto cached = co_await reading;
     // A newer load publishes for itself.
     if (!self || !cached || generation != m_loadGeneration || !m_pieces.isEmpty())
-        co_return;
+        co_return false;
     m_downloader.registerEntries(cached->manifest);
     setPieces(std::move(cached->pieces));
-    setLastError(tr("Catalogue en ligne inaccessible, version en cache affichée."));
     qCInfo(lcCatalog, "copie du catalogue affichée : %lld scènes", qlonglong(m_pieces.size()));
+    co_return true;
 }
 
 std::optional<Piece> Catalog::piece(QStringView id) const

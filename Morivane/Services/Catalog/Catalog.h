@@ -3,6 +3,7 @@
 #include "Model/Piece.h"
 #include "Model/RawValue.h"
 #include "Services/Catalog/Downloader.h"
+#include "Services/Catalog/RemoteCatalogFetch.h"
 
 #include <QList>
 #include <QNetworkAccessManager>
@@ -84,7 +85,9 @@ public:
     static int compareVersions(QStringView a, QStringView b);
 
     // How long the fetch may stay silent before it fails; 60 s.
-    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    void setTimeout(std::chrono::milliseconds timeout) { m_fetchLimits.silence = timeout; }
+    // What a fetch puts up with: silence, overall deadline, size.
+    void setFetchLimits(RemoteCatalog::FetchLimits limits) { m_fetchLimits = limits; }
     // The application version the required version is compared with.
     void setRunningVersion(QString version) { m_runningVersion = std::move(version); }
 
@@ -107,7 +110,9 @@ private:
     void setLoading(bool loading);
     void setLastError(std::optional<QString> error);
     void setRequiredAppVersion(std::optional<QString> version);
-    QCoro::Task<> showCachedCopy(quint64 generation);
+    // Shows the cached copy while nothing is shown and no newer load has
+    // started; true when it did.
+    QCoro::Task<bool> showCachedCopy(quint64 generation);
 
     Defaults &m_defaults;
     Downloader m_downloader;
@@ -119,7 +124,7 @@ private:
     std::optional<QString> m_requiredAppVersion;
     QSet<QString> m_favorites;
     quint64 m_loadGeneration = 0;
-    std::chrono::milliseconds m_timeout = std::chrono::seconds(60);
+    RemoteCatalog::FetchLimits m_fetchLimits;
     QString m_runningVersion;
 };
 

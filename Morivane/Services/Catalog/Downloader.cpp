@@ -15,6 +15,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 
 #include <openssl/evp.h>
 
@@ -101,6 +102,15 @@ QString Downloader::Failure::message() const
         return Downloader::tr("Téléchargement de %1 impossible (erreur réseau) : réessaie.").arg(m_fileName);
     case Kind::TooLarge:
         return Downloader::tr("Téléchargement de %1 interrompu : le fichier dépasse la taille attendue.").arg(m_fileName);
+    case Kind::Oversized:
+        if (m_size > 0)
+            return Downloader::tr("Téléchargement de %1 refusé : le serveur l'annonce à %2, plus qu'un tel fichier ne peut faire (%3 au plus).")
+                .arg(m_fileName, CacheManager::format(m_size), CacheManager::format(m_limit));
+        return Downloader::tr("Téléchargement de %1 interrompu : le serveur envoie plus de %2, plus qu'un tel fichier ne peut faire.")
+            .arg(m_fileName, CacheManager::format(m_limit));
+    case Kind::TooSlow:
+        return Downloader::tr("Téléchargement de %1 interrompu : le serveur envoie moins de %2 Ko/s. Réessaie plus tard.")
+            .arg(m_fileName, QString::number(std::max<qint64>(1, m_limit / 1000)));
     case Kind::Storage:
         if (!m_problem.isEmpty())
             return Downloader::tr("Impossible d'enregistrer %1 dans le cache : %2").arg(m_fileName, m_problem);
@@ -206,6 +216,23 @@ bool Downloader::isCached(const QUrl &file) const
     if (it == m_manifest.cend() || it->bytes <= 0)
         return true;
     return status->st_size == it->bytes;
+}
+
+qint64 Downloader::sizeLimit(const QUrl &file) const
+{
+    const QString path = file.path();
+    if (path.contains(QLatin1String("/audio/")))
+        return m_limits.soundBytes;
+    static const QStringList pictures = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("heic"),
+                                         QStringLiteral("heif"), QStringLiteral("webp"), QStringLiteral("avif")};
+    static const QStringList videos = {QStringLiteral("mov"), QStringLiteral("mp4"), QStringLiteral("m4v"),
+                                       QStringLiteral("mkv"), QStringLiteral("webm")};
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (pictures.contains(suffix))
+        return m_limits.pictureBytes;
+    if (videos.contains(suffix))
+        return m_limits.loopBytes;
+    return std::max({m_limits.pictureBytes, m_limits.loopBytes, m_limits.soundBytes});
 }
 
 std::optional<QString> Downloader::root() const
@@ -332,6 +359,13 @@ QCoro::Task<Downloader::Result> Downloader::fetch(Entry entry, QUrl file)
 
     const QString destination = file.toLocalFile();
     const auto storageFailure = Failure::of(Failure::Kind::Storage, fileNameOf(file));
+    // A size no file of its kind has is the server's mistake: nothing is asked of it.
+    const qint64 sizeLimit = this->sizeLimit(file);
+    if (entry.bytes > sizeLimit) {
+        qCWarning(lcCatalog, "%s annoncé à %lld octets, plus que les %lld permis", qUtf8Printable(fileNameOf(file)),
+                  qlonglong(entry.bytes), qlonglong(sizeLimit));
+        co_return Failure::oversized(fileNameOf(file), entry.bytes, sizeLimit);
+    }
     // Files are only written inside the cache folder, and never through a
     // link below it: each folder on the way is opened without following one.
     const auto root = cacheDirectory(); // made again if it went away
@@ -349,6 +383,18 @@ QCoro::Task<Downloader::Result> Downloader::fetch(Entry entry, QUrl file)
     }
     const FolderHandle folder = std::move(parent->first);
     const QString name = parent->second;
+    const qint64 spare = m_limits.spareBytes;
+    // Room for the whole file, before anything is written.
+    const auto hasRoomFor = [&folder, spare, &name](qint64 bytes) {
+        const auto free = folder.bytesFree();
+        if (!free || bytes <= 0 || ByteCount::add(bytes, spare) <= *free)
+            return true;
+        qCWarning(lcCatalog, "pas de place pour %s : %lld octets à écrire, %lld libres", qUtf8Printable(name),
+                  qlonglong(bytes), qlonglong(*free));
+        return false;
+    };
+    if (!hasRoomFor(entry.bytes))
+        co_return storageFailure;
     // Something other than a file where the file belongs (a folder, a
     // device) is a stale entry of our cache: removed, never followed.
     if (const auto standing = folder.status(name); standing && !S_ISREG(standing->st_mode) && !S_ISLNK(standing->st_mode)) {
@@ -367,7 +413,7 @@ QCoro::Task<Downloader::Result> Downloader::fetch(Entry entry, QUrl file)
 
     QPointer<Downloader> self(this);
     QNetworkRequest request(entry.remote());
-    request.setTransferTimeout(int(m_timeout.count()));
+    request.setTransferTimeout(int(m_limits.silence.count()));
     QPointer<QNetworkReply> reply = m_network->get(request);
     reply->setReadBufferSize(kReadBuffer);
 
@@ -415,6 +461,10 @@ QCoro::Task<Downloader::Result> Downloader::fetch(Entry entry, QUrl file)
                 stop(Failure::of(Failure::Kind::TooLarge, name));
                 return;
             }
+            if (received > sizeLimit) {
+                stop(Failure::oversized(name, 0, sizeLimit));
+                return;
+            }
             writer.append(std::move(block));
         }
     };
@@ -425,15 +475,38 @@ QCoro::Task<Downloader::Result> Downloader::fetch(Entry entry, QUrl file)
             return;
         }
         const auto length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (entry.bytes > 0 && length.isValid() && length.toLongLong() > entry.bytes && (!status.isValid() || isSuccess(status.toInt())))
+        if (!length.isValid() || (status.isValid() && !isSuccess(status.toInt())))
+            return;
+        const qint64 declared = length.toLongLong();
+        if (declared > sizeLimit)
+            stop(Failure::oversized(name, declared, sizeLimit));
+        else if (entry.bytes > 0 && declared > entry.bytes)
             stop(Failure::of(Failure::Kind::TooLarge, name));
+        else if (!hasRoomFor(declared))
+            stop(storageFailure);
+    };
+    // A server that sends, but too slowly to ever end, fails as one that is silent does.
+    qint64 arrivedBefore = 0;
+    const auto checkRate = [&] {
+        const qint64 arrived = received + (reply ? reply->bytesAvailable() : 0);
+        const double seconds = double(m_limits.rateWindow.count()) / 1000.0;
+        if (double(arrived - arrivedBefore) < double(m_limits.minimumRate) * seconds) {
+            qCWarning(lcCatalog, "%s : %lld octets en %.0f s", qUtf8Printable(name), qlonglong(arrived - arrivedBefore), seconds);
+            stop(Failure::tooSlow(name, m_limits.minimumRate));
+        }
+        arrivedBefore = arrived;
     };
     {
         QObject connections; // the connections end with this block
         connect(reply, &QNetworkReply::metaDataChanged, &connections, checkHead);
         connect(reply, &QNetworkReply::readyRead, &connections, pull);
         connect(&writer, &HashingFileWriter::readyForMore, &connections, pull);
+        QTimer rate;
+        connect(&rate, &QTimer::timeout, &connections, checkRate);
+        if (m_limits.minimumRate > 0)
+            rate.start(m_limits.rateWindow);
         co_await NetworkReplyWait::untilEnded(reply);
+        rate.stop();
         if (!self) {
             co_await writer.discard();
             co_return Failure::of(Failure::Kind::Cancelled, name);

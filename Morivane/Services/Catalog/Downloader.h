@@ -56,6 +56,8 @@ public:
             Unreachable, // no connection to the server
             Network,     // another transport error
             TooLarge,    // the body grew past the expected size
+            Oversized,   // the file is said to be, or grew, larger than any file of its kind
+            TooSlow,     // the server sends slower than the least rate taken
             Storage,     // the cache could not take the file
             Cancelled,   // the downloader went away
         };
@@ -71,6 +73,23 @@ public:
         {
             Failure failure{Kind::Storage, fileName, 0};
             failure.m_problem = std::move(problem);
+            return failure;
+        }
+
+        // `size` bytes declared (or, when 0, sent already past `limit`), more
+        // than a file of its kind may hold.
+        static Failure oversized(const QString &fileName, qint64 size, qint64 limit)
+        {
+            Failure failure{Kind::Oversized, fileName, 0};
+            failure.m_size = size;
+            failure.m_limit = limit;
+            return failure;
+        }
+        // Fewer than `rate` bytes a second came over a whole window.
+        static Failure tooSlow(const QString &fileName, qint64 rate)
+        {
+            Failure failure{Kind::TooSlow, fileName, 0};
+            failure.m_limit = rate;
             return failure;
         }
 
@@ -90,6 +109,29 @@ public:
         QString m_fileName;
         int m_status;
         QString m_problem;
+        qint64 m_size = 0;
+        qint64 m_limit = 0;
+    };
+
+    // What a download puts up with from the server and the disk.
+    struct Limits
+    {
+        // How long a transfer may stay silent.
+        std::chrono::milliseconds silence = std::chrono::seconds(60);
+        // A transfer that brings fewer than `minimumRate` bytes a second over
+        // a whole `rateWindow` is a server that trickles: it would hold the
+        // pose that waits for it for hours.
+        qint64 minimumRate = 4'000;
+        std::chrono::milliseconds rateWindow = std::chrono::seconds(30);
+        // The largest file of each kind, a few times what the largest real
+        // one takes: a 5K still or a frame of a series is a few tens of
+        // megabytes, a 4K HEVC loop of a minute at 40 Mbit/s about 300 MB,
+        // an hour of music at 256 kbit/s about 115 MB.
+        qint64 pictureBytes = 100'000'000;
+        qint64 loopBytes = 1'000'000'000;
+        qint64 soundBytes = 250'000'000;
+        // What a download leaves free on the disk, for the rest of the system.
+        qint64 spareBytes = 64'000'000;
     };
 
     using Manifest = MediaManifest;
@@ -136,8 +178,14 @@ public:
     std::optional<QString> label() const { return m_label; }
 
     // How long a transfer may stay silent before it fails; 60 s.
-    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
-    std::chrono::milliseconds timeout() const { return m_timeout; }
+    void setTimeout(std::chrono::milliseconds timeout) { m_limits.silence = timeout; }
+    std::chrono::milliseconds timeout() const { return m_limits.silence; }
+    void setLimits(const Limits &limits) { m_limits = limits; }
+    const Limits &limits() const { return m_limits; }
+    // The largest size taken for a file, after its kind: a sound (under
+    // "/audio/"), a video loop, or a picture (a still, a frame of a series,
+    // a thumbnail). A file of no known kind gets the largest.
+    qint64 sizeLimit(const QUrl &file) const;
 
 Q_SIGNALS:
     void manifestChanged();
@@ -170,5 +218,5 @@ private:
     QHash<QUrl, Flight> m_inFlight;
     quint64 m_nextFlight = 0;
     int m_active = 0;
-    std::chrono::milliseconds m_timeout = std::chrono::seconds(60);
+    Limits m_limits;
 };

@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -122,6 +123,14 @@ std::optional<struct stat> FolderHandle::status(QStringView name) const
     if (!native || m_fd < 0 || ::fstatat(m_fd, native->constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
     return info;
+}
+
+std::optional<qint64> FolderHandle::bytesFree() const
+{
+    struct statvfs info{};
+    if (m_fd < 0 || ::fstatvfs(m_fd, &info) != 0)
+        return std::nullopt;
+    return qint64(info.f_bavail) * qint64(info.f_frsize);
 }
 
 FolderHandle FolderHandle::folder(QStringView name) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 #include <QStringView>
 
@@ -42,6 +43,9 @@ public:
     QStringList names() const;
     // The status of an entry, a link being itself; nothing when absent.
     std::optional<struct stat> status(QStringView name) const;
+    // The room left to this user on the folder's file system; nothing when
+    // it cannot be told.
+    std::optional<qint64> bytesFree() const;
     // A folder of this folder, never through a link; closed on failure.
     FolderHandle folder(QStringView name) const;
     // Opens a file of the folder; never through a link. -1 on failure.

@@ -359,6 +359,9 @@ private:
     static QCoro::Task<> prefetch(QPointer<Downloader> downloader, QList<QUrl> files);
     bool galleryWindowShown() const;
     bool applyFailed(const QString &message);
+    // The files a pose of the scene needs before its picture is set: what
+    // the sky in force asks for, its loop aside.
+    QList<QUrl> filesBeforePicture(const Piece &piece) const;
 
     QString currentPieceIDText() const { return m_currentPieceID.value_or(QString()); }
     QString applyingPieceIDText() const { return m_applyingPieceID.value_or(QString()); }

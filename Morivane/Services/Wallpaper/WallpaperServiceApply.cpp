@@ -42,6 +42,34 @@ QCoro::Task<bool> WallpaperService::apply(Piece piece, QList<Platform::DisplayIn
 {
     auto posed = std::make_shared<bool>(false);
     QPointer<Downloader> given(downloader);
+    // The files of the picture are fetched before the pose takes its turn
+    // on the chain: a slow server then holds up this pose alone, and a scene
+    // already on disk poses meanwhile. The job fetches whatever is still
+    // missing when it runs (the sky may have changed). While no other pose
+    // runs, this one shows its download.
+    if (given) {
+        const auto early = filesBeforePicture(piece);
+        if (given->bytesMissing(early) > 0) {
+            QPointer<WallpaperService> self(this);
+            const bool shown = !m_queue.isBusy();
+            if (shown) {
+                setApplyingPieceID(piece.id);
+                setApplyPhase(ApplyPhase::downloading());
+            }
+            auto ensuring = given->ensure(early);
+            const auto failure = co_await std::move(ensuring);
+            if (!self)
+                co_return false;
+            if (failure) {
+                post(Notice::Kind::error, failure->message());
+                if (!m_queue.isBusy() && m_applyingPieceID == piece.id) {
+                    setApplyingPieceID(std::nullopt);
+                    setApplyPhase(std::nullopt);
+                }
+                co_return false;
+            }
+        }
+    }
     // A job reads the engine's state when it runs, after every earlier change.
     SerialQueue::Job job = [this, piece, screens, given, byUser, posed] {
         return keepOutcome(performApply(piece, screens, given, byUser), posed);
@@ -102,12 +130,7 @@ QCoro::Task<bool> WallpaperService::performApply(Piece piece, QList<Platform::Di
     if (withDownloader) {
         m_downloader = downloader;
         const auto required = piece.requiredFiles(sky.weather, sky.moment, season, position);
-        // the loop comes after the still is on the desktop
-        QList<QUrl> fetchNow;
-        for (const auto &file : required) {
-            if (file != loop)
-                fetchNow.append(file);
-        }
+        const auto fetchNow = filesBeforePicture(piece);
         const auto totalMissing = downloader->bytesMissing(required);
         if (downloader->bytesMissing(fetchNow) > 0) {
             setApplyPhase(ApplyPhase::downloading());
@@ -204,6 +227,16 @@ QCoro::Task<bool> WallpaperService::performApply(Piece piece, QList<Platform::Di
     setApplyingPieceID(std::nullopt);
     setApplyPhase(std::nullopt);
     co_return true;
+}
+
+QList<QUrl> WallpaperService::filesBeforePicture(const Piece &piece) const
+{
+    const auto sky = m_weather->effective();
+    const auto loop = effectiveLoop(piece);
+    auto files = piece.requiredFiles(sky.weather, sky.moment, m_weather->season(), m_weather->positionName());
+    // the loop comes after the still is on the desktop
+    files.removeIf([&loop](const QUrl &file) { return file == loop; });
+    return files;
 }
 
 QCoro::Task<> WallpaperService::prefetch(QPointer<Downloader> downloader, QList<QUrl> files)

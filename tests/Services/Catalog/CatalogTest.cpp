@@ -5,12 +5,14 @@
 #include "Await.h"
 #include "CatalogFixtures.h"
 #include "LoopbackHttpServer.h"
+#include "MemoryWatch.h"
 #include "ModelPrinters.h"
 #include "Services/Catalog/RemoteCatalogFetch.h"
 #include "Services/Catalog/ContentAddress.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QSignalSpy>
@@ -29,6 +31,23 @@ namespace {
 const QString kPath = QStringLiteral("/v2/catalog.json");
 const QString kUnreachable = QStringLiteral("Catalogue en ligne inaccessible : serveur injoignable.");
 const QString kCachedShown = QStringLiteral("Catalogue en ligne inaccessible, version en cache affichée.");
+
+// A body of 2 GiB of spaces, declared or not.
+Reply huge(Behaviour behaviour)
+{
+    Reply reply{200, "{", "application/json", behaviour};
+    reply.declaredLength = qint64(2) * 1024 * 1024 * 1024;
+    return reply;
+}
+
+// The file, `bytes` bytes every 50 ms.
+Reply trickled(const QByteArray &body, qint64 bytes = 1)
+{
+    Reply reply{200, body, "application/json"};
+    reply.trickleInterval = std::chrono::milliseconds(50);
+    reply.trickleBytes = bytes;
+    return reply;
+}
 
 QStringList idsOf(const QList<Piece> &pieces)
 {
@@ -127,6 +146,8 @@ TEST_F(CatalogStore, OnlyTheNewestOfTwoOverlappingLoadsPublishesAndEndsTheLoadin
 {
     for (const bool newerAnswersFirst : {true, false}) {
         SCOPED_TRACE(newerAnswersFirst ? "newer answers first" : "older answers first");
+        // no copy of the round before to show while the loads run
+        QFile::remove(cacheFolder() + QStringLiteral("/catalog.json"));
         auto catalog = makeCatalog();
         catalog->setRunningVersion(QStringLiteral("1.0"));
         std::optional<bool> firstLoadingAfter, secondLoadingAfter;
@@ -189,6 +210,46 @@ TEST_F(CatalogStore, AFailureWithoutPiecesFallsBackToTheCachedCopy)
     EXPECT_EQ(idsOf(catalog->pieces()), (QStringList{"a", "b"}));
     EXPECT_EQ(catalog->lastError(), kUnreachable);
     EXPECT_EQ(cachedCopy(), bytes);
+}
+
+// A slow server does not hide the copy of the last good file: it shows at
+// once, and a fresh file takes its place only when it arrives whole.
+TEST_F(CatalogStore, AFirstStartShowsTheCachedCopyAtOnceAndAFreshFileOnceWhole)
+{
+    const auto bytes = catalogue({QStringLiteral("a"), QStringLiteral("b")});
+    serve(bytes);
+    await(makeCatalog()->load());
+    ASSERT_EQ(cachedCopy(), bytes);
+
+    const auto fresh = catalogue({QStringLiteral("c")});
+    const struct
+    {
+        const char *name;
+        Reply reply;
+        QStringList after;
+        std::optional<QString> error;
+    } cases[] = {
+        {"trickled past the deadline", trickled(fresh), {"a", "b"}, kCachedShown},
+        {"huge declared", huge(Behaviour::Normal), {"a", "b"}, kCachedShown},
+        {"trickled, whole in time", trickled(fresh, 16), {"c"}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reply(kPath, c.reply);
+        auto catalog = makeCatalog(); // a new start
+        catalog->setFetchLimits({300ms, 3s, RemoteCatalog::FetchLimits::kMaxBytes});
+        QElapsedTimer elapsed;
+        elapsed.start();
+        auto loading = catalog->load();
+        ASSERT_TRUE(waitUntil([&] { return !catalog->pieces().isEmpty(); }, 1s)) << "shown before the server ended";
+        EXPECT_EQ(idsOf(catalog->pieces()), (QStringList{"a", "b"}));
+        await(std::move(loading));
+        EXPECT_LT(elapsed.elapsed(), 5000);
+        EXPECT_EQ(idsOf(catalog->pieces()), c.after);
+        EXPECT_EQ(catalog->lastError(), c.error);
+        EXPECT_EQ(cachedCopy(), c.error ? bytes : fresh);
+        EXPECT_EQ(QDir(cacheFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"catalog.json"});
+    }
 }
 
 TEST_F(CatalogStore, AFailureWithoutPiecesOrUsableCopyLeavesAnEmptyCatalogue)
@@ -328,7 +389,7 @@ TEST_F(CatalogStore, BadAnswersGiveTheirTextKeepWhatIsShownAndLeaveTheCopyWhole)
     const auto good = catalogue({QStringLiteral("a")});
     serve(good);
     auto catalog = makeCatalog();
-    catalog->setTimeout(300ms);
+    catalog->setFetchLimits({300ms, 1s, RemoteCatalog::FetchLimits::kMaxBytes});
     await(catalog->load());
     ASSERT_EQ(idsOf(catalog->pieces()), QStringList{"a"});
 
@@ -349,10 +410,21 @@ TEST_F(CatalogStore, BadAnswersGiveTheirTextKeepWhatIsShownAndLeaveTheCopyWhole)
          prefix + QStringLiteral("la connexion a été coupée avant la fin du fichier.")},
         {"never answers", Reply{200, other, "application/json", Behaviour::NeverAnswer},
          prefix + QStringLiteral("le serveur ne répond pas.")},
+        // what a hostile or broken server does: the body is not held, and the wait ends
+        {"huge declared", huge(Behaviour::Normal), prefix + QStringLiteral("le serveur annonce un catalogue de 2,15 Go, plus que les 16 Mo qu'un catalogue peut faire.")},
+        {"endless body", huge(Behaviour::NoLength), prefix + QStringLiteral("le serveur envoie un catalogue de plus de 16 Mo.")},
+        {"trickled", trickled(other), prefix + QStringLiteral("le serveur n'a pas envoyé le catalogue en 1 s.")},
     };
     for (const auto &c : cases) {
         server.reply(kPath, c.reply);
+        MemoryWatch memory;
+        QElapsedTimer elapsed;
+        elapsed.start();
         await(catalog->load());
+        EXPECT_LT(elapsed.elapsed(), 3000) << c.name;
+        EXPECT_LT(memory.peakGrowth(), 64 * 1024 * 1024) << c.name;
+        RecordProperty(std::string(c.name) + " ms", int(elapsed.elapsed()));
+        RecordProperty(std::string(c.name) + " KiB held", int(memory.peakGrowth() / 1024));
         EXPECT_TRUE(catalog->lastError().value_or(QString()).startsWith(c.error))
             << c.name << ": " << catalog->lastError().value_or(QString()).toStdString();
         EXPECT_EQ(idsOf(catalog->pieces()), QStringList{"a"}) << c.name;

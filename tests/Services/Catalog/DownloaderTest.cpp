@@ -4,15 +4,18 @@
 
 #include "Await.h"
 #include "LoopbackHttpServer.h"
+#include "MemoryWatch.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QStorageInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <limits>
 
 #include <sys/resource.h>
 
@@ -614,4 +618,91 @@ TEST(DownloaderManifest, RegisteringMergesAndAFreshCatalogueKeepsOnlyTheSounds)
     EXPECT_EQ(qHash(relative), qHash(whole));
     EXPECT_NE(relative, (Downloader::Entry{QUrl(QStringLiteral("https://h/v2/files/a%20c.jpg")), 5, digest}));
     EXPECT_NE(relative, (Downloader::Entry{whole.base, 6, digest}));
+}
+
+// A server that trickles, or says or sends more than any file of its kind
+// holds, is named as the fault soon, holds nothing in memory and leaves
+// nothing on disk; a file said to be larger than the room on the disk is not
+// asked for.
+TEST_F(DownloaderTest, AServerAtFaultIsNamedSoonAndLeavesNothingInMemoryOrOnDisk)
+{
+    using Kind = Downloader::Failure::Kind;
+    using Reply = LoopbackHttpServer::Reply;
+    using namespace std::chrono_literals;
+    constexpr qint64 kHuge = qint64(2) * 1024 * 1024 * 1024;
+    auto limits = downloader.limits();
+    limits.minimumRate = 2000;
+    limits.rateWindow = 300ms;
+    limits.pictureBytes = 4'000'000;
+    downloader.setLimits(limits);
+    const auto content = noise(64 * 1024, 20);
+    const QString sounds = Downloader::cacheDirectory().value() + QStringLiteral("/audio");
+    const auto trickled = [](Reply reply, std::chrono::milliseconds interval, qint64 bytes) {
+        reply.trickleInterval = interval;
+        reply.trickleBytes = bytes;
+        return reply;
+    };
+    const auto declaring = [](Reply reply, qint64 length) {
+        reply.declaredLength = length;
+        return reply;
+    };
+    const struct
+    {
+        const char *name;
+        QUrl file;
+        qint64 bytes; // in the manifest
+        Reply reply;
+        Kind kind;
+        QString message;
+        bool asked;
+    } cases[] = {
+        {"trickled media", local(QStringLiteral("still.jpg")), content.size(), trickled({200, content}, 50ms, 1), Kind::TooSlow,
+         QStringLiteral("Téléchargement de still.jpg interrompu : le serveur envoie moins de 2 Ko/s. Réessaie plus tard."), true},
+        {"huge declared media", local(QStringLiteral("loop.mov")), 0, declaring({200, {}}, kHuge), Kind::Oversized,
+         QStringLiteral("Téléchargement de loop.mov refusé : le serveur l'annonce à 2,15 Go, plus qu'un tel fichier ne peut faire (1 Go au plus)."), true},
+        {"endless body", local(QStringLiteral("frame.jpg")), 0, declaring({200, {}, "image/jpeg", LoopbackHttpServer::Behaviour::NoLength}, kHuge),
+         Kind::Oversized, QStringLiteral("Téléchargement de frame.jpg interrompu : le serveur envoie plus de 4 Mo, plus qu'un tel fichier ne peut faire."),
+         true},
+        {"huge size in the catalogue", QUrl::fromLocalFile(sounds + QStringLiteral("/rain.m4a")), kHuge, {200, content}, Kind::Oversized,
+         QStringLiteral("Téléchargement de rain.m4a refusé : le serveur l'annonce à 2,15 Go, plus qu'un tel fichier ne peut faire (250 Mo au plus)."), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QStringLiteral("/v2/") + c.file.fileName();
+        server.reply(path, c.reply);
+        downloader.registerEntries({{c.file, {server.baseUrl().resolved(QUrl(path)), c.bytes, hexDigest(content)}}});
+        MemoryWatch memory;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const auto failure = ensure({c.file});
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_LT(elapsed.elapsed(), 3000);
+        EXPECT_EQ(failure->kind(), c.kind);
+        EXPECT_EQ(failure->message(), c.message);
+        EXPECT_EQ(server.count(path), c.asked ? 1 : 0);
+        EXPECT_LT(memory.peakGrowth(), 32 * 1024 * 1024);
+        RecordProperty(std::string(c.name) + " ms", int(elapsed.elapsed()));
+        RecordProperty(std::string(c.name) + " KiB held", int(memory.peakGrowth() / 1024));
+        EXPECT_TRUE(filesUnder(media).isEmpty()) << filesUnder(media).join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(filesUnder(sounds).isEmpty()) << filesUnder(sounds).join(QLatin1Char(',')).toStdString();
+    }
+
+    // more than the disk has room for: the full disk's message, and nothing asked
+    const auto free = QStorageInfo(media).bytesAvailable();
+    ASSERT_GT(free, 0);
+    limits.loopBytes = std::numeric_limits<qint64>::max();
+    downloader.setLimits(limits);
+    const auto big = local(QStringLiteral("big.mov"));
+    server.reply(QStringLiteral("/v2/big.mov"), {200, content});
+    downloader.registerEntries({{big, {server.baseUrl().resolved(QUrl(QStringLiteral("/v2/big.mov"))), free + 1, hexDigest(content)}}});
+    const auto full = ensure({big});
+    ASSERT_TRUE(full.has_value());
+    EXPECT_EQ(full->message(), QStringLiteral("Impossible d'enregistrer big.mov dans le cache : vérifie l'espace disque."));
+    EXPECT_EQ(server.count(QStringLiteral("/v2/big.mov")), 0);
+
+    // slow, but above the least rate: the file arrives
+    const auto slow = publish(QStringLiteral("slow.jpg"), content);
+    server.reply(remotePath(QStringLiteral("slow.jpg")), trickled({200, content}, 50ms, 4096));
+    EXPECT_EQ(ensure({slow}), std::nullopt);
+    EXPECT_EQ(readFile(slow.toLocalFile()), content);
 }

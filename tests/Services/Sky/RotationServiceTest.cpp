@@ -539,7 +539,7 @@ TEST_F(RotationServiceTest, TheOutcomeIsThePosesOwnNotAnotherNoticeShownMeanwhil
 TEST_F(RotationServiceTest, TheNextSceneIntentAnswersWithTheRotationsSentence)
 {
     loadCatalogue({QStringLiteral("a"), QStringLiteral("b")});
-    IntentBridge bridge;
+    IntentBridge bridge(clock);
     RotationIntents rotationIntents(rotation(), catalog);
     bridge.fill({nullptr, &rotationIntents, nullptr});
     const auto answer = await(bridge.nextWallpaper());

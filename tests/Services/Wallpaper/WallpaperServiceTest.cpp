@@ -1,5 +1,7 @@
 #include "WallpaperServiceFixture.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 class WallpaperServiceTest : public WallpaperServiceFixture
@@ -367,7 +369,7 @@ TEST_F(WallpaperServiceTest, TheNoticeNamesTheDisplayOnlyForOneDisplayOfSeveral)
     }
 }
 
-TEST_F(WallpaperServiceTest, TwoAppliesAskedAtOnceRunOneAfterTheOtherLoopIncluded)
+TEST_F(WallpaperServiceTest, TwoAppliesAskedAtOnceRunOneAfterTheOtherLoopIncludedTheSecondFetchingMeanwhile)
 {
     ASSERT_TRUE(server.start());
     auto first = scene(QStringLiteral("vagues"), QStringLiteral("Vagues"));
@@ -380,15 +382,20 @@ TEST_F(WallpaperServiceTest, TwoAppliesAskedAtOnceRunOneAfterTheOtherLoopInclude
     QStringList events;
     QObject::connect(&e, &WallpaperService::applyingPieceIDChanged, &e,
                      [&] { events.append(e.applyingPieceID().value_or(QStringLiteral("-"))); });
-    QObject::connect(&server, &LoopbackHttpServer::requestReceived, &e, [&](const QString &path) { events.append(path); });
+    QStringList requests;
+    QObject::connect(&server, &LoopbackHttpServer::requestReceived, &e, [&](const QString &path) {
+        requests.append(path + (e.applyingPieceID() == QStringLiteral("vagues") ? QStringLiteral(" during vagues") : QString()));
+    });
 
     auto one = applyOn(first, {kMainDisplay, kSideDisplay}, true, &downloader);
     auto two = applyOn(second, {kMainDisplay, kSideDisplay}, true, &downloader);
     EXPECT_TRUE(await(std::move(one)));
     EXPECT_TRUE(await(std::move(two)));
-    EXPECT_EQ(events, (QStringList{QStringLiteral("vagues"), QStringLiteral("/media/scenes/vagues/loop.mov"),
-                                   QStringLiteral("-"), QStringLiteral("lac"), QStringLiteral("/media/scenes/lac/still.jpg"),
-                                   QStringLiteral("-")}));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("vagues"), QStringLiteral("-"), QStringLiteral("lac"), QStringLiteral("-")}));
+    // the second scene's still is fetched before its turn, while the first pose runs
+    requests.sort();
+    EXPECT_EQ(requests, (QStringList{QStringLiteral("/media/scenes/lac/still.jpg during vagues"),
+                                     QStringLiteral("/media/scenes/vagues/loop.mov during vagues")}));
     EXPECT_EQ(noticeText(), QStringLiteral("Posé sur le bureau et l'écran de verrouillage : Lac."));
     EXPECT_EQ(e.states().value(kSide).pieceID, QStringLiteral("lac"));
 }
@@ -535,3 +542,42 @@ TEST_F(WallpaperServiceTest, AFailedDownloadChangesNothingAndASeriesWithoutItsSt
 }
 
 } // namespace
+
+// A server that trickles holds up the pose of its own scene alone: a scene on
+// disk poses meanwhile, and the slow pose then fails soon, naming the server.
+TEST_F(WallpaperServiceTest, ATrickledStillHoldsUpNoOtherPoseAndNamesTheServer)
+{
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(server.start());
+    displays.setDisplays({kMainDisplay});
+    auto limits = downloader.limits();
+    limits.minimumRate = 2000;
+    limits.rateWindow = 500ms;
+    downloader.setLimits(limits);
+    auto lac = scene(QStringLiteral("lac"), QStringLiteral("Lac"));
+    QFile::remove(lac.still.toLocalFile());
+    const QByteArray still(64 * 1024, 's');
+    serveMedia(lac.still, still);
+    LoopbackHttpServer::Reply trickled{200, still};
+    trickled.trickleInterval = 50ms;
+    const QString path = QStringLiteral("/media/scenes/lac/still.jpg");
+    server.reply(path, trickled);
+    const auto pont = scene(QStringLiteral("pont"), QStringLiteral("Pont"));
+    auto &e = engine();
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    auto slow = applyOn(lac, {kMainDisplay}, true, &downloader);
+    ASSERT_TRUE(waitUntil([&] { return server.count(path) == 1; }));
+    EXPECT_TRUE(await(applyOn(pont, {kMainDisplay}, true, &downloader)));
+    EXPECT_LT(elapsed.elapsed(), 450) << "posed while the other still trickles";
+    EXPECT_EQ(e.currentPieceID(), QStringLiteral("pont"));
+
+    EXPECT_FALSE(await(std::move(slow)));
+    EXPECT_LT(elapsed.elapsed(), 3000);
+    EXPECT_EQ(e.notice(), (Notice{Notice::Kind::error, QStringLiteral("Téléchargement de still.jpg interrompu : le serveur envoie "
+                                                                      "moins de 2 Ko/s. Réessaie plus tard.")}));
+    EXPECT_EQ(e.currentPieceID(), QStringLiteral("pont")) << "the desktop keeps the scene on disk";
+    EXPECT_EQ(e.applyingPieceID(), std::nullopt);
+    EXPECT_EQ(QDir(QFileInfo(lac.still.toLocalFile()).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}

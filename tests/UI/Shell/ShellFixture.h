@@ -51,7 +51,7 @@ protected:
     Defaults defaults{TestEnvironment::path(QStringLiteral("settings.json"))};
     Platform::Testing::ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0), Qt::UTC)};
     QNetworkAccessManager network;
-    IntentBridge intents;
+    IntentBridge intents{clock};
     TestAppFacilities platform;
     std::unique_ptr<AppState> app;
 };
