@@ -18,7 +18,7 @@ public:
     // The last page asked for and not yet routed.
     virtual std::optional<QString> pending() const = 0;
     // Keeps `page` as the pending page, then announces it.
-    virtual void go(const QString &page) = 0;
+    Q_INVOKABLE virtual void go(const QString &page) = 0;
     // The pending page, leaving none.
     virtual std::optional<QString> take() = 0;
 
