@@ -11,8 +11,13 @@ struct Store
 {
     QMutex mutex;
     QHash<QString, QImage> images;
+    // The last pictures released, still answered: a view that was showing
+    // one may ask for it again (a new size, a window shown again) in the
+    // moment before the picture that replaces it arrives.
+    QList<std::pair<QString, QImage>> released;
     quint64 next = 0;
 };
+constexpr qsizetype kReleasedKept = 4;
 
 Store &store()
 {
@@ -53,7 +58,13 @@ void SceneImageProvider::release(const QUrl &address)
 {
     auto &s = ::store();
     QMutexLocker lock(&s.mutex);
-    s.images.remove(keyOf(address));
+    const QString key = keyOf(address);
+    const QImage image = s.images.take(key);
+    if (image.isNull())
+        return;
+    s.released.append({key, image});
+    while (s.released.size() > kReleasedKept)
+        s.released.removeFirst();
 }
 
 QImage SceneImageProvider::image(const QUrl &address)
@@ -77,6 +88,10 @@ QImage SceneImageProvider::requestImage(const QString &id, QSize *size, const QS
         auto &s = ::store();
         QMutexLocker lock(&s.mutex);
         image = s.images.value(id);
+        for (const auto &[key, picture] : std::as_const(s.released)) {
+            if (image.isNull() && key == id)
+                image = picture;
+        }
     }
     if (!image.isNull() && requestedSize.isValid() && !requestedSize.isEmpty()) {
         // cover the size asked for, never enlarge

@@ -57,7 +57,8 @@ MenuItem {
         color: row.ink
     }
     arrow: Icon {
-        x: row.width - width - 6
+        // (a row being destroyed with its menu reads as null)
+        x: row ? row.width - width - 6 : 0
         anchors.verticalCenter: parent.verticalCenter
         visible: row.subMenu !== null
         name: "chevron.right"
