@@ -220,6 +220,8 @@ struct Command
     const char *id;
     // returns the check of the effect, given the state just before the pick
     std::function<std::function<bool()>(ActionTour &)> expect;
+    // a scene posed from its page first, for what the command needs of it
+    const char *posedFirst = nullptr;
 };
 
 } // namespace
@@ -287,8 +289,9 @@ TEST_F(ActionTour, EveryCommandOfTheApplicationMenuDoesWhatItSays)
         {"Scène", "scene.favorite", settingChanges("favorites")},
         {"Scène", "scene.bareDesktop", settingChanges("bareDesktop")},
         {"Scène", "scene.bareDesktop", settingChanges("bareDesktop")},
-        // Ambiance: the posed scene's ambiance plays; paused, then again
-        {"Ambiance", "ambiance.toggle", soundFlips},
+        // Ambiance: the posed scene's ambiance plays (a still whose style
+        // has two tracks); paused, then again
+        {"Ambiance", "ambiance.toggle", soundFlips, "lac-alpin"},
         {"Ambiance", "ambiance.toggle", soundFlips},
         {"Ambiance", "ambiance.next", trackChanges},
         {"Ambiance", "ambiance.previous", trackChanges},
@@ -303,6 +306,14 @@ TEST_F(ActionTour, EveryCommandOfTheApplicationMenuDoesWhatItSays)
     };
     for (const Command &command : commands) {
         SCOPED_TRACE(std::string(command.menu) + " › " + command.id);
+        if (command.posedFirst) {
+            const QString id = QString::fromLatin1(command.posedFirst);
+            Running page(program(QStringLiteral("Morivane/morivane")), {QStringLiteral("morivane://piece/") + id});
+            ASSERT_TRUE(page.finish(30s));
+            ASSERT_TRUE(pick({QStringLiteral("poseButton")}));
+            ASSERT_TRUE(waitUntil([&] { return settings().value(QStringLiteral("currentPiece")).toString() == id; }, 60s));
+            ASSERT_TRUE(waitUntil([] { return soundHeard(); }, 20s)) << "the posed scene's ambiance is not heard";
+        }
         const auto effect = command.expect(*this);
         ASSERT_TRUE(pickInMenu(QString::fromUtf8(command.menu), QString::fromLatin1(command.id)));
         EXPECT_TRUE(waitUntil(effect, 30s)) << log().toStdString();
@@ -570,4 +581,43 @@ TEST_F(ActionTour, TheSettingsPagesSwitchesTilesSheetAndDialogDoWhatTheySay)
     EXPECT_TRUE(waitUntil([] { return !shownItem(QStringLiteral("dialogCancel")).has_value(); }, 10s));
     spin(1s);
     EXPECT_EQ(settings(), kept);
+}
+
+// The home page over the posed scene: its sound button, its ambiance link,
+// its title (the scene's page) and its shelf's way to every scene.
+TEST_F(ActionTour, TheHomePagesButtonsDoWhatTheySay)
+{
+    const auto open = [](const QString &link) {
+        Running second(program(QStringLiteral("Morivane/morivane")), {link});
+        return second.finish(30s) && second.process.exitCode() == 0;
+    };
+    const auto home = [&] {
+        const int before = routed(QStringLiteral("home"));
+        return open(QStringLiteral("morivane://page/home")) && waitUntil([&] { return routed(QStringLiteral("home")) > before; }, 20s)
+               && waitUntil([] { return shownItem(QStringLiteral("soundButton")).has_value(); }, 20s);
+    };
+    ASSERT_TRUE(home()) << describeShown().toStdString();
+    for (int press = 0; press < 2; ++press) {
+        const bool heard = soundHeard();
+        ASSERT_TRUE(pick({QStringLiteral("soundButton")}));
+        EXPECT_TRUE(waitUntil([heard] { return soundTurned(heard); }, 20s)) << press;
+    }
+    struct Link
+    {
+        const char *item;
+        QString page;
+    };
+    const QString posted = settings().value(QStringLiteral("currentPiece")).toString();
+    const Link links[] = {
+        {"ambianceLink", QStringLiteral("ambiance")},
+        {"homeTitle", QStringLiteral("piece:") + posted},
+        {"shelfBrowse", QStringLiteral("browse")},
+    };
+    for (const Link &link : links) {
+        SCOPED_TRACE(link.item);
+        ASSERT_TRUE(home());
+        const int before = routed(link.page);
+        ASSERT_TRUE(pick({QString::fromLatin1(link.item)}));
+        EXPECT_TRUE(waitUntil([&] { return routed(link.page) > before; }, 20s)) << log().toStdString();
+    }
 }

@@ -673,7 +673,7 @@ QList<TrackSpec> tracks()
         // a second track of the style, so that "next" has somewhere to go
         {QStringLiteral("ambient-brume"),
          QJsonObject{{QStringLiteral("fr"), QStringLiteral("Brume du lac")}, {QStringLiteral("en"), QStringLiteral("Lake mist")}},
-         QStringLiteral("ambient"), {QStringLiteral("calme")}, 10.0, Sounds::ambientTrack},
+         QStringLiteral("ambient"), {QStringLiteral("calme")}, 10.0, Sounds::lofiTrack},
     };
 }
 

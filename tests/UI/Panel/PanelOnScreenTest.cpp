@@ -272,9 +272,11 @@ TEST_F(PanelOnScreenTest, TheShortcutsHeadingAndItsNoteFitInBothLanguages)
         const QRectF words = heading->mapRectToScene(QRectF(0, 0, heading->property("contentWidth").toReal(), heading->height()));
         const QRectF noted = note->mapRectToScene(QRectF(note->width() - note->property("contentWidth").toReal(), 0,
                                                          note->property("contentWidth").toReal(), note->height()));
-        // beside the heading's words (both languages fit there), never over them
-        EXPECT_LT(words.right(), noted.left()) << note->property("text").toString().toStdString();
-        EXPECT_EQ(noted.top() < words.bottom(), true) << note->property("text").toString().toStdString();
+        // beside the heading's words where both fit, else under them; never over them
+        const bool beside = words.right() < noted.left() && noted.top() < words.bottom();
+        const bool under = noted.top() >= words.bottom();
+        EXPECT_TRUE(beside || under) << note->property("text").toString().toStdString();
+        EXPECT_FALSE(words.intersects(noted)) << note->property("text").toString().toStdString();
         EXPECT_FALSE(note->property("truncated").toBool()) << note->property("text").toString().toStdString();
         window->show();
         ASSERT_TRUE(waitUntil([&] { return window->isExposed(); }));
