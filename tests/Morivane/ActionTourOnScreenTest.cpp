@@ -596,28 +596,47 @@ TEST_F(ActionTour, TheHomePagesButtonsDoWhatTheySay)
         return open(QStringLiteral("morivane://page/home")) && waitUntil([&] { return routed(QStringLiteral("home")) > before; }, 20s)
                && waitUntil([] { return shownItem(QStringLiteral("soundButton")).has_value(); }, 20s);
     };
+    // a still whose ambiance is well heard
+    {
+        Running page(program(QStringLiteral("Morivane/morivane")), {QStringLiteral("morivane://piece/lac-alpin")});
+        ASSERT_TRUE(page.finish(30s));
+        ASSERT_TRUE(pick({QStringLiteral("poseButton")}));
+        ASSERT_TRUE(waitUntil([&] { return settings().value(QStringLiteral("currentPiece")).toString() == QStringLiteral("lac-alpin"); }, 60s));
+        ASSERT_TRUE(waitUntil([] { return soundHeard(); }, 20s));
+    }
     ASSERT_TRUE(home()) << describeShown().toStdString();
     for (int press = 0; press < 2; ++press) {
         const bool heard = soundHeard();
         ASSERT_TRUE(pick({QStringLiteral("soundButton")}));
         EXPECT_TRUE(waitUntil([heard] { return soundTurned(heard); }, 20s)) << press;
     }
+    // the ambiance link routes its page; the title opens the scene's page
+    // over the home page (its actions show); the shelf's link, every scene
+    const auto routedAfter = [&](const char *page) {
+        const int before = routed(QString::fromLatin1(page));
+        return std::function<bool()>([&, page, before] { return routed(QString::fromLatin1(page)) > before; });
+    };
     struct Link
     {
         const char *item;
-        QString page;
+        std::function<std::function<bool()>()> expect;
     };
-    const QString posted = settings().value(QStringLiteral("currentPiece")).toString();
     const Link links[] = {
-        {"ambianceLink", QStringLiteral("ambiance")},
-        {"homeTitle", QStringLiteral("piece:") + posted},
-        {"shelfBrowse", QStringLiteral("browse")},
+        {"ambianceLink", [&] { return routedAfter("ambiance"); }},
+        {"homeTitle", [] { return std::function<bool()>([] { return shownItem(QStringLiteral("poseButton")).has_value(); }); }},
+        // (to the browse page on the shelf's own filter)
+        {"shelfBrowse", [&] {
+             const auto before = log().count(QStringLiteral("page routée : "));
+             return std::function<bool()>([&, before] { return log().count(QStringLiteral("page routée : ")) > before; });
+         }},
     };
     for (const Link &link : links) {
         SCOPED_TRACE(link.item);
         ASSERT_TRUE(home());
-        const int before = routed(link.page);
+        const auto effect = link.expect();
         ASSERT_TRUE(pick({QString::fromLatin1(link.item)}));
-        EXPECT_TRUE(waitUntil([&] { return routed(link.page) > before; }, 20s)) << log().toStdString();
+        EXPECT_TRUE(waitUntil(effect, 20s)) << describeShown().toStdString();
+        pressKey(0xff1b);
+        spin(300ms);
     }
 }

@@ -1,9 +1,12 @@
 #include "UI/Cards/SceneImageProvider.h"
 
 #include <QHash>
+#include <QList>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQmlEngine>
+
+#include <chrono>
 
 namespace {
 
@@ -11,13 +14,20 @@ struct Store
 {
     QMutex mutex;
     QHash<QString, QImage> images;
-    // The last pictures released, still answered: a view that was showing
-    // one may ask for it again (a new size, a window shown again) in the
-    // moment before the picture that replaces it arrives.
-    QList<std::pair<QString, QImage>> released;
+    // Pictures released in the last seconds, still answered: a view asks
+    // for its picture on a loading thread, and may ask again (a new size, a
+    // window shown again), in the moment after its loader moved on.
+    struct Released
+    {
+        QString key;
+        QImage image;
+        std::chrono::steady_clock::time_point at;
+    };
+    QList<Released> released;
     quint64 next = 0;
 };
-constexpr qsizetype kReleasedKept = 4;
+constexpr auto kReleasedFor = std::chrono::seconds(3);
+constexpr qsizetype kReleasedAtMost = 48;
 
 Store &store()
 {
@@ -62,8 +72,10 @@ void SceneImageProvider::release(const QUrl &address)
     const QImage image = s.images.take(key);
     if (image.isNull())
         return;
-    s.released.append({key, image});
-    while (s.released.size() > kReleasedKept)
+    const auto now = std::chrono::steady_clock::now();
+    s.released.append({key, image, now});
+    while (!s.released.isEmpty()
+           && (s.released.size() > kReleasedAtMost || now - s.released.first().at > kReleasedFor))
         s.released.removeFirst();
 }
 
@@ -88,9 +100,9 @@ QImage SceneImageProvider::requestImage(const QString &id, QSize *size, const QS
         auto &s = ::store();
         QMutexLocker lock(&s.mutex);
         image = s.images.value(id);
-        for (const auto &[key, picture] : std::as_const(s.released)) {
-            if (image.isNull() && key == id)
-                image = picture;
+        for (const auto &released : std::as_const(s.released)) {
+            if (image.isNull() && released.key == id)
+                image = released.image;
         }
     }
     if (!image.isNull() && requestedSize.isValid() && !requestedSize.isEmpty()) {

@@ -57,9 +57,9 @@ MenuItem {
         color: row.ink
     }
     arrow: Icon {
-        // (a row being destroyed with its menu reads as null)
-        x: row ? row.width - width - 6 : 0
-        anchors.verticalCenter: parent.verticalCenter
+        // (the arrow of a row being destroyed with its menu has no parent)
+        x: parent ? parent.width - width - 6 : 0
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         visible: row.subMenu !== null
         name: "chevron.right"
         side: 12
