@@ -364,7 +364,12 @@ TEST_F(ActionTour, TheScenePageTheTryOnBarAndACardsMenuDoWhatTheySay)
         return second.finish(30s) && second.process.exitCode() == 0;
     };
     const QString loop = QStringLiteral("baie-vagues");
-    ASSERT_NE(current(), loop);
+    if (current() == loop) {
+        // another scene first, so that the loop's try-on has something to go back to
+        ASSERT_TRUE(open(QStringLiteral("morivane://piece/lac-alpin")));
+        ASSERT_TRUE(pick({QStringLiteral("poseButton")}));
+        ASSERT_TRUE(waitUntil([&] { return current() == QStringLiteral("lac-alpin"); }, 60s));
+    }
 
     // "Essayer": the try-on shows the scene on the desktop with its bar;
     // "Revenir" puts the former scene back
@@ -623,7 +628,8 @@ TEST_F(ActionTour, TheHomePagesButtonsDoWhatTheySay)
     };
     const Link links[] = {
         {"ambianceLink", [&] { return routedAfter("ambiance"); }},
-        {"homeTitle", [] { return std::function<bool()>([] { return shownItem(QStringLiteral("poseButton")).has_value(); }); }},
+        // (the posed scene's page says it is posed)
+        {"homeTitle", [] { return std::function<bool()>([] { return shownItem(QStringLiteral("postedPill")).has_value(); }); }},
         // (to the browse page on the shelf's own filter)
         {"shelfBrowse", [&] {
              const auto before = log().count(QStringLiteral("page routée : "));
