@@ -3,6 +3,7 @@
 #include "Await.h"
 #include "PrivateBus.h"
 #include "TestFiles.h"
+#include "XClient.h"
 #include "Version.h"
 
 #include <QDBusConnectionInterface>
@@ -14,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <xcb/xcb.h>
-
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -25,28 +24,24 @@ namespace {
 
 // A client of the test display that hears the startup-notification messages
 // sent to its root window, as a launcher does.
-class StartupListener
+class StartupListener : public XClient
 {
 public:
     StartupListener()
     {
-        m_c = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(m_c))
+        if (!isConnected())
             return;
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
         m_begin = atom("_NET_STARTUP_INFO_BEGIN");
         m_more = atom("_NET_STARTUP_INFO");
         const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(m_c);
+        xcb_change_window_attributes(connection(), root(), XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection());
     }
-    ~StartupListener() { xcb_disconnect(m_c); }
-    bool isConnected() const { return !xcb_connection_has_error(m_c); }
 
     // The whole messages received so far.
     QList<QByteArray> messages()
     {
-        while (auto *event = xcb_poll_for_event(m_c)) {
+        while (auto *event = xcb_poll_for_event(connection())) {
             if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
                 const auto *message = reinterpret_cast<xcb_client_message_event_t *>(event);
                 if (message->type == m_begin)
@@ -67,16 +62,6 @@ public:
     }
 
 private:
-    xcb_atom_t atom(const char *name)
-    {
-        auto *reply = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    }
-
-    xcb_connection_t *m_c = nullptr;
-    xcb_window_t m_root = 0;
     xcb_atom_t m_begin = 0;
     xcb_atom_t m_more = 0;
     QByteArray m_partial;

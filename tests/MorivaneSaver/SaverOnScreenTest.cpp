@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <xcb/xcb.h>
-
 #include <csignal>
 #include <cstdlib>
 
@@ -23,27 +21,22 @@ namespace {
 
 // A screen-saver host's window: a plain window of another program that the
 // saver draws in, named by XSCREENSAVER_WINDOW.
-class HostWindow
+class HostWindow : public XClient
 {
 public:
     explicit HostWindow(QRect area)
-        : m_c(xcb_connect(nullptr, nullptr))
-        , m_area(area)
+        : m_area(area)
     {
-        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
-        m_window = xcb_generate_id(m_c);
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection())).data;
+        m_window = xcb_generate_id(connection());
         const uint32_t values[] = {screen->white_pixel, 1}; // white until the saver draws; override-redirect
-        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, screen->root, int16_t(area.x()), int16_t(area.y()),
+        xcb_create_window(connection(), XCB_COPY_FROM_PARENT, m_window, root(), int16_t(area.x()), int16_t(area.y()),
                           uint16_t(area.width()), uint16_t(area.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                           screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
-        xcb_map_window(m_c, m_window);
-        xcb_flush(m_c);
+        xcb_map_window(connection(), m_window);
+        xcb_flush(connection());
     }
-    ~HostWindow()
-    {
-        destroy();
-        xcb_disconnect(m_c);
-    }
+    ~HostWindow() { destroy(); }
 
     QString id() const { return QStringLiteral("0x%1").arg(m_window, 0, 16); }
     QRect area() const { return m_area; }
@@ -51,13 +44,11 @@ public:
     {
         if (!m_window)
             return;
-        xcb_destroy_window(m_c, m_window);
-        xcb_flush(m_c);
+        XClient::destroy(m_window);
         m_window = 0;
     }
 
 private:
-    xcb_connection_t *m_c;
     QRect m_area;
     xcb_window_t m_window = 0;
 };
@@ -65,18 +56,7 @@ private:
 // What the root window shows of `area`.
 QImage grab(const QRect &area)
 {
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    QImage image;
-    if (auto *reply = xcb_get_image_reply(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, int16_t(area.x()),
-                                                           int16_t(area.y()), uint16_t(area.width()),
-                                                           uint16_t(area.height()), ~0u),
-                                          nullptr)) {
-        image = QImage(xcb_get_image_data(reply), area.width(), area.height(), QImage::Format_RGB32).copy();
-        std::free(reply);
-    }
-    xcb_disconnect(c);
-    return image;
+    return XClient().screen(area);
 }
 
 bool near(QColor a, QColor b, int tolerance = 24)

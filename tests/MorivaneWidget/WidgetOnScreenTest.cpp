@@ -10,6 +10,7 @@
 #include "Testing/ManualClock.h"
 
 #include "Await.h"
+#include "XClient.h"
 #include "TestEnvironment.h"
 
 #include <QDBusConnection>
@@ -25,8 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -39,34 +38,22 @@ Q_IMPORT_QML_PLUGIN(Morivane_WidgetPlugin)
 namespace {
 
 // Another program on the display: a plain window of its own under the
-// widget, and a pointer it moves and clicks through XTEST.
-class OtherClient
+// widget, and a pointer it moves and clicks.
+class OtherClient : public XClient
 {
 public:
-    OtherClient()
-        : m_c(xcb_connect(nullptr, nullptr))
-    {
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
-    }
     ~OtherClient()
     {
         if (m_window)
-            xcb_destroy_window(m_c, m_window);
-        xcb_disconnect(m_c);
+            destroy(m_window);
     }
 
     void openWindow(QRect area)
     {
-        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
-        m_window = xcb_generate_id(m_c);
-        const uint32_t values[] = {screen->black_pixel, XCB_EVENT_MASK_BUTTON_PRESS};
-        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, m_root, int16_t(area.x()), int16_t(area.y()),
-                          uint16_t(area.width()), uint16_t(area.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
-        xcb_map_window(m_c, m_window);
+        m_window = XClient::openWindow(area, XCB_EVENT_MASK_BUTTON_PRESS);
         // under everything else
         const uint32_t below[] = {XCB_STACK_MODE_BELOW};
-        xcb_configure_window(m_c, m_window, XCB_CONFIG_WINDOW_STACK_MODE, below);
+        xcb_configure_window(connection(), m_window, XCB_CONFIG_WINDOW_STACK_MODE, below);
         sync();
     }
 
@@ -74,7 +61,7 @@ public:
     int presses()
     {
         int n = 0;
-        while (auto *event = xcb_poll_for_event(m_c)) {
+        while (auto *event = xcb_poll_for_event(connection())) {
             if ((event->response_type & ~0x80) == XCB_BUTTON_PRESS)
                 ++n;
             std::free(event);
@@ -82,67 +69,7 @@ public:
         return n;
     }
 
-    void moveTo(QPoint at)
-    {
-        xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, int16_t(at.x()), int16_t(at.y()), 0);
-        sync();
-    }
-    void press(uint8_t which = 1) { button(XCB_BUTTON_PRESS, which); }
-    void release(uint8_t which = 1) { button(XCB_BUTTON_RELEASE, which); }
-    void click(QPoint at)
-    {
-        moveTo(at);
-        spin(50ms);
-        press();
-        spin(30ms);
-        release();
-    }
-
-    // The window manager's words for `window`: its type and states.
-    QList<QByteArray> atoms(quint32 window, const char *property)
-    {
-        QList<QByteArray> names;
-        auto *reply = xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, window, atom(property), XCB_ATOM_ATOM, 0, 32),
-                                             nullptr);
-        if (!reply)
-            return names;
-        const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-        for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) {
-            auto *name = xcb_get_atom_name_reply(m_c, xcb_get_atom_name(m_c, values[i]), nullptr);
-            names << QByteArray(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name));
-            std::free(name);
-        }
-        std::free(reply);
-        return names;
-    }
-    quint32 cardinal(quint32 window, const char *property)
-    {
-        auto *reply = xcb_get_property_reply(
-            m_c, xcb_get_property(m_c, 0, window, atom(property), XCB_ATOM_CARDINAL, 0, 1), nullptr);
-        quint32 value = 0;
-        if (reply && xcb_get_property_value_length(reply) >= 4)
-            std::memcpy(&value, xcb_get_property_value(reply), 4);
-        std::free(reply);
-        return value;
-    }
-
 private:
-    void button(uint8_t type, uint8_t which)
-    {
-        xcb_test_fake_input(m_c, type, which, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        sync();
-    }
-    xcb_atom_t atom(const char *name)
-    {
-        auto *reply = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = reply ? reply->atom : 0;
-        std::free(reply);
-        return a;
-    }
-    void sync() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
-
-    xcb_connection_t *m_c;
-    xcb_window_t m_root = 0;
     xcb_window_t m_window = 0;
 };
 
@@ -290,11 +217,11 @@ TEST(WidgetOnScreen, TheWindowIsTheDesktopsAndLetsThePointerThroughOutsideItsCon
     w.window->setPosition(200, 150);
     w.show(WidgetPreview::snapshot(), QStringLiteral("play"), true);
     const auto id = quint32(w.window->winId());
-    EXPECT_EQ(other.atoms(id, "_NET_WM_WINDOW_TYPE"), QList<QByteArray>{"_NET_WM_WINDOW_TYPE_DESKTOP"});
-    const auto states = other.atoms(id, "_NET_WM_STATE");
+    EXPECT_EQ(other.atomNames(id, "_NET_WM_WINDOW_TYPE"), QList<QByteArray>{"_NET_WM_WINDOW_TYPE_DESKTOP"});
+    const auto states = other.atomNames(id, "_NET_WM_STATE");
     for (const char *state : {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
         EXPECT_TRUE(states.contains(state)) << state;
-    EXPECT_EQ(other.cardinal(id, "_NET_WM_DESKTOP"), 0xFFFFFFFFu);
+    EXPECT_EQ(other.word(id, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL), 0xFFFFFFFFu);
     EXPECT_TRUE(w.window->flags() & Qt::WindowDoesNotAcceptFocus);
 
     // the input shape holds the top row and the controls, not the whole window
@@ -438,7 +365,8 @@ TEST(WidgetOnScreen, RemovingTheWidgetTakesItOffTheDesktopAndTheLogin)
     other.release(3);
     spin(800ms);
     other.click(row + QPoint(30, 16));
-    ASSERT_TRUE(widget.waitForFinished(10000));
+    // (the click lets events run: the widget may be gone and reaped already)
+    ASSERT_TRUE(waitUntil([&] { return widget.state() == QProcess::NotRunning; }, 10s));
     EXPECT_EQ(widget.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(entry));
 }

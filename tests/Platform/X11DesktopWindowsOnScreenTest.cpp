@@ -5,6 +5,7 @@
 #include "Linux/XcbReply.h"
 #include "RandrMonitors.h"
 #include "VideoLoopFiles.h"
+#include "XClient.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -22,75 +23,31 @@ using namespace Platform;
 namespace {
 
 // A client of the test display of its own, as another program would be.
-class OtherClient
+class OtherClient : public XClient
 {
 public:
-    OtherClient()
-        : c(xcb_connect(nullptr, nullptr))
-    {
-        root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(c, &ewmh), nullptr);
-    }
-    ~OtherClient()
-    {
-        xcb_ewmh_connection_wipe(&ewmh);
-        xcb_disconnect(c);
-    }
-
-    QList<xcb_atom_t> atoms(xcb_window_t w, xcb_atom_t property)
-    {
-        XcbReply<xcb_get_property_reply_t> r(
-            xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_ATOM_ATOM, 0, 32), nullptr));
-        QList<xcb_atom_t> list;
-        if (!r)
-            return list;
-        const auto *v = static_cast<const xcb_atom_t *>(xcb_get_property_value(r.get()));
-        for (int i = 0; i < xcb_get_property_value_length(r.get()) / 4; ++i)
-            list.append(v[i]);
-        return list;
-    }
-
-    QRect geometry(xcb_window_t w)
-    {
-        XcbReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
-        return g ? QRect(g->x, g->y, g->width, g->height) : QRect();
-    }
+    OtherClient() { xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(connection(), &ewmh), nullptr); }
+    ~OtherClient() { xcb_ewmh_connection_wipe(&ewmh); }
 
     // What the screen shows in `r`.
     QByteArray grab(const QRect &r)
     {
-        XcbReply<xcb_get_image_reply_t> image(xcb_get_image_reply(
-            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()),
-                             uint16_t(r.height()), ~0u),
-            nullptr));
-        if (!image)
-            return {};
-        return QCryptographicHash::hash(
-            QByteArrayView(xcb_get_image_data(image.get()), xcb_get_image_data_length(image.get())),
-            QCryptographicHash::Sha1);
+        const QImage shown = screen(r);
+        return shown.isNull() ? QByteArray()
+                              : QCryptographicHash::hash(QByteArrayView(shown.constBits(), shown.sizeInBytes()),
+                                                         QCryptographicHash::Sha1);
     }
 
-    xcb_window_t mapWindow(const QRect &r)
-    {
-        const xcb_window_t w = xcb_generate_id(c);
-        const uint32_t values[] = {0x00336699};
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, root, int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()),
-                          uint16_t(r.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                          XCB_CW_BACK_PIXEL, values);
-        xcb_map_window(c, w);
-        xcb_flush(c);
-        return w;
-    }
+    xcb_window_t mapWindow(const QRect &r) { return openWindow(r, 0, 0x336699); }
 
     xcb_window_t underPointer(const QPoint &p)
     {
-        xcb_warp_pointer(c, XCB_NONE, root, 0, 0, 0, 0, int16_t(p.x()), int16_t(p.y()));
-        XcbReply<xcb_query_pointer_reply_t> r(xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr));
+        xcb_warp_pointer(connection(), XCB_NONE, root(), 0, 0, 0, 0, int16_t(p.x()), int16_t(p.y()));
+        XcbReply<xcb_query_pointer_reply_t> r(
+            xcb_query_pointer_reply(connection(), xcb_query_pointer(connection(), root()), nullptr));
         return r ? r->child : XCB_NONE;
     }
 
-    xcb_connection_t *c;
-    xcb_window_t root;
     xcb_ewmh_connection_t ewmh{};
 };
 
@@ -116,13 +73,13 @@ TEST(X11DesktopWindowsOnScreen, AVideoWindowIsTheDesktopsAndShowsItsLoopWhileNot
 
     OtherClient x;
     const xcb_window_t id = window->windowId();
-    EXPECT_EQ(x.atoms(id, x.ewmh._NET_WM_WINDOW_TYPE), QList<xcb_atom_t>{x.ewmh._NET_WM_WINDOW_TYPE_DESKTOP});
-    const auto states = x.atoms(id, x.ewmh._NET_WM_STATE);
+    EXPECT_EQ(x.words(id, x.ewmh._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM), QList<quint32>{x.ewmh._NET_WM_WINDOW_TYPE_DESKTOP});
+    const auto states = x.words(id, x.ewmh._NET_WM_STATE, XCB_ATOM_ATOM);
     for (const auto state : {x.ewmh._NET_WM_STATE_BELOW, x.ewmh._NET_WM_STATE_STICKY, x.ewmh._NET_WM_STATE_SKIP_TASKBAR,
                              x.ewmh._NET_WM_STATE_SKIP_PAGER})
         EXPECT_TRUE(states.contains(state)) << "state atom " << state;
     xcb_icccm_wm_hints_t hints{};
-    ASSERT_TRUE(xcb_icccm_get_wm_hints_reply(x.c, xcb_icccm_get_wm_hints(x.c, id), &hints, nullptr));
+    ASSERT_TRUE(xcb_icccm_get_wm_hints_reply(x.connection(), xcb_icccm_get_wm_hints(x.connection(), id), &hints, nullptr));
     EXPECT_TRUE(hints.flags & XCB_ICCCM_WM_HINT_INPUT);
     EXPECT_FALSE(hints.input) << "never focused";
     EXPECT_EQ(x.geometry(id), right) << "sized to its display";
@@ -168,29 +125,29 @@ TEST(X11DesktopWindowsOnScreen, AVideoWindowIsTheDesktopsAndShowsItsLoopWhileNot
     spin(std::chrono::milliseconds(300));
     EXPECT_EQ(x.grab(inside), a);
 
-    xcb_destroy_window(x.c, cover);
-    xcb_flush(x.c);
+    xcb_destroy_window(x.connection(), cover);
+    xcb_flush(x.connection());
     ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
     EXPECT_TRUE(waitUntil(changes)) << "and again once uncovered";
 
     QSignalSpy workspaces(&windows, &DesktopWindows::workspaceChanged);
     const uint32_t second = 1;
-    xcb_change_property(x.c, XCB_PROP_MODE_REPLACE, x.root, x.ewmh._NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL, 32, 1, &second);
-    xcb_flush(x.c);
+    xcb_change_property(x.connection(), XCB_PROP_MODE_REPLACE, x.root(), x.ewmh._NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL, 32, 1, &second);
+    xcb_flush(x.connection());
     EXPECT_TRUE(waitUntil([&] { return workspaces.count() == 1; })) << "the window manager's workspace change";
-    xcb_delete_property(x.c, x.root, x.ewmh._NET_CURRENT_DESKTOP);
-    xcb_flush(x.c);
+    xcb_delete_property(x.connection(), x.root(), x.ewmh._NET_CURRENT_DESKTOP);
+    xcb_flush(x.connection());
 
     const xcb_window_t partly = x.mapWindow({1000, 50, 300, 300});
     spin(std::chrono::milliseconds(200));
     EXPECT_TRUE(window->isVisible()) << "a window over part of the display leaves it visible";
-    xcb_destroy_window(x.c, partly);
-    xcb_flush(x.c);
+    xcb_destroy_window(x.connection(), partly);
+    xcb_flush(x.connection());
 
     created.reset();
     spin(std::chrono::milliseconds(200));
     XcbReply<xcb_get_window_attributes_reply_t> gone(
-        xcb_get_window_attributes_reply(x.c, xcb_get_window_attributes(x.c, id), nullptr));
+        xcb_get_window_attributes_reply(x.connection(), xcb_get_window_attributes(x.connection(), id), nullptr));
     EXPECT_TRUE(!gone || gone->map_state != XCB_MAP_STATE_VIEWABLE) << "closed with its object";
 }
 
@@ -202,7 +159,7 @@ TEST(X11DesktopWindowsOnScreen, AnOverlayShowsItsStillAndStandsAboveTheDesktopsI
     const xcb_window_t icons = x.mapWindow(screen);
     xcb_atom_t type = x.ewmh._NET_WM_WINDOW_TYPE_DESKTOP;
     xcb_ewmh_set_wm_window_type(&x.ewmh, icons, 1, &type);
-    xcb_flush(x.c);
+    xcb_flush(x.connection());
 
     X11DesktopWindows windows;
     QImage red(64, 48, QImage::Format_RGB32);
@@ -213,9 +170,9 @@ TEST(X11DesktopWindowsOnScreen, AnOverlayShowsItsStillAndStandsAboveTheDesktopsI
     overlay->raise();
     ASSERT_TRUE(waitUntil([&] {
         XcbReply<xcb_get_image_reply_t> image(xcb_get_image_reply(
-            x.c, xcb_get_image(x.c, XCB_IMAGE_FORMAT_Z_PIXMAP, x.root, 200, 150, 1, 1, ~0u), nullptr));
+            x.connection(), xcb_get_image(x.connection(), XCB_IMAGE_FORMAT_Z_PIXMAP, x.root(), 200, 150, 1, 1, ~0u), nullptr));
         return image && (*reinterpret_cast<const quint32 *>(xcb_get_image_data(image.get())) & 0xffffff) == 0xff0000;
     })) << "the still fills the display above the icons";
-    xcb_destroy_window(x.c, icons);
-    xcb_flush(x.c);
+    xcb_destroy_window(x.connection(), icons);
+    xcb_flush(x.connection());
 }

@@ -3,6 +3,7 @@
 #include "Platform/Linux/X11HotKeys.h"
 
 #include "Await.h"
+#include "XClient.h"
 #include "LogCapture.h"
 #include "TestEnvironment.h"
 
@@ -30,26 +31,23 @@ const uint16_t kLockStates[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MA
 
 // Another program on the same display: it grabs keys for itself and types
 // through the XTEST extension, as a user at the keyboard would.
-class OtherClient
+class OtherClient : public XClient
 {
 public:
     OtherClient()
-        : m_c(xcb_connect(nullptr, nullptr))
-        , m_symbols(xcb_key_symbols_alloc(m_c))
+        : m_symbols(xcb_key_symbols_alloc(connection()))
     {
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
         // key events go to whatever holds the pointer's screen
-        xcb_set_input_focus(m_c, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+        xcb_set_input_focus(connection(), XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
         sync();
     }
     ~OtherClient()
     {
         if (capsLockOn())
             tap(XK_Caps_Lock);
-        xcb_ungrab_key(m_c, XCB_GRAB_ANY, m_root, XCB_MOD_MASK_ANY);
+        xcb_ungrab_key(connection(), XCB_GRAB_ANY, root(), XCB_MOD_MASK_ANY);
         sync();
         xcb_key_symbols_free(m_symbols);
-        xcb_disconnect(m_c);
     }
 
     xcb_keycode_t code(xcb_keysym_t keysym) const
@@ -63,14 +61,14 @@ public:
     // Grabs Ctrl+Alt+<key> with the lock state `locks`; false when someone holds it.
     bool grab(xcb_keysym_t keysym, uint16_t locks = 0)
     {
-        auto *error = xcb_request_check(m_c, xcb_grab_key_checked(m_c, true, m_root, uint16_t(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | locks),
+        auto *error = xcb_request_check(connection(), xcb_grab_key_checked(connection(), true, root(), uint16_t(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | locks),
                                                                   code(keysym), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         std::free(error);
         return !error;
     }
     void ungrab(xcb_keysym_t keysym)
     {
-        xcb_ungrab_key(m_c, code(keysym), m_root, XCB_MOD_MASK_ANY);
+        xcb_ungrab_key(connection(), code(keysym), root(), XCB_MOD_MASK_ANY);
         sync();
     }
     // Whether no one but this client holds Ctrl+Alt+<key> in any lock state; gives it back.
@@ -91,10 +89,7 @@ public:
         return held;
     }
 
-    void key(xcb_keysym_t keysym, bool down)
-    {
-        xcb_test_fake_input(m_c, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code(keysym), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    }
+    void key(xcb_keysym_t keysym, bool down) { fake(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code(keysym)); }
     void tap(xcb_keysym_t keysym)
     {
         key(keysym, true);
@@ -115,7 +110,7 @@ public:
 
     bool capsLockOn()
     {
-        auto *reply = xcb_query_pointer_reply(m_c, xcb_query_pointer(m_c, m_root), nullptr);
+        auto *reply = xcb_query_pointer_reply(connection(), xcb_query_pointer(connection(), root()), nullptr);
         const bool on = reply && (reply->mask & XCB_MOD_MASK_LOCK);
         std::free(reply);
         return on;
@@ -123,17 +118,13 @@ public:
 
     bool hasXTest()
     {
-        auto *reply = xcb_test_get_version_reply(m_c, xcb_test_get_version(m_c, 2, 2), nullptr);
+        auto *reply = xcb_test_get_version_reply(connection(), xcb_test_get_version(connection(), 2, 2), nullptr);
         std::free(reply);
         return reply != nullptr;
     }
 
 private:
-    void sync() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
-
-    xcb_connection_t *m_c;
     xcb_key_symbols_t *m_symbols;
-    xcb_window_t m_root = 0;
 };
 
 // Waits until the X server has handled what this application sent it: the

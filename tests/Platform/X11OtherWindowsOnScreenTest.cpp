@@ -1,6 +1,7 @@
 #include "Platform/Linux/X11OtherWindows.h"
 
 #include "Await.h"
+#include "XClient.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -64,74 +65,34 @@ private:
 
 // Another program's windows, as the window manager sees them: a
 // connection of their own, and a process number that is not ours.
-class Client
+class Client : public XClient
 {
 public:
     explicit Client(const QByteArray &display)
-        : c(xcb_connect(display.constData(), nullptr))
+        : XClient(display.constData())
     {
-        xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(c, &ewmh), nullptr);
-        root = ewmh.screens[0]->root;
+        xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(connection(), &ewmh), nullptr);
     }
-    ~Client()
-    {
-        xcb_ewmh_connection_wipe(&ewmh);
-        xcb_disconnect(c);
-    }
+    ~Client() { xcb_ewmh_connection_wipe(&ewmh); }
 
     xcb_window_t open(const char *title, uint32_t pid)
     {
-        const xcb_window_t w = xcb_generate_id(c);
+        const xcb_window_t w = xcb_generate_id(connection());
         const auto *screen = ewmh.screens[0];
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, root, 100, 100, 300, 200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          screen->root_visual, 0, nullptr);
-        xcb_icccm_set_wm_name(c, w, XCB_ATOM_STRING, 8, uint32_t(strlen(title)), title);
+        xcb_create_window(connection(), XCB_COPY_FROM_PARENT, w, root(), 100, 100, 300, 200, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_icccm_set_wm_name(connection(), w, XCB_ATOM_STRING, 8, uint32_t(strlen(title)), title);
         xcb_ewmh_set_wm_pid(&ewmh, w, pid);
-        xcb_map_window(c, w);
-        xcb_flush(c);
+        xcb_map_window(connection(), w);
+        xcb_flush(connection());
         return w;
     }
     // ICCCM's state of the window: 1 normal, 3 iconic.
-    uint32_t state(xcb_window_t w)
-    {
-        auto *atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 8, "WM_STATE"), nullptr);
-        auto *reply = xcb_get_property_reply(c, xcb_get_property(c, 0, w, atom->atom, atom->atom, 0, 2), nullptr);
-        uint32_t value = 0;
-        if (reply && xcb_get_property_value_length(reply) >= 4)
-            value = *static_cast<const uint32_t *>(xcb_get_property_value(reply));
-        std::free(reply);
-        std::free(atom);
-        return value;
-    }
-    void iconify(xcb_window_t w)
-    {
-        auto *atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 15, "WM_CHANGE_STATE"), nullptr);
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = w;
-        event.type = atom->atom;
-        event.data.data32[0] = XCB_ICCCM_WM_STATE_ICONIC;
-        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char *>(&event));
-        xcb_flush(c);
-        std::free(atom);
-    }
-    bool managed(xcb_window_t w)
-    {
-        xcb_ewmh_get_windows_reply_t list;
-        bool found = false;
-        if (xcb_ewmh_get_client_list_reply(&ewmh, xcb_ewmh_get_client_list(&ewmh, 0), &list, nullptr)) {
-            for (uint32_t i = 0; i < list.windows_len; ++i)
-                found = found || list.windows[i] == w;
-            xcb_ewmh_get_windows_reply_wipe(&list);
-        }
-        return found;
-    }
+    uint32_t state(xcb_window_t w) const { return word(w, "WM_STATE", atom("WM_STATE")); }
+    void iconify(xcb_window_t w) const { sendToRoot(w, "WM_CHANGE_STATE", {XCB_ICCCM_WM_STATE_ICONIC}); }
+    bool managed(xcb_window_t w) const { return words(root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW).contains(w); }
 
-    xcb_connection_t *c;
     xcb_ewmh_connection_t ewmh;
-    xcb_window_t root;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "DesignFixture.h"
+#include "XClient.h"
 
 #include "UI/Design/FloatingPanel.h"
 
@@ -10,43 +11,29 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <xcb/xcb.h>
 #include <xcb/xcb_icccm.h>
+
 
 #include <cstdlib>
 
 namespace {
 
 // a connection of our own, reading what any other client would
-xcb_connection_t *connection()
+const XClient &other()
 {
-    static xcb_connection_t *const c = xcb_connect(nullptr, nullptr);
-    return c;
+    static const XClient x;
+    return x;
 }
 
 xcb_atom_t atom(const char *name)
 {
-    auto *reply = xcb_intern_atom_reply(connection(), xcb_intern_atom(connection(), 0, uint16_t(strlen(name)), name),
-                                        nullptr);
-    const xcb_atom_t value = reply ? reply->atom : XCB_NONE;
-    std::free(reply);
-    return value;
+    return other().atom(name);
 }
 
 // The 32-bit values of a window's property, as the window manager reads them.
 QList<quint32> property(const QWindow &window, const char *name)
 {
-    QList<quint32> values;
-    auto *reply = xcb_get_property_reply(
-        connection(), xcb_get_property(connection(), 0, xcb_window_t(window.winId()), atom(name), XCB_ATOM_ANY, 0, 64),
-        nullptr);
-    if (reply && reply->format == 32) {
-        const auto *data = static_cast<const quint32 *>(xcb_get_property_value(reply));
-        for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
-            values.append(data[i]);
-    }
-    std::free(reply);
-    return values;
+    return other().words(xcb_window_t(window.winId()), name);
 }
 
 class FloatingPanelTest : public DesignFixture

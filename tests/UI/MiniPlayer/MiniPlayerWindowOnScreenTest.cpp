@@ -9,15 +9,13 @@
 #include "Platform/Testing/TestWidgetCenter.h"
 
 #include "Await.h"
+#include "XClient.h"
 
 #include <QGuiApplication>
 #include <QProcess>
 #include <QPixmap>
 #include <QScreen>
 #include <QStandardPaths>
-
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -27,73 +25,9 @@ using Size = MiniPlayerControl::Size;
 
 namespace {
 
-// Another client of the display: the user's pointer and keyboard, through
-// XTEST, and what the window manager says.
-class User
-{
-public:
-    User()
-        : m_c(xcb_connect(nullptr, nullptr))
-    {
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
-    }
-    ~User() { xcb_disconnect(m_c); }
-
-    void moveTo(QPoint at)
-    {
-        xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, int16_t(at.x()), int16_t(at.y()), 0);
-        sync();
-    }
-    void press(uint8_t button = 1) { fake(XCB_BUTTON_PRESS, button); }
-    void release(uint8_t button = 1) { fake(XCB_BUTTON_RELEASE, button); }
-    void click(QPoint at)
-    {
-        moveTo(at);
-        spin(80ms);
-        press();
-        spin(40ms);
-        release();
-        spin(150ms);
-    }
-    // A key by its X key code, with Shift held when asked.
-    void key(uint8_t code, bool shift = false)
-    {
-        constexpr uint8_t shiftCode = 50;
-        if (shift)
-            fake(XCB_KEY_PRESS, shiftCode);
-        fake(XCB_KEY_PRESS, code);
-        fake(XCB_KEY_RELEASE, code);
-        if (shift)
-            fake(XCB_KEY_RELEASE, shiftCode);
-        spin(150ms);
-    }
-    bool hasWindowManager()
-    {
-        auto *reply = xcb_get_property_reply(
-            m_c, xcb_get_property(m_c, 0, m_root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr);
-        const bool has = reply && xcb_get_property_value_length(reply) >= 4;
-        std::free(reply);
-        return has;
-    }
-
-private:
-    void fake(uint8_t type, uint8_t detail)
-    {
-        xcb_test_fake_input(m_c, type, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        sync();
-    }
-    xcb_atom_t atom(const char *name)
-    {
-        auto *reply = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = reply ? reply->atom : 0;
-        std::free(reply);
-        return a;
-    }
-    void sync() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
-
-    xcb_connection_t *m_c;
-    xcb_window_t m_root;
-};
+// Another client of the display: the user's pointer and keyboard, and what
+// the window manager says.
+using User = XClient;
 
 constexpr uint8_t kSpace = 65;
 constexpr uint8_t kEscape = 9;

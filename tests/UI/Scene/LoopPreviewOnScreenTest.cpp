@@ -1,6 +1,6 @@
 #include "../DesignFixture.h"
 
-#include "../../Platform/VideoLoopFiles.h"
+#include "VideoLoopFiles.h"
 #include "Await.h"
 #include "Platform/Linux/FfmpegVideoLoopers.h"
 #include "Services/Wallpaper/SharedVideoLoopers.h"

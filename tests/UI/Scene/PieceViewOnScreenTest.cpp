@@ -2,7 +2,7 @@
 #include "../TextFit.h"
 #include "SceneFixture.h"
 
-#include "../../Platform/VideoLoopFiles.h"
+#include "VideoLoopFiles.h"
 #include "Platform/Linux/FfmpegVideoLoopers.h"
 #include "Services/Wallpaper/SharedVideoLoopers.h"
 

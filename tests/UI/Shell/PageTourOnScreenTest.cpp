@@ -6,9 +6,9 @@
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 #include "Version.h"
-#include "../../Platform/RandrMonitors.h"
-#include "../../Platform/SampleContent.h"
-#include "../../Platform/XWindows.h"
+#include "RandrMonitors.h"
+#include "SampleContent.h"
+#include "XWindows.h"
 #include "../../Morivane/ProgramRun.h"
 
 #include <QDBusConnectionInterface>

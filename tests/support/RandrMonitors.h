@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Await.h"
+#include "XClient.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -20,19 +21,14 @@
 class RandrMonitors
 {
 public:
-    RandrMonitors()
-        : m_c(xcb_connect(nullptr, nullptr))
-    {
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
-    }
-
+    RandrMonitors() = default;
     ~RandrMonitors()
     {
         for (const auto &name : m_monitors)
             xrandr({QStringLiteral("--delmonitor"), name});
         for (const auto output : m_edids)
             removeEdid(output);
-        xcb_disconnect(m_c);
+        m_x.sync();
         waitForScreens([] { return true; });
     }
 
@@ -64,13 +60,14 @@ public:
     xcb_randr_output_t output(const QString &name) const
     {
         xcb_randr_output_t found = 0;
+        xcb_connection_t *const c = m_x.connection();
         auto *resources = xcb_randr_get_screen_resources_current_reply(
-            m_c, xcb_randr_get_screen_resources_current(m_c, m_root), nullptr);
+            c, xcb_randr_get_screen_resources_current(c, m_x.root()), nullptr);
         if (!resources)
             return 0;
         const auto *outputs = xcb_randr_get_screen_resources_current_outputs(resources);
         for (int i = 0; i < xcb_randr_get_screen_resources_current_outputs_length(resources); ++i) {
-            auto *info = xcb_randr_get_output_info_reply(m_c, xcb_randr_get_output_info(m_c, outputs[i], 0), nullptr);
+            auto *info = xcb_randr_get_output_info_reply(c, xcb_randr_get_output_info(c, outputs[i], 0), nullptr);
             if (info && QByteArray(reinterpret_cast<const char *>(xcb_randr_get_output_info_name(info)),
                                    xcb_randr_get_output_info_name_length(info))
                     == name.toUtf8())
@@ -85,13 +82,13 @@ public:
     {
         if (!m_edids.contains(output))
             m_edids.append(output);
-        xcb_randr_change_output_property(m_c, output, edidAtom(), XCB_ATOM_INTEGER, 8, XCB_PROP_MODE_REPLACE,
+        xcb_randr_change_output_property(m_x.connection(), output, edidAtom(), XCB_ATOM_INTEGER, 8, XCB_PROP_MODE_REPLACE,
                                          uint32_t(edid.size()), edid.constData());
         sync();
     }
     void removeEdid(xcb_randr_output_t output)
     {
-        xcb_randr_delete_output_property(m_c, output, edidAtom());
+        xcb_randr_delete_output_property(m_x.connection(), output, edidAtom());
         sync();
     }
 
@@ -113,14 +110,8 @@ public:
     }
 
 private:
-    xcb_atom_t edidAtom()
-    {
-        auto *reply = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, false, 4, "EDID"), nullptr);
-        const auto atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return atom;
-    }
-    void sync() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
+    xcb_atom_t edidAtom() const { return m_x.atom("EDID"); }
+    void sync() const { m_x.sync(); }
 
     static bool xrandr(const QStringList &arguments)
     {
@@ -129,8 +120,7 @@ private:
         return p.waitForFinished(10000) && p.exitCode() == 0;
     }
 
-    xcb_connection_t *m_c;
-    xcb_window_t m_root = 0;
+    XClient m_x;
     QStringList m_monitors;
     QList<xcb_randr_output_t> m_edids;
 };
