@@ -40,6 +40,29 @@ public:
     template <typename T, typename ReadElement>
     QList<T> list(QStringView key, ReadElement readElement);
 
+    // The same reads by the type of what receives them, so that a file's
+    // fields can be listed once for JsonFieldWriter and this reader alike.
+    void field(QStringView key, QString &value) { value = text(key); }
+    void field(QStringView key, std::optional<QString> &value) { value = optionalText(key); }
+    void field(QStringView key, double &value) { value = number(key); }
+    void field(QStringView key, std::optional<double> &value) { value = optionalNumber(key); }
+    void field(QStringView key, bool &value) { value = boolean(key); }
+    void field(QStringView key, std::optional<bool> &value) { value = optionalBoolean(key); }
+    void field(QStringView key, SharedDate &value) { value = date(key); }
+    void field(QStringView key, std::optional<SharedDate> &value) { value = optionalDate(key); }
+    void field(QStringView key, qint64 &value) { value = integer(key); }
+    void field(QStringView key, std::optional<qint64> &value) { value = optionalInteger(key); }
+    // A list whose elements' fields `elementFields(reader, element)` lists.
+    template <typename T, typename ElementFields>
+    void field(QStringView key, QList<T> &value, ElementFields elementFields)
+    {
+        value = list<T>(key, [&](JsonFieldReader &reader) {
+            T element;
+            elementFields(reader, element);
+            return element;
+        });
+    }
+
 private:
     // The value of a present key; none for an absent one, failing when it is required.
     std::optional<QJsonValue> present(QStringView key, bool required);

@@ -28,6 +28,31 @@ public:
     void optionalInteger(QStringView key, std::optional<qint64> value);
     void array(QStringView key, const QJsonArray &value) { m_object.insert(key, value); }
 
+    // The same writes by the type of what is written, so that a file's
+    // fields can be listed once for JsonFieldReader and this writer alike.
+    void field(QStringView key, const QString &value) { text(key, value); }
+    void field(QStringView key, const std::optional<QString> &value) { optionalText(key, value); }
+    void field(QStringView key, const double &value) { number(key, value); }
+    void field(QStringView key, const std::optional<double> &value) { optionalNumber(key, value); }
+    void field(QStringView key, const bool &value) { boolean(key, value); }
+    void field(QStringView key, const std::optional<bool> &value) { optionalBoolean(key, value); }
+    void field(QStringView key, const SharedDate &value) { date(key, value); }
+    void field(QStringView key, const std::optional<SharedDate> &value) { optionalDate(key, value); }
+    void field(QStringView key, const qint64 &value) { integer(key, value); }
+    void field(QStringView key, const std::optional<qint64> &value) { optionalInteger(key, value); }
+    // A list whose elements' fields `elementFields(writer, element)` lists.
+    template <typename T, typename ElementFields>
+    void field(QStringView key, const QList<T> &value, ElementFields elementFields)
+    {
+        QJsonArray elements;
+        for (const T &element : value) {
+            JsonFieldWriter writer;
+            elementFields(writer, element);
+            elements.append(writer.object());
+        }
+        array(key, elements);
+    }
+
     const QJsonObject &object() const { return m_object; }
     // The compact JSON text of the object.
     QByteArray bytes() const;

@@ -31,6 +31,21 @@ std::optional<SaverSnapshot> readFrom(const QString &folder)
     return SaverSnapshot::decode(contents->bytes);
 }
 
+// Every field of the saver's file, once: `fields` is a JsonFieldWriter given
+// a snapshot to write or a JsonFieldReader given one to fill.
+template <typename Fields, typename Snapshot>
+void snapshotFields(Fields &fields, Snapshot &snapshot)
+{
+    fields.field(u"pieceID", snapshot.pieceID);
+    fields.field(u"title", snapshot.title);
+    fields.field(u"stillPath", snapshot.stillPath);
+    fields.field(u"loopPath", snapshot.loopPath);
+    fields.field(u"animateLoops", snapshot.animateLoops);
+    fields.field(u"pauseOnBattery", snapshot.pauseOnBattery);
+    fields.field(u"revision", snapshot.revision);
+    fields.field(u"updated", snapshot.updated);
+}
+
 } // namespace
 
 QString SaverSnapshot::sharedDirectory()
@@ -55,14 +70,7 @@ QUrl SaverSnapshot::fileURL()
 QByteArray SaverSnapshot::encode() const
 {
     JsonFieldWriter writer;
-    writer.optionalText(u"pieceID", pieceID);
-    writer.optionalText(u"title", title);
-    writer.optionalText(u"stillPath", stillPath);
-    writer.optionalText(u"loopPath", loopPath);
-    writer.boolean(u"animateLoops", animateLoops);
-    writer.boolean(u"pauseOnBattery", pauseOnBattery);
-    writer.integer(u"revision", revision);
-    writer.date(u"updated", updated);
+    snapshotFields(writer, *this);
     return writer.bytes();
 }
 
@@ -70,14 +78,7 @@ std::optional<SaverSnapshot> SaverSnapshot::decode(const QByteArray &bytes)
 {
     auto reader = JsonFieldReader::fromDocument(bytes);
     SaverSnapshot snapshot;
-    snapshot.pieceID = reader.optionalText(u"pieceID");
-    snapshot.title = reader.optionalText(u"title");
-    snapshot.stillPath = reader.optionalText(u"stillPath");
-    snapshot.loopPath = reader.optionalText(u"loopPath");
-    snapshot.animateLoops = reader.boolean(u"animateLoops");
-    snapshot.pauseOnBattery = reader.boolean(u"pauseOnBattery");
-    snapshot.revision = reader.integer(u"revision");
-    snapshot.updated = reader.date(u"updated");
+    snapshotFields(reader, snapshot);
     if (reader.failed())
         return std::nullopt;
     return snapshot;

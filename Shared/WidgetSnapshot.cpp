@@ -18,26 +18,35 @@ QString inContainer(const QString &name)
     return folder ? *folder + QLatin1Char('/') + name : QString();
 }
 
-QJsonArray itemsToJson(const QList<WidgetSnapshot::Item> &items)
+// Every field of "widget.json", once: `fields` is a JsonFieldWriter given
+// a snapshot to write or a JsonFieldReader given one to fill.
+template <typename Fields, typename Snapshot>
+void snapshotFields(Fields &fields, Snapshot &snapshot)
 {
-    QJsonArray array;
-    for (const auto &item : items) {
-        JsonFieldWriter writer;
-        writer.text(u"id", item.id);
-        writer.text(u"title", item.title);
-        writer.boolean(u"on", item.on);
-        array.append(writer.object());
-    }
-    return array;
-}
-
-WidgetSnapshot::Item itemFromJson(JsonFieldReader &reader)
-{
-    WidgetSnapshot::Item item;
-    item.id = reader.text(u"id");
-    item.title = reader.text(u"title");
-    item.on = reader.boolean(u"on");
-    return item;
+    const auto itemFields = [](auto &f, auto &item) {
+        f.field(u"id", item.id);
+        f.field(u"title", item.title);
+        f.field(u"on", item.on);
+    };
+    fields.field(u"pieceTitle", snapshot.pieceTitle);
+    fields.field(u"momentLine", snapshot.momentLine);
+    fields.field(u"musicTitle", snapshot.musicTitle);
+    fields.field(u"soundsLine", snapshot.soundsLine);
+    fields.field(u"ambianceTitle", snapshot.ambianceTitle);
+    fields.field(u"sounds", snapshot.sounds, itemFields);
+    fields.field(u"activeSounds", snapshot.activeSounds, itemFields);
+    fields.field(u"elapsed", snapshot.elapsed);
+    fields.field(u"duration", snapshot.duration);
+    fields.field(u"isPlaying", snapshot.isPlaying);
+    fields.field(u"musicOn", snapshot.musicOn);
+    fields.field(u"updated", snapshot.updated);
+    fields.field(u"sourceLine", snapshot.sourceLine);
+    fields.field(u"startedAt", snapshot.startedAt);
+    fields.field(u"timerEnds", snapshot.timerEnds);
+    fields.field(u"timerRemaining", snapshot.timerRemaining);
+    fields.field(u"timerChoice", snapshot.timerChoice);
+    fields.field(u"canSkip", snapshot.canSkip);
+    fields.field(u"canGoBack", snapshot.canGoBack);
 }
 
 } // namespace
@@ -67,25 +76,7 @@ std::optional<QUrl> WidgetSnapshot::thumbURL()
 QByteArray WidgetSnapshot::encode() const
 {
     JsonFieldWriter writer;
-    writer.optionalText(u"pieceTitle", pieceTitle);
-    writer.optionalText(u"momentLine", momentLine);
-    writer.optionalText(u"musicTitle", musicTitle);
-    writer.optionalText(u"soundsLine", soundsLine);
-    writer.optionalText(u"ambianceTitle", ambianceTitle);
-    writer.array(u"sounds", itemsToJson(sounds));
-    writer.array(u"activeSounds", itemsToJson(activeSounds));
-    writer.number(u"elapsed", elapsed);
-    writer.number(u"duration", duration);
-    writer.boolean(u"isPlaying", isPlaying);
-    writer.optionalBoolean(u"musicOn", musicOn);
-    writer.date(u"updated", updated);
-    writer.optionalText(u"sourceLine", sourceLine);
-    writer.optionalDate(u"startedAt", startedAt);
-    writer.optionalDate(u"timerEnds", timerEnds);
-    writer.optionalNumber(u"timerRemaining", timerRemaining);
-    writer.optionalInteger(u"timerChoice", timerChoice);
-    writer.optionalBoolean(u"canSkip", canSkip);
-    writer.optionalBoolean(u"canGoBack", canGoBack);
+    snapshotFields(writer, *this);
     return writer.bytes();
 }
 
@@ -93,25 +84,7 @@ std::optional<WidgetSnapshot> WidgetSnapshot::decode(const QByteArray &bytes)
 {
     auto reader = JsonFieldReader::fromDocument(bytes);
     WidgetSnapshot snapshot;
-    snapshot.pieceTitle = reader.optionalText(u"pieceTitle");
-    snapshot.momentLine = reader.optionalText(u"momentLine");
-    snapshot.musicTitle = reader.optionalText(u"musicTitle");
-    snapshot.soundsLine = reader.optionalText(u"soundsLine");
-    snapshot.ambianceTitle = reader.optionalText(u"ambianceTitle");
-    snapshot.sounds = reader.list<Item>(u"sounds", itemFromJson);
-    snapshot.activeSounds = reader.list<Item>(u"activeSounds", itemFromJson);
-    snapshot.elapsed = reader.number(u"elapsed");
-    snapshot.duration = reader.number(u"duration");
-    snapshot.isPlaying = reader.boolean(u"isPlaying");
-    snapshot.musicOn = reader.optionalBoolean(u"musicOn");
-    snapshot.updated = reader.date(u"updated");
-    snapshot.sourceLine = reader.optionalText(u"sourceLine");
-    snapshot.startedAt = reader.optionalDate(u"startedAt");
-    snapshot.timerEnds = reader.optionalDate(u"timerEnds");
-    snapshot.timerRemaining = reader.optionalNumber(u"timerRemaining");
-    snapshot.timerChoice = reader.optionalInteger(u"timerChoice");
-    snapshot.canSkip = reader.optionalBoolean(u"canSkip");
-    snapshot.canGoBack = reader.optionalBoolean(u"canGoBack");
+    snapshotFields(reader, snapshot);
     if (reader.failed())
         return std::nullopt;
     return snapshot;
