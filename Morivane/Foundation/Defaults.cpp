@@ -289,68 +289,75 @@ QStringList Defaults::keys() const
     return m_values.keys();
 }
 
+namespace {
+
+// The stored value when it is of the one type `T` is kept as; none otherwise.
+template <typename T>
+std::optional<T> ofType(const QVariant &v)
+{
+    if (v.typeId() != QMetaType::fromType<T>().id())
+        return std::nullopt;
+    return v.value<T>();
+}
+
+bool isWholeNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFraction(const QVariant &v)
+{
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
+} // namespace
+
 std::optional<bool> Defaults::boolean(const QString &key) const
 {
-    const auto v = value(key);
-    if (v.typeId() != QMetaType::Bool)
-        return std::nullopt;
-    return v.toBool();
+    return ofType<bool>(value(key));
 }
 
 std::optional<qint64> Defaults::integer(const QString &key) const
 {
     const auto v = value(key);
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return v.toLongLong();
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+    if (isWholeNumber(v)) {
+        if ((v.typeId() == QMetaType::ULong || v.typeId() == QMetaType::ULongLong)
+            && v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
             return std::nullopt;
         return v.toLongLong();
-    case QMetaType::Double:
-    case QMetaType::Float: {
+    }
+    if (isFraction(v)) {
         const double d = v.toDouble();
         if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 9.0e18)
             return std::nullopt;
         return static_cast<qint64>(d);
     }
-    default:
-        return std::nullopt;
-    }
+    return std::nullopt;
 }
 
 std::optional<double> Defaults::number(const QString &key) const
 {
     const auto v = value(key);
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return v.toDouble();
-    default:
+    if (!isWholeNumber(v) && !isFraction(v))
         return std::nullopt;
-    }
+    return v.toDouble();
 }
 
 std::optional<QString> Defaults::string(const QString &key) const
 {
-    const auto v = value(key);
-    if (v.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return v.toString();
+    return ofType<QString>(value(key));
 }
 
 std::optional<QStringList> Defaults::stringList(const QString &key) const
@@ -371,10 +378,7 @@ std::optional<QStringList> Defaults::stringList(const QString &key) const
 
 std::optional<QByteArray> Defaults::data(const QString &key) const
 {
-    const auto v = value(key);
-    if (v.typeId() != QMetaType::QByteArray)
-        return std::nullopt;
-    return v.toByteArray();
+    return ofType<QByteArray>(value(key));
 }
 
 std::optional<QVariantMap> Defaults::dictionary(const QString &key) const
@@ -387,10 +391,7 @@ std::optional<QVariantMap> Defaults::dictionary(const QString &key) const
 
 std::optional<QDateTime> Defaults::date(const QString &key) const
 {
-    const auto v = value(key);
-    if (v.typeId() != QMetaType::QDateTime)
-        return std::nullopt;
-    return v.toDateTime();
+    return ofType<QDateTime>(value(key));
 }
 
 void Defaults::set(const QString &key, const QVariant &newValue)
