@@ -27,17 +27,37 @@ Item {
     Binding { target: root.target; property: "layer.effect"; value: effect; when: root.target !== null }
     Component {
         id: effect
-        ShaderEffect {
-            // one pixel of the layer, which is the target grown by the margin
-            property size texel: Qt.size(1 / Math.max(1, width + 2 * margin), 1 / Math.max(1, height + 2 * margin))
-            property real spread: root.shadow.radius
-            property color shadowColor: root.shadow.color
-            property size itemSize: Qt.size(width, height)
-            property real outerSpread: root.outer ? root.outer.radius : 0
-            property color outerColor: root.outer ? root.outer.color : "transparent"
-            property real margin: root.spread
-            vertexShader: "qrc:/morivane/shaders/textShadow.vert.qsb"
-            fragmentShader: "qrc:/morivane/shaders/textShadow.frag.qsb"
+        // The shadows' taps are many: what they give is kept in a picture
+        // of its own, made again only when the target's drawing changes,
+        // and a picture of the window draws that instead of the taps.
+        Item {
+            id: drawn
+            // the target's layer, handed in by it
+            property var source
+            Item {
+                x: -root.spread
+                y: -root.spread
+                width: drawn.width + 2 * root.spread
+                height: drawn.height + 2 * root.spread
+                layer.enabled: true
+                ShaderEffect {
+                    x: root.spread
+                    y: root.spread
+                    width: drawn.width
+                    height: drawn.height
+                    property var source: drawn.source
+                    // one pixel of the layer, which is the target grown by the margin
+                    property size texel: Qt.size(1 / Math.max(1, width + 2 * margin), 1 / Math.max(1, height + 2 * margin))
+                    property real spread: root.shadow.radius
+                    property color shadowColor: root.shadow.color
+                    property size itemSize: Qt.size(width, height)
+                    property real outerSpread: root.outer ? root.outer.radius : 0
+                    property color outerColor: root.outer ? root.outer.color : "transparent"
+                    property real margin: root.spread
+                    vertexShader: "qrc:/morivane/shaders/textShadow.vert.qsb"
+                    fragmentShader: "qrc:/morivane/shaders/textShadow.frag.qsb"
+                }
+            }
         }
     }
 }
