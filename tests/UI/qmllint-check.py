@@ -17,7 +17,7 @@ its base (a loader's item, a control's content item, a menu's own property, a
 parent); one marked `// qmllint disable property` animates a property from the
 start value it is declared with.
 
-usage: qmllint-check.py BUILD_DIR
+usage: qmllint-check.py BUILD_DIR [CMAKE]
 """
 import json
 import os
@@ -118,11 +118,12 @@ def visible_id(code, spans, name, read_at):
 
 def main():
     build = os.path.abspath(sys.argv[1])
+    cmake = sys.argv[2] if len(sys.argv) > 2 else 'cmake'
     report = os.path.join(build, 'morivane_ui_qmllint.json')
     if os.path.exists(report):
         os.remove(report)
     # qmllint exits with 1 on any warning; the report says which
-    run = subprocess.run(['cmake', '--build', build, '--target', 'morivane_ui_qmllint_json'],
+    run = subprocess.run([cmake, '--build', build, '--target', 'morivane_ui_qmllint_json'],
                          capture_output=True, text=True)
     if not os.path.exists(report):
         sys.stdout.write(run.stdout + run.stderr)
