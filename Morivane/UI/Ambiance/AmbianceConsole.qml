@@ -8,7 +8,7 @@ import Morivane.UI
 // the sleep-timer button with its menu.
 Row {
     id: root
-    property QtObject mixer
+    property AudioMixer mixer
     // the source pills of the page go in here
     default property alias sourcePills: pillsHolder.data
     readonly property SleepTimerLabel timerState: timerLabel
@@ -135,8 +135,8 @@ Row {
                     text: model.title
                     onTriggered: choices.trigger(index)
                     contentItem: Item {
-                        implicitWidth: kind === "divider" ? 0 : row.implicitWidth
-                        implicitHeight: kind === "divider" ? 1 : row.implicitHeight
+                        implicitWidth: entry.kind === "divider" ? 0 : row.implicitWidth
+                        implicitHeight: entry.kind === "divider" ? 1 : row.implicitHeight
                         Rectangle {
                             visible: entry.kind === "divider"
                             anchors.verticalCenter: parent.verticalCenter

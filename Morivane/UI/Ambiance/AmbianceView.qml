@@ -11,12 +11,12 @@ import Morivane.UI
 Item {
     id: root
     // the services, handed in by the gallery
-    property QtObject mixer
-    property QtObject library
-    property QtObject wallpaper
-    property QtObject catalog
+    property AudioMixer mixer
+    property AudioLibrary library
+    property WallpaperService wallpaper
+    property Catalog catalog
     // opens pages by name: the scene line's "piece:<id>"
-    property QtObject navigation
+    property PageNavigation navigation
     readonly property AmbianceModel model: page
     readonly property bool fullFrame: Environment.contemplation
     // the whole window over the scene; otherwise the gallery's glass card,

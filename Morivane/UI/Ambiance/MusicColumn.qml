@@ -10,7 +10,7 @@ Column {
     id: root
     required property MusicColumnModel model
     required property AmbianceModel page
-    readonly property QtObject mixer: page.mixer
+    readonly property AudioMixer mixer: page.mixer
     readonly property bool drawerOpen: page.expandedStyle !== ""
     spacing: 10
 

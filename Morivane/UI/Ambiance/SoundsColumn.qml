@@ -10,7 +10,7 @@ Column {
     id: root
     required property SoundsColumnModel model
     required property AmbianceModel page
-    readonly property QtObject mixer: page.mixer
+    readonly property AudioMixer mixer: page.mixer
     readonly property int columns: model.columns(width)
     spacing: 10
 

@@ -13,8 +13,8 @@ AbstractButton {
     property bool current: false
     property string accessibleName
     property var cover
-    property QtObject catalog
-    property QtObject mixer
+    property Catalog catalog
+    property AudioMixer mixer
     objectName: "styleCard"
     height: 71
     hoverEnabled: true

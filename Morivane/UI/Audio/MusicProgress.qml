@@ -6,7 +6,7 @@ import Morivane.UI
 // adjust it from assistive technologies. Over a picture the inks are white.
 FocusScope {
     id: root
-    property QtObject mixer
+    property AudioMixer mixer
     property bool onImage: false
     property bool showTimes: true
     property bool seekable: true

@@ -7,7 +7,7 @@ import Morivane.UI
 // says what to switch on.
 Row {
     id: root
-    property QtObject mixer
+    property AudioMixer mixer
     property real playSize: 44
     property bool onImage: false
     readonly property TransportModel model: transport

@@ -13,8 +13,8 @@ Item {
     property bool isSelected: false
     property bool isFocused: false
     property bool compact: false
-    property QtObject catalog
-    property QtObject engine
+    property Catalog catalog
+    property WallpaperService engine
     // off screen the card loads nothing and holds no picture
     property bool active: visible
     // while its view scrolls under a still pointer, the card does not take
@@ -82,7 +82,7 @@ Item {
                 id: hoverLoop
                 objectName: "hoverLoop"
                 anchors.fill: parent
-                readonly property bool wanted: card.showHoverLoop && card.localLoop.toString() !== ""
+                readonly property bool wanted: card.showHoverLoop && String(card.localLoop) !== ""
                 active: wanted || opacity > 0
                 opacity: wanted ? 1 : 0
                 Behavior on opacity {

@@ -15,7 +15,7 @@ Item {
     property QtObject mixer
     property QtObject library
     // both null until the menu first opens
-    readonly property PieceMenuModel model: menu ? menu.model : null
+    readonly property PieceMenuModel model: menu ? menu.model : null // qmllint disable type
     property Menu menu: null
     anchors.fill: parent
 

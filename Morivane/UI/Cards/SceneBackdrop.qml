@@ -6,8 +6,8 @@ import Morivane.UI
 // catalogue), drawn for the sky in force. Never plays video.
 Item {
     id: root
-    property QtObject catalog
-    property QtObject engine
+    property Catalog catalog
+    property WallpaperService engine
     readonly property alias fill: fill
     Accessible.ignored: true
 

@@ -11,8 +11,8 @@ import Morivane.UI
 Item {
     id: root
     property var piece
-    property QtObject catalog
-    property QtObject engine
+    property Catalog catalog
+    property WallpaperService engine
     property bool followBackdrop: false
     property bool active: visible
     readonly property SceneImageLoader loader: loader
@@ -38,7 +38,7 @@ Item {
         function onPictureChanged() { root.take() }
     }
     // a page's loader may hold its picture already
-    Component.onCompleted: if (pictures !== loader && String(pictures.source) !== "") take()
+    Component.onCompleted: if (pictures !== loader && String(pictures.source) !== "") take() // qmllint disable type
 
     // the picture shown and the one arriving over it
     property Image front: first
@@ -50,7 +50,7 @@ Item {
     function take() {
         fade.stop()
         back.opacity = 0
-        if (String(pictures.source) === "") {
+        if (String(pictures.source) === "") { // qmllint disable type
             waiting = false
             first.source = ""
             second.source = ""

@@ -12,7 +12,7 @@ MouseArea {
 
     function editing() {
         const focused = Window.activeFocusItem
-        return focused !== null && focused.cursorPosition !== undefined && focused.selectByMouse !== undefined
+        return focused !== null && focused.cursorPosition !== undefined && focused.selectByMouse !== undefined // qmllint disable type
             && focused.readOnly !== true
     }
 

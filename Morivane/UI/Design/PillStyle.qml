@@ -68,9 +68,9 @@ T.AbstractButton {
     Behavior on pressScale { ThemeAnimation { token: Theme.motion.press } }
 
     // the content takes the pill's font and colour
-    Binding { target: control.contentItem; property: "font"; value: control.font; when: control.contentItem !== null && control.contentItem.font !== undefined }
-    Binding { target: control.contentItem; property: "color"; value: control.foreground; when: control.contentItem !== null && control.contentItem.color !== undefined }
-    Binding { target: control.contentItem; property: "size"; value: control.size; when: control.contentItem !== null && control.contentItem.size !== undefined }
+    Binding { target: control.contentItem; property: "font"; value: control.font; when: control.contentItem !== null && control.contentItem.font !== undefined } // qmllint disable type
+    Binding { target: control.contentItem; property: "color"; value: control.foreground; when: control.contentItem !== null && control.contentItem.color !== undefined } // qmllint disable type
+    Binding { target: control.contentItem; property: "size"; value: control.size; when: control.contentItem !== null && control.contentItem.size !== undefined } // qmllint disable type
 
     background: Item {
         implicitHeight: control.pillHeight

@@ -23,7 +23,7 @@ Item {
             GradientStop { position: 1; color: "transparent" }
         }
     }
-    NumberAnimation on position {
+    NumberAnimation on position { // qmllint disable property
         id: sweep
         from: -1
         to: 1

@@ -55,7 +55,7 @@ bool Theme::reduceMotion() const
     return m_appearance.reduceMotion();
 }
 
-QObject *Theme::appearanceObject() const
+Appearance *Theme::appearanceObject() const
 {
     return &m_appearance;
 }

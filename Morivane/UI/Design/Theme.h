@@ -7,10 +7,12 @@
 
 #include "UI/Design/ProvidedSingleton.h"
 
+// whole: QML reads the appearance setting through its meta-object
+#include "Services/System/Appearance.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class Appearance;
 class QJSEngine;
 class QQmlEngine;
 
@@ -33,7 +35,7 @@ class Theme : public QObject, public ProvidedSingleton<Theme>
     // Animations end at once.
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
     // The appearance setting, for the one control that writes it.
-    Q_PROPERTY(QObject *appearance READ appearanceObject CONSTANT)
+    Q_PROPERTY(Appearance *appearance READ appearanceObject CONSTANT)
 
 public:
     Theme(Appearance &appearance, QFont interfaceFont, QObject *parent = nullptr);
@@ -55,7 +57,7 @@ public:
     static ThemeShadow hoverShadow();
     bool isLight() const;
     bool reduceMotion() const;
-    QObject *appearanceObject() const;
+    Appearance *appearanceObject() const;
 
 Q_SIGNALS:
     void lightChanged();

@@ -9,7 +9,7 @@ MenuItem {
     id: row
     property var entry: ({})
     property bool divider: false
-    readonly property bool alwaysDark: menu !== null && menu.alwaysDark === true
+    readonly property bool alwaysDark: menu !== null && menu.alwaysDark === true // qmllint disable type
     readonly property color ink: alwaysDark ? Theme.colors.dark("ink") : Theme.colors.ink
     readonly property color gray: alwaysDark ? Theme.colors.dark("gray") : Theme.colors.gray
 

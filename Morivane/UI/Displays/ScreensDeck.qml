@@ -93,12 +93,13 @@ Column {
                 Repeater {
                     model: root.screens.filters
                     PillStyle {
+                        id: pill
                         required property var modelData
                         objectName: "filter." + modelData.raw
                         size: PillStyle.Small
                         kind: modelData.chosen ? PillStyle.Chosen : PillStyle.Quiet
                         Accessible.selected: modelData.chosen
-                        contentItem: PillLabel { title: modelData.title; size: PillStyle.Small }
+                        contentItem: PillLabel { title: pill.modelData.title; size: PillStyle.Small }
                         onClicked: root.screens.filter = modelData.raw
                     }
                 }

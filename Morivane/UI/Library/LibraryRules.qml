@@ -48,11 +48,12 @@ Column {
                 Repeater {
                     model: root.library.presets
                     PillStyle {
+                        id: pill
                         required property var modelData
                         objectName: "preset" + modelData.seconds
                         size: PillStyle.Small
                         kind: modelData.chosen ? PillStyle.Chosen : PillStyle.Quiet
-                        contentItem: PillLabel { title: modelData.title; size: PillStyle.Small }
+                        contentItem: PillLabel { title: pill.modelData.title; size: PillStyle.Small }
                         onClicked: root.library.setThumbSecond(modelData.seconds)
                     }
                 }

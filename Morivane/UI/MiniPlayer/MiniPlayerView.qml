@@ -10,11 +10,11 @@ import Morivane.UI
 // from there `dragMoved`, so that the window can move.
 Item {
     id: root
-    property QtObject mini
-    property QtObject mixer
-    property QtObject library
-    property QtObject wallpaper
-    property QtObject catalog
+    property MiniPlayerControl mini
+    property AudioMixer mixer
+    property AudioLibrary library
+    property WallpaperService wallpaper
+    property Catalog catalog
     readonly property MiniPlayerModel model: model_
     readonly property bool hovering: hover.hovered
     readonly property Item artwork: artwork_
@@ -117,7 +117,7 @@ Item {
             opacity: root.hovering ? 1 : 0
             Behavior on opacity { ThemeAnimation { token: Theme.motion.hover } }
             enabled: opacity > 0
-            CornerButtons { view: root }
+            CornerButtons { view: root } // qmllint disable type
         }
     }
 
@@ -156,7 +156,7 @@ Item {
     }
 
     component CornerButtons: Row {
-        property Item view
+        property MiniPlayerView view
         id: corners
         objectName: "cornerButtons"
         spacing: 4
@@ -191,7 +191,7 @@ Item {
     }
 
     component Artwork: Item {
-        property Item view
+        property MiniPlayerView view
         id: art
         property real side: 52
         width: side
@@ -200,10 +200,10 @@ Item {
         ToolTip.delay: 600
         ToolTip.text: qsTr("Double-clic : ouvrir Morivane")
         // the one picture moves in: a new layout starts with it drawn
-        Component.onCompleted: view.artwork.parent = art
+        Component.onCompleted: art.view.artwork.parent = art
         HoverHandler { id: artHover }
         TapHandler {
-            onDoubleTapped: view.model.trigger("gallery")
+            onDoubleTapped: art.view.model.trigger("gallery")
         }
     }
 
@@ -287,11 +287,11 @@ Item {
     }
 
     component Header: Row {
-        property Item view
+        property MiniPlayerView view
         id: header
         objectName: "miniHeader"
         spacing: 12
-        width: view.model.panelWidth - 32 - (view.hovering ? view.model.cornersWidth : 0)
+        width: header.view.model.panelWidth - 32 - (header.view.hovering ? header.view.model.cornersWidth : 0)
         Artwork { view: header.view; side: 52; anchors.verticalCenter: parent.verticalCenter }
         Column {
             anchors.verticalCenter: parent.verticalCenter
@@ -300,7 +300,7 @@ Item {
             Line {
                 objectName: "miniTitle"
                 width: parent.width
-                text: view.model.title
+                text: header.view.model.title
                 font.family: Theme.fonts.body.family
                 font.pixelSize: Theme.fonts.body.pixelSize
                 font.weight: Font.DemiBold
@@ -312,7 +312,7 @@ Item {
                     objectName: "miniMusicLine"
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, parent.width - (wave.visible ? wave.width + 5 : 0))
-                    text: view.model.musicLine
+                    text: header.view.model.musicLine
                     font.pixelSize: 12
                     color: Theme.alpha(Theme.colors.dark("ink"), 0.88)
                 }
@@ -320,7 +320,7 @@ Item {
                     id: wave
                     objectName: "miniWaveform"
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: view.mixer ? view.mixer.isPlaying : false
+                    visible: header.view.mixer ? header.view.mixer.isPlaying : false
                     isPlaying: true
                     color: Theme.colors.dark("accent")
                     indicatorHeight: 10
@@ -329,7 +329,7 @@ Item {
             Line {
                 objectName: "miniSoundsLine"
                 width: parent.width
-                text: view.model.soundsLine
+                text: header.view.model.soundsLine
                 font.pixelSize: 11
                 color: Theme.colors.dark("gray")
             }
@@ -337,17 +337,18 @@ Item {
     }
 
     component Band: Item {
-        property Item view
+        property MiniPlayerView view
+        id: band
         objectName: "miniBand"
-        width: view.model.panelWidth - 32
+        width: band.view.model.panelWidth - 32
         height: 16
         MusicProgress {
             objectName: "miniProgress"
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width
-            visible: view.model.hasTrack
-            opacity: view.model.bandOpacity
-            mixer: view.mixer
+            visible: band.view.model.hasTrack
+            opacity: band.view.model.bandOpacity
+            mixer: band.view.mixer
             onImage: true
             showTimes: true
             seekable: true
@@ -355,15 +356,15 @@ Item {
     }
 
     component Controls: Row {
-        property Item view
+        property MiniPlayerView view
         id: controls
         objectName: "miniControls"
         spacing: 12
-        readonly property real share: (view.model.panelWidth - 32 - transportRow.width - 2 * spacing - 4) / 2
+        readonly property real share: (controls.view.model.panelWidth - 32 - transportRow.width - 2 * spacing - 4) / 2
         TransportControls {
             id: transportRow
             anchors.verticalCenter: parent.verticalCenter
-            mixer: view.mixer
+            mixer: controls.view.mixer
             playSize: 30
             onImage: true
         }
@@ -379,10 +380,10 @@ Item {
                 symbol: "music.note"
                 label: qsTr("Musique")
                 onImage: true
-                on: view.mixer ? view.mixer.musicOn : false
-                value: view.mixer ? view.mixer.musicVolume : 0
-                onToggled: (on) => view.mixer.musicOn = on
-                onMoved: (value) => view.mixer.musicVolume = value
+                on: controls.view.mixer ? controls.view.mixer.musicOn : false
+                value: controls.view.mixer ? controls.view.mixer.musicVolume : 0
+                onToggled: (on) => controls.view.mixer.musicOn = on
+                onMoved: (value) => controls.view.mixer.musicVolume = value
             }
         }
         VolumeControl {
@@ -392,10 +393,10 @@ Item {
             symbol: "waveform"
             label: qsTr("Sons")
             onImage: true
-            on: view.mixer ? view.mixer.soundsOn : false
-            value: view.mixer ? view.mixer.soundsVolume : 0
-            onToggled: (on) => view.mixer.soundsOn = on
-            onMoved: (value) => view.mixer.soundsVolume = value
+            on: controls.view.mixer ? controls.view.mixer.soundsOn : false
+            value: controls.view.mixer ? controls.view.mixer.soundsVolume : 0
+            onToggled: (on) => controls.view.mixer.soundsOn = on
+            onMoved: (value) => controls.view.mixer.soundsVolume = value
         }
     }
 
@@ -456,14 +457,15 @@ Item {
                     Repeater {
                         model: words.choices
                         PressStyle {
+                            id: pill
                             required property var modelData
                             required property int index
                             objectName: "sourcePill"
                             Accessible.name: modelData.name
                             Accessible.selected: modelData.on
                             contentItem: CapsuleLabel {
-                                title: modelData.name
-                                selected: modelData.on
+                                title: pill.modelData.name
+                                selected: pill.modelData.on
                                 onImage: true
                             }
                             background: null
@@ -480,6 +482,7 @@ Item {
                 color: root.gray
             }
             Grid {
+                id: tiles
                 objectName: "miniTiles"
                 visible: model_.tiles.length > 0
                 columns: 3
@@ -490,7 +493,7 @@ Item {
                     model: model_.tiles
                     SoundTile {
                         view: root
-                        width: parent.tileWidth
+                        width: tiles.tileWidth
                     }
                 }
             }
@@ -506,7 +509,7 @@ Item {
     }
 
     component SoundTile: PressStyle {
-        property Item view
+        property MiniPlayerView view
         id: tile
         required property var modelData
         objectName: "tile-" + modelData.id
@@ -518,7 +521,7 @@ Item {
         ToolTip.visible: hovered
         ToolTip.delay: 600
         ToolTip.text: modelData.title
-        onClicked: view.model.toggleTile(modelData.id)
+        onClicked: tile.view.model.toggleTile(modelData.id)
         background: null
         contentItem: Item {
             implicitHeight: 34
@@ -577,7 +580,7 @@ Item {
     }
 
     component TimerButton: PressStyle {
-        property Item view
+        property MiniPlayerView view
         id: timerButton
         objectName: "miniTimerButton"
         hoverEnabled: true
@@ -586,15 +589,15 @@ Item {
         implicitHeight: 22
         readonly property color ink: timerLabel.isSet ? Theme.colors.dark("accent") : Theme.colors.dark("gray")
         Accessible.name: timerLabel.counting ? (timerLabel.focus ? qsTr("Focus") + " " : "") + timerLabel.countdown
-                                             : view.model.timerText
+                                             : timerButton.view.model.timerText
         SleepTimerLabel {
             id: timerLabel
-            mixer: view.mixer
+            mixer: timerButton.view.mixer
             clock: InterfaceClock
         }
         SleepTimerChoices {
             id: choices
-            mixer: view.mixer
+            mixer: timerButton.view.mixer
         }
         background: Rectangle {
             radius: 6
@@ -621,7 +624,7 @@ Item {
             Text {
                 objectName: "miniTimerText"
                 anchors.verticalCenter: parent.verticalCenter
-                text: timerLabel.counting ? timerLabel.countdown : view.model.timerText
+                text: timerLabel.counting ? timerLabel.countdown : timerButton.view.model.timerText
                 textFormat: Text.PlainText
                 font.pixelSize: 11
                 font.weight: Font.Medium

@@ -125,7 +125,7 @@ Item {
                     Layout.fillWidth: !isTitle
                     Layout.minimumWidth: isTitle ? 0 : 2
                     Layout.preferredWidth: isTitle ? title.implicitWidth : 2
-                    Layout.maximumWidth: isTitle ? title.implicitWidth : Number.POSITIVE_INFINITY
+                    Layout.maximumWidth: isTitle ? title.implicitWidth : Infinity
                     implicitHeight: isTitle ? title.implicitHeight : 0
                     Text {
                         id: title

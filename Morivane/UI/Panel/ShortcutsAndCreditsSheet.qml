@@ -153,6 +153,7 @@ FocusScope {
                     Repeater {
                         model: sheet.model.creditBlocks
                         Rectangle {
+                            id: creditBlock
                             required property var modelData
                             width: credits.width
                             height: block.implicitHeight + 16
@@ -166,7 +167,7 @@ FocusScope {
                                 spacing: 2
                                 Text {
                                     width: parent.width
-                                    text: modelData.title
+                                    text: creditBlock.modelData.title
                                     textFormat: Text.PlainText
                                     font.family: Theme.fonts.body.family
                                     font.pixelSize: 12
@@ -175,7 +176,7 @@ FocusScope {
                                 }
                                 Text {
                                     width: parent.width
-                                    text: modelData.body
+                                    text: creditBlock.modelData.body
                                     textFormat: Text.PlainText
                                     font.family: Theme.fonts.body.family
                                     font.pixelSize: 12
@@ -278,12 +279,13 @@ FocusScope {
                     Repeater {
                         model: sheet.model.registry
                         Column {
+                            id: registryEntry
                             required property var modelData
                             width: entries.width
                             spacing: 2
                             Text {
                                 width: parent.width
-                                text: modelData.sound
+                                text: registryEntry.modelData.sound
                                 textFormat: Text.PlainText
                                 font.family: Theme.fonts.note.family
                                 font.pixelSize: Theme.fonts.note.pixelSize
@@ -292,7 +294,7 @@ FocusScope {
                             }
                             Text {
                                 width: parent.width
-                                text: modelData.text
+                                text: registryEntry.modelData.text
                                 textFormat: Text.PlainText
                                 font: Theme.fonts.note
                                 color: Theme.colors.accent
@@ -300,7 +302,7 @@ FocusScope {
                                 MouseArea {
                                     anchors.fill: parent
                                     cursorShape: Qt.PointingHandCursor
-                                    onClicked: sheet.model.openCredit(modelData.url)
+                                    onClicked: sheet.model.openCredit(registryEntry.modelData.url)
                                 }
                             }
                         }
@@ -372,17 +374,18 @@ FocusScope {
             Repeater {
                 model: shortcutLine.keys
                 Row {
+                    id: keyChoice
                     required property int index
                     required property string modelData
                     spacing: 4
                     Text {
-                        visible: index > 0
+                        visible: keyChoice.index > 0
                         anchors.verticalCenter: parent.verticalCenter
                         text: "/"
                         font: Theme.fonts.meta
                         color: Theme.colors.gray
                     }
-                    KeyCap { text: modelData }
+                    KeyCap { text: keyChoice.modelData }
                 }
             }
         }

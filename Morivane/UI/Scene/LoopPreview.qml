@@ -52,7 +52,7 @@ Item {
         fillMode: VideoOutput.PreserveAspectCrop
         opacity: 0
         z: controller.topLayer === 0 ? 1 : 0
-        NumberAnimation on opacity { id: fade0; running: false; from: 0; to: 1; easing.type: Easing.InOutQuad }
+        NumberAnimation on opacity { id: fade0; running: false; from: 0; to: 1; easing.type: Easing.InOutQuad } // qmllint disable property
     }
     VideoOutput {
         id: layer1
@@ -61,7 +61,7 @@ Item {
         fillMode: VideoOutput.PreserveAspectCrop
         opacity: 0
         z: controller.topLayer === 1 ? 1 : 0
-        NumberAnimation on opacity { id: fade1; running: false; from: 0; to: 1; easing.type: Easing.InOutQuad }
+        NumberAnimation on opacity { id: fade1; running: false; from: 0; to: 1; easing.type: Easing.InOutQuad } // qmllint disable property
     }
 
     Component.onDestruction: controller.tearDown()

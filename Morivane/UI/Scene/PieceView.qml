@@ -104,7 +104,7 @@ Item {
         anchors.fill: parent
         clip: true
         Accessible.role: Accessible.Button
-        Accessible.name: scene.stateLoop.toString() === "" ? qsTr("Aperçu de %1").arg(scene.title)
+        Accessible.name: String(scene.stateLoop) === "" ? qsTr("Aperçu de %1").arg(scene.title)
                                                             : qsTr("Aperçu animé de %1").arg(scene.title)
         Accessible.description: page.contemplation
                                 ? qsTr("Cliquer ou appuyer sur Espace pour réafficher les détails")
@@ -125,7 +125,7 @@ Item {
         Loader {
             objectName: "loop"
             anchors.fill: parent
-            active: scene.stateLoop.toString() !== ""
+            active: String(scene.stateLoop) !== ""
             sourceComponent: LoopPreview {
                 source: scene.stateLoop
                 paused: scene.loopPaused
@@ -238,8 +238,8 @@ Item {
                         Loader {
                             id: captionLoader
                             objectName: "captionPlace"
-                            readonly property real naturalWidth: item ? Math.min(item.implicitWidth, scene.captionMaxWidth) : 0
-                            readonly property real naturalHeight: item ? item.implicitHeight : 0
+                            readonly property real naturalWidth: item ? Math.min(item.implicitWidth, scene.captionMaxWidth) : 0 // qmllint disable type
+                            readonly property real naturalHeight: item ? item.implicitHeight : 0 // qmllint disable type
                             width: page.stacked ? Math.min(scene.captionMaxWidth, content.width)
                                                 : Math.min(naturalWidth, content.width)
                             // beside a card, the caption stretches to the card's height
@@ -250,11 +250,11 @@ Item {
                             id: cardLoader
                             objectName: "cardPlace"
                             active: scene.hasSceneCard
-                            readonly property real naturalWidth: item ? item.implicitWidth : 0
+                            readonly property real naturalWidth: item ? item.implicitWidth : 0 // qmllint disable type
                             x: page.stacked ? 0 : content.width - width
                             y: page.stacked ? captionLoader.height + 16 : 0
                             width: page.stacked ? content.width : naturalWidth
-                            height: item ? item.implicitHeight : 0
+                            height: item ? item.implicitHeight : 0 // qmllint disable type
                             sourceComponent: page.sceneCard
                         }
                     }

@@ -39,7 +39,7 @@ Menu {
             id: row
             property string key
             implicitHeight: 26
-            onTriggered: menu.column.choosePool(key)
+            onTriggered: menu.column.choosePool(key) // qmllint disable type
             contentItem: Text {
                 leftPadding: 4
                 text: row.text

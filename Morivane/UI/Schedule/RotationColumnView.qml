@@ -67,13 +67,14 @@ ScheduleColumnCard {
             Repeater {
                 model: root.column.modes
                 delegate: PillStyle {
+                    id: modePill
                     required property var modelData
                     objectName: "mode-" + modelData.mode
                     kind: modelData.chosen ? PillStyle.Chosen : PillStyle.Quiet
                     size: PillStyle.Small
                     Accessible.name: modelData.accessibleName
                     onClicked: root.column.chooseMode(modelData.mode)
-                    contentItem: PillLabel { title: modelData.label }
+                    contentItem: PillLabel { title: modePill.modelData.label }
                 }
             }
         }
@@ -89,13 +90,14 @@ ScheduleColumnCard {
         Repeater {
             model: root.column.intervals
             delegate: PillStyle {
+                id: intervalPill
                 required property var modelData
                 objectName: "interval-" + modelData.hours
                 kind: modelData.chosen ? PillStyle.Chosen : PillStyle.Quiet
                 size: PillStyle.Small
                 Accessible.name: modelData.label
                 onClicked: root.column.chooseInterval(modelData.hours)
-                contentItem: PillLabel { title: modelData.label }
+                contentItem: PillLabel { title: intervalPill.modelData.label }
             }
         }
     }

@@ -39,6 +39,7 @@ Column {
             model: root.model.hasSunDots ? [{ x: root.model.sunriseX, tint: "#FFD97D", name: "sunrise" },
                                             { x: root.model.sunsetX, tint: "#FF7B47", name: "sunset" }] : []
             delegate: Item {
+                id: dot
                 required property var modelData
                 objectName: modelData.name + "Dot"
                 x: modelData.x
@@ -50,19 +51,20 @@ Column {
                     width: 12
                     height: 12
                     radius: 6
-                    color: modelData.tint
+                    color: dot.modelData.tint
                     opacity: 0.35
                 }
                 Rectangle {
                     anchors.fill: parent
                     radius: 3
-                    color: modelData.tint
+                    color: dot.modelData.tint
                 }
             }
         }
         Repeater {
             model: root.model.ticks
             delegate: Column {
+                id: tick
                 required property var modelData
                 required property int index
                 objectName: "tick" + index
@@ -71,15 +73,15 @@ Column {
                 width: 44
                 spacing: 2
                 Rectangle {
-                    x: index === 0 ? 0 : (index === 4 ? parent.width - 1 : (parent.width - 1) / 2)
+                    x: tick.index === 0 ? 0 : (tick.index === 4 ? parent.width - 1 : (parent.width - 1) / 2)
                     width: 1
                     height: 6
                     color: Theme.colors.lineStrong
                 }
                 Text {
                     width: parent.width
-                    horizontalAlignment: index === 0 ? Text.AlignLeft : (index === 4 ? Text.AlignRight : Text.AlignHCenter)
-                    text: modelData.label
+                    horizontalAlignment: tick.index === 0 ? Text.AlignLeft : (tick.index === 4 ? Text.AlignRight : Text.AlignHCenter)
+                    text: tick.modelData.label
                     textFormat: Text.PlainText
                     font: Theme.fonts.caption
                     color: Theme.colors.gray

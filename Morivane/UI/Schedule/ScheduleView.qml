@@ -11,9 +11,9 @@ Item {
     id: page
     objectName: "schedulePage"
     required property GalleryState gallery
-    property QtObject catalog: null
-    property QtObject wallpaper: null
-    property QtObject rotationService: null
+    property Catalog catalog: null
+    property WallpaperService wallpaper: null
+    property RotationService rotationService: null
     // a page name for the gallery to open ("piece:<id>", "living", "ambiance")
     signal navigate(string name)
     readonly property bool reduceMotion: Theme.reduceMotion

@@ -10,7 +10,7 @@ AbstractButton {
     property string tag
     property string label
     property Component preview: null
-    readonly property bool selected: model.appearance === tag
+    readonly property bool selected: model.appearance === tag // qmllint disable type
     implicitHeight: column.implicitHeight
     Accessible.role: Accessible.RadioButton
     Accessible.name: label

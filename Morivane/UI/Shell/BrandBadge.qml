@@ -15,23 +15,23 @@ PressStyle {
     readonly property alias rules: rulesModel
     readonly property bool hovering: hovered
     // how far the lantern is lit, eased over 0.4 s
-    property real lit: rules.isLit ? 1 : 0
+    property real lit: rulesModel.isLit ? 1 : 0
     Behavior on lit { NumberAnimation { duration: Theme.reduceMotion ? 0 : 400; easing.type: Easing.InOutQuad } }
 
     hoverEnabled: true
-    leftPadding: rules.padding
-    rightPadding: rules.padding
+    leftPadding: rulesModel.padding
+    rightPadding: rulesModel.padding
     implicitHeight: 34
     scale: hovering ? 1.02 : 1
     Behavior on scale { ThemeAnimation { token: Theme.motion.hover } }
 
     Accessible.role: Accessible.Button
-    Accessible.name: rules.accessibleName
+    Accessible.name: rulesModel.accessibleName
     ToolTip.visible: hovering
     ToolTip.delay: 700
-    ToolTip.text: rules.tooltip
+    ToolTip.text: rulesModel.tooltip
 
-    onClicked: if (typeof pressAction === "function") pressAction()
+    onClicked: if (typeof pressAction === "function") pressAction() // qmllint disable type
 
     BrandBadgeModel {
         id: rulesModel
@@ -68,8 +68,8 @@ PressStyle {
                     strokeWidth: -1
                     fillGradient: RadialGradient {
                         centerX: 17; centerY: 17; centerRadius: 18; focalX: 17; focalY: 17
-                        GradientStop { position: 0; color: Qt.rgba(1, 0.78, 0.4, rules.glowFirstStop) }
-                        GradientStop { position: 0.55; color: Qt.rgba(1, 0.68, 0.3, rules.glowSecondStop) }
+                        GradientStop { position: 0; color: Qt.rgba(1, 0.78, 0.4, rulesModel.glowFirstStop) }
+                        GradientStop { position: 0.55; color: Qt.rgba(1, 0.68, 0.3, rulesModel.glowSecondStop) }
                         GradientStop { position: 1; color: Qt.rgba(1, 0.68, 0.3, 0) }
                     }
                     startX: -1; startY: 17
@@ -83,23 +83,23 @@ PressStyle {
                 height: 40 + 2 * margin
                 margin: 8
                 source: "qrc:/morivane/splash/SplashLanterne.svg"
-                shadows: rules.lanternShadows
+                shadows: rulesModel.lanternShadows
             }
         }
         Item {
             objectName: "word"
-            width: rules.wordSize.width
-            height: rules.wordSize.height
+            width: rulesModel.wordSize.width
+            height: rulesModel.wordSize.height
             anchors.verticalCenter: parent.verticalCenter
             SplashName {
                 x: -margin
                 y: -margin
                 width: implicitWidth
                 height: implicitHeight
-                wordScale: rules.wordScale
+                wordScale: rulesModel.wordScale
                 margin: 16
-                fill: rules.brandInk
-                shadows: rules.wordShadows
+                fill: rulesModel.brandInk
+                shadows: rulesModel.wordShadows
             }
         }
     }

@@ -16,7 +16,7 @@ Item {
     Environment.contemplation: galleryState.contemplation
     Environment.onContemplationWanted: (on) => { galleryState.contemplation = on }
     // the glass over the pages frosts the scene behind them
-    Environment.glassBackdrop: backdrop.item ? backdrop.item.fill : null
+    Environment.glassBackdrop: backdrop.item ? backdrop.item.fill : null // qmllint disable type
 
     GalleryState {
         id: galleryState
@@ -113,7 +113,7 @@ Item {
             asynchronous: !firstBuilt
             property bool firstBuilt: false
             onLoaded: {
-                fadeIn(pageLoader)
+                root.fadeIn(pageLoader)
                 if (firstBuilt)
                     return
                 firstBuilt = true
@@ -136,7 +136,7 @@ Item {
             objectName: "scenePage"
             anchors.fill: parent
             active: galleryState.hasSelectedPiece
-            onLoaded: fadeIn(sceneLoader)
+            onLoaded: root.fadeIn(sceneLoader)
             Component.onCompleted: setSource(pages.scenePage, { gallery: galleryState })
         }
     }
@@ -252,7 +252,7 @@ Item {
     // the application menu and its keys, window-wide
     function openMenu(anchorItem) {
         const menu = menuComponent.createObject(root)
-        menu.popupUnder(anchorItem)
+        menu.popupUnder(anchorItem) // qmllint disable type
     }
     Component {
         id: menuComponent
@@ -267,12 +267,13 @@ Item {
     Repeater {
         model: AppServices.menu ? AppServices.menu.shortcuts : []
         delegate: Item {
+            id: key
             required property var modelData
             Shortcut {
-                sequence: modelData.shortcut
-                enabled: modelData.enabled
+                sequence: key.modelData.shortcut
+                enabled: key.modelData.enabled
                 context: Qt.WindowShortcut
-                onActivated: AppServices.menu.trigger(modelData.id)
+                onActivated: AppServices.menu.trigger(key.modelData.id)
             }
         }
     }

@@ -30,7 +30,7 @@ Item {
         x: column.x
         width: column.width
         height: column.height
-        enabled: rules.takesClicks
+        enabled: rulesModel.takesClicks
         visible: enabled
         acceptedButtons: Qt.AllButtons
     }
@@ -109,31 +109,31 @@ Item {
 
         Toast {
             objectName: "noticeToast"
-            shown: rules.showsNotice
-            icon: rules.noticeIcon
-            tint: rules.noticeTint
-            text: rules.noticeText
+            shown: rulesModel.showsNotice
+            icon: rulesModel.noticeIcon
+            tint: rulesModel.noticeTint
+            text: rulesModel.noticeText
             closable: true
-            onClose: rules.closeNotice()
+            onClose: rulesModel.closeNotice()
         }
         Toast {
             objectName: "offlineToast"
-            shown: rules.showsOffline
+            shown: rulesModel.showsOffline
             icon: "ic-info"
             tint: "gray"
-            text: rules.offlineText
+            text: rulesModel.offlineText
         }
         Toast {
             objectName: "updateToast"
-            shown: rules.showsUpdate
+            shown: rulesModel.showsUpdate
             icon: "ic-telecharger"
             tint: "accent"
-            text: rules.updateText
+            text: rulesModel.updateText
         }
         Item {
             objectName: "downloadToast"
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: rules.showsDownload
+            visible: rulesModel.showsDownload
             width: download.implicitWidth + 32
             height: visible ? download.implicitHeight + 24 : 0
             LiquidPanel {
@@ -146,7 +146,7 @@ Item {
                 y: 12
                 spacing: 6
                 Text {
-                    text: rules.downloadText
+                    text: rulesModel.downloadText
                     textFormat: Text.PlainText
                     font: Theme.fonts.meta
                     color: root.ink
@@ -157,7 +157,7 @@ Item {
                     radius: 2
                     color: Theme.alpha(root.ink, 0.15)
                     Rectangle {
-                        width: parent.width * Math.max(0, Math.min(1, rules.downloadProgress))
+                        width: parent.width * Math.max(0, Math.min(1, rulesModel.downloadProgress))
                         height: parent.height
                         radius: 2
                         color: Theme.colors.dark("accent")

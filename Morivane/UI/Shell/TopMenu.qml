@@ -83,7 +83,7 @@ Item {
         id: tab
         PressStyle {
             id: button
-            readonly property var entry: parent ? parent.entry : ({})
+            readonly property var entry: parent ? parent.entry : ({}) // qmllint disable type
             height: 28
             leftPadding: 8.5
             rightPadding: 8.5
@@ -107,7 +107,7 @@ Item {
         id: icon
         PressStyle {
             id: button
-            readonly property var entry: parent ? parent.entry : ({})
+            readonly property var entry: parent ? parent.entry : ({}) // qmllint disable type
             width: 28
             height: 28
             Accessible.name: entry.title
