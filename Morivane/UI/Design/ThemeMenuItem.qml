@@ -57,9 +57,10 @@ MenuItem {
         color: row.ink
     }
     arrow: Icon {
-        // (the arrow of a row being destroyed with its menu has no parent)
-        x: parent ? parent.width - width - 6 : 0
-        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+        // placed by the row itself, not its parent: a row being destroyed
+        // with its menu may read a parent already gone
+        x: row.width - width - 6
+        y: (row.height - height) / 2
         visible: row.subMenu !== null
         name: "chevron.right"
         side: 12
