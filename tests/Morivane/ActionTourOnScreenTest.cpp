@@ -167,17 +167,36 @@ public:
     // top level).
     bool pickInMenu(const QString &menu, const QString &id)
     {
-        QStringList path{QStringLiteral("topMenu.menu")};
+        if (!openApplicationMenu())
+            return false;
+        QStringList path;
         if (!menu.isEmpty())
             path << QStringLiteral("text:") + menu;
         path << QStringLiteral("menu.") + id;
         return pick(path);
     }
 
+    // Whether a menu or popup shows.
+    static bool popupShown()
+    {
+        for (const auto &window : shownWindows())
+            for (const auto &item : window.items)
+                if (item.type == QLatin1String("PopupItem") && item.rect.width() > 100)
+                    return true;
+        return false;
+    }
+
+    // Opens the application menu and waits until it shows: the top menu's
+    // tabs bear the names of its sub-menus.
+    bool openApplicationMenu()
+    {
+        return pick({QStringLiteral("topMenu.menu")}) && waitUntil([] { return popupShown(); }, 10s);
+    }
+
     // Whether the application menu, opened again, shows item `id` checked.
     std::optional<bool> checkedInMenu(const QString &menu, const QString &id)
     {
-        if (!pick({QStringLiteral("topMenu.menu"), QStringLiteral("text:") + menu}))
+        if (!openApplicationMenu() || !pick({QStringLiteral("text:") + menu}))
             return std::nullopt;
         std::optional<ShownItem> item;
         waitUntil([&] { return (item = shownItem(QStringLiteral("menu.") + id)).has_value(); }, 10s);
@@ -199,8 +218,17 @@ public:
         const auto current = [] { return settings().value(QStringLiteral("currentPiece")).toString(); };
         if (current() == id)
             return true;
-        return open(QStringLiteral("morivane://piece/") + id) && pick({QStringLiteral("poseButton")})
-               && waitUntil([&] { return current() == id; }, 60s);
+        // (a key of the last menu still on its way may close the page as it
+        // opens: it is opened once more then)
+        const auto opened = [&] {
+            return open(QStringLiteral("morivane://piece/") + id)
+                   && waitUntil([] { return shownItem(QStringLiteral("poseButton")).has_value(); }, 10s);
+        };
+        if (!opened() && !opened()) {
+            ADD_FAILURE() << "the page of " << id.toStdString() << " shows no \"Poser\"\n" << describeShown().toStdString();
+            return false;
+        }
+        return pick({QStringLiteral("poseButton")}) && waitUntil([&] { return current() == id; }, 60s);
     }
 
     // The names of the shown items that begin with `prefix`, without it.
@@ -339,14 +367,7 @@ TEST_F(ActionTour, EveryCommandOfTheApplicationMenuDoesWhatItSays)
         {"", "settings", routedTo("settings")},
     };
     // the opened menu is told apart as a popup, whose place the picks check
-    ASSERT_TRUE(pick({QStringLiteral("topMenu.menu")}));
-    EXPECT_TRUE(waitUntil([] {
-        for (const auto &window : shownWindows())
-            for (const auto &item : window.items)
-                if (item.type == QLatin1String("PopupItem") && item.rect.width() > 100)
-                    return true;
-        return false;
-    }, 10s)) << describeShown().toStdString();
+    EXPECT_TRUE(openApplicationMenu()) << describeShown().toStdString();
     closeMenus();
     for (const Command &command : commands) {
         SCOPED_TRACE(std::string(command.menu) + " › " + command.id);
