@@ -14,7 +14,9 @@ public:
     QCoro::Task<Answer> openFiles(Request request) override
     {
         m_requests << request;
-        co_return m_answer;
+        // a copy: `co_return m_answer` would move it out, and the next
+        // request would get an empty answer
+        co_return Answer(m_answer);
     }
 
     void setAnswer(Answer answer) { m_answer = std::move(answer); }

@@ -9,6 +9,7 @@
 #include <QDBusConnectionInterface>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -154,6 +155,10 @@ public:
             else
                 click(item->centre(), right ? 3 : 1);
             spin(350ms);
+            // what the pick opened lies whole on the screen and in its window
+            const QStringList misplaced = misplacedSurfaces();
+            EXPECT_TRUE(misplaced.isEmpty()) << "after " << selector.toStdString() << ":\n"
+                                             << misplaced.join(QLatin1Char('\n')).toStdString();
         }
         return true;
     }
@@ -162,22 +167,79 @@ public:
     // top level).
     bool pickInMenu(const QString &menu, const QString &id)
     {
-        QStringList path{QStringLiteral("topMenu.menu")};
+        if (!openApplicationMenu())
+            return false;
+        QStringList path;
         if (!menu.isEmpty())
             path << QStringLiteral("text:") + menu;
         path << QStringLiteral("menu.") + id;
         return pick(path);
     }
 
+    // Whether a menu or popup shows.
+    static bool popupShown()
+    {
+        for (const auto &window : shownWindows())
+            for (const auto &item : window.items)
+                if (item.type == QLatin1String("PopupItem") && item.rect.width() > 100)
+                    return true;
+        return false;
+    }
+
+    // Opens the application menu and waits until it shows: the top menu's
+    // tabs bear the names of its sub-menus.
+    bool openApplicationMenu()
+    {
+        return pick({QStringLiteral("topMenu.menu")}) && waitUntil([] { return popupShown(); }, 10s);
+    }
+
     // Whether the application menu, opened again, shows item `id` checked.
     std::optional<bool> checkedInMenu(const QString &menu, const QString &id)
     {
-        if (!pick({QStringLiteral("topMenu.menu"), QStringLiteral("text:") + menu}))
+        if (!openApplicationMenu() || !pick({QStringLiteral("text:") + menu}))
             return std::nullopt;
         std::optional<ShownItem> item;
         waitUntil([&] { return (item = shownItem(QStringLiteral("menu.") + id)).has_value(); }, 10s);
         closeMenus();
         return item ? item->checked : std::nullopt;
+    }
+
+    // A second start that hands `link` to the running program.
+    static bool open(const QString &link)
+    {
+        Running second(program(QStringLiteral("Morivane/morivane")), {link});
+        return second.finish(30s) && second.process.exitCode() == 0;
+    }
+
+    // Poses scene `id` from its page (a scene already posed shows no
+    // "Poser"), and waits until the settings file says so.
+    bool poseFromItsPage(const QString &id)
+    {
+        const auto current = [] { return settings().value(QStringLiteral("currentPiece")).toString(); };
+        if (current() == id)
+            return true;
+        // (a key of the last menu still on its way may close the page as it
+        // opens: it is opened once more then)
+        const auto opened = [&] {
+            return open(QStringLiteral("morivane://piece/") + id)
+                   && waitUntil([] { return shownItem(QStringLiteral("poseButton")).has_value(); }, 10s);
+        };
+        if (!opened() && !opened()) {
+            ADD_FAILURE() << "the page of " << id.toStdString() << " shows no \"Poser\"\n" << describeShown().toStdString();
+            return false;
+        }
+        return pick({QStringLiteral("poseButton")}) && waitUntil([&] { return current() == id; }, 60s);
+    }
+
+    // The names of the shown items that begin with `prefix`, without it.
+    static QSet<QString> shownNames(const QString &prefix)
+    {
+        QSet<QString> names;
+        for (const auto &window : shownWindows())
+            for (const auto &item : window.items)
+                if (item.name.startsWith(prefix))
+                    names.insert(item.name.mid(prefix.size()));
+        return names;
     }
 
     void closeMenus()
@@ -304,14 +366,13 @@ TEST_F(ActionTour, EveryCommandOfTheApplicationMenuDoesWhatItSays)
         // the top level
         {"", "settings", routedTo("settings")},
     };
+    // the opened menu is told apart as a popup, whose place the picks check
+    EXPECT_TRUE(openApplicationMenu()) << describeShown().toStdString();
+    closeMenus();
     for (const Command &command : commands) {
         SCOPED_TRACE(std::string(command.menu) + " › " + command.id);
         if (command.posedFirst) {
-            const QString id = QString::fromLatin1(command.posedFirst);
-            Running page(program(QStringLiteral("Morivane/morivane")), {QStringLiteral("morivane://piece/") + id});
-            ASSERT_TRUE(page.finish(30s));
-            ASSERT_TRUE(pick({QStringLiteral("poseButton")}));
-            ASSERT_TRUE(waitUntil([&] { return settings().value(QStringLiteral("currentPiece")).toString() == id; }, 60s));
+            ASSERT_TRUE(poseFromItsPage(QString::fromLatin1(command.posedFirst)));
             ASSERT_TRUE(waitUntil([] { return soundHeard(); }, 20s)) << "the posed scene's ambiance is not heard";
         }
         const auto effect = command.expect(*this);
@@ -359,16 +420,10 @@ TEST_F(ActionTour, TheScenePageTheTryOnBarAndACardsMenuDoWhatTheySay)
     const auto favorite = [](const QString &id) {
         return settings().value(QStringLiteral("favorites")).toVariant().toStringList().contains(id);
     };
-    const auto open = [&](const QString &link) {
-        Running second(program(QStringLiteral("Morivane/morivane")), {link});
-        return second.finish(30s) && second.process.exitCode() == 0;
-    };
     const QString loop = QStringLiteral("baie-vagues");
+    // another scene first, so that the loop's try-on has something to go back to
     if (current() == loop) {
-        // another scene first, so that the loop's try-on has something to go back to
-        ASSERT_TRUE(open(QStringLiteral("morivane://piece/lac-alpin")));
-        ASSERT_TRUE(pick({QStringLiteral("poseButton")}));
-        ASSERT_TRUE(waitUntil([&] { return current() == QStringLiteral("lac-alpin"); }, 60s));
+        ASSERT_TRUE(poseFromItsPage(QStringLiteral("lac-alpin")));
     }
 
     // "Essayer": the try-on shows the scene on the desktop with its bar;
@@ -536,10 +591,6 @@ TEST_F(ActionTour, ToggleAmbianceAnswersWithWhatIsHeard)
 // open and close.
 TEST_F(ActionTour, TheSettingsPagesSwitchesTilesSheetAndDialogDoWhatTheySay)
 {
-    const auto open = [](const QString &link) {
-        Running second(program(QStringLiteral("Morivane/morivane")), {link});
-        return second.finish(30s) && second.process.exitCode() == 0;
-    };
     ASSERT_TRUE(open(QStringLiteral("morivane://page/settings")));
     ASSERT_TRUE(waitUntil([&] { return routed(QStringLiteral("settings")) > 0; }, 20s));
 
@@ -592,23 +643,14 @@ TEST_F(ActionTour, TheSettingsPagesSwitchesTilesSheetAndDialogDoWhatTheySay)
 // its title (the scene's page) and its shelf's way to every scene.
 TEST_F(ActionTour, TheHomePagesButtonsDoWhatTheySay)
 {
-    const auto open = [](const QString &link) {
-        Running second(program(QStringLiteral("Morivane/morivane")), {link});
-        return second.finish(30s) && second.process.exitCode() == 0;
-    };
     const auto home = [&] {
         const int before = routed(QStringLiteral("home"));
         return open(QStringLiteral("morivane://page/home")) && waitUntil([&] { return routed(QStringLiteral("home")) > before; }, 20s)
                && waitUntil([] { return shownItem(QStringLiteral("soundButton")).has_value(); }, 20s);
     };
     // a still whose ambiance is well heard
-    {
-        Running page(program(QStringLiteral("Morivane/morivane")), {QStringLiteral("morivane://piece/lac-alpin")});
-        ASSERT_TRUE(page.finish(30s));
-        ASSERT_TRUE(pick({QStringLiteral("poseButton")}));
-        ASSERT_TRUE(waitUntil([&] { return settings().value(QStringLiteral("currentPiece")).toString() == QStringLiteral("lac-alpin"); }, 60s));
-        ASSERT_TRUE(waitUntil([] { return soundHeard(); }, 20s));
-    }
+    ASSERT_TRUE(poseFromItsPage(QStringLiteral("lac-alpin")));
+    ASSERT_TRUE(waitUntil([] { return soundHeard(); }, 20s));
     ASSERT_TRUE(home()) << describeShown().toStdString();
     for (int press = 0; press < 2; ++press) {
         const bool heard = soundHeard();
@@ -645,4 +687,203 @@ TEST_F(ActionTour, TheHomePagesButtonsDoWhatTheySay)
         pressKey(0xff1b);
         spin(300ms);
     }
+}
+
+// The browse page's shelf chips and category menu: the grid then shows the
+// scenes of the sample catalogue that they name, and "Toutes" all again.
+TEST_F(ActionTour, TheBrowsePagesFiltersShowTheScenesTheyName)
+{
+    ASSERT_TRUE(open(QStringLiteral("morivane://page/browse")));
+    ASSERT_TRUE(waitUntil([] { return !shownNames(QStringLiteral("card.")).isEmpty(); }, 30s)) << describeShown().toStdString();
+    const QSet<QString> loops{QStringLiteral("baie-vagues"), QStringLiteral("dunes"), QStringLiteral("chalet-feu"),
+                              QStringLiteral("anime/maison-de-the-jardin-koi")};
+    const QSet<QString> living{QStringLiteral("ruelle-neon"), QStringLiteral("clairiere"), QStringLiteral("temple-saisons"),
+                               QStringLiteral("japon/miyajima-torii-mer"), QStringLiteral("montagnes/cervin-riffelsee-aube")};
+    const QSet<QString> japan{QStringLiteral("temple-saisons"), QStringLiteral("japon/miyajima-torii-mer"),
+                              QStringLiteral("japon/kyoto-gion-heure-bleue"), QStringLiteral("japon/fuji-pagode-chureito"),
+                              QStringLiteral("japon/arashiyama-bambou")};
+    QSet<QString> stills;
+    for (const char *id : {"lac-alpin", "aurore-boreale", "nebuleuse", "japon/kyoto-gion-heure-bleue", "japon/fuji-pagode-chureito",
+                           "anime/lofi-bureau-nuit", "ciel/voie-lactee-lac-alpin-reflet", "japon/arashiyama-bambou",
+                           "cosy/hamac-porche-ete-apres-midi", "montagnes/himalaya-ama-dablam", "cosy/chalet-baie-vitree-neige-matin",
+                           "montagnes/alpes-melezes-automne", "villes/new-york-manhattan-depuis-brooklyn",
+                           "villes/dubai-skyline-desert-nuit"})
+        stills.insert(QString::fromLatin1(id));
+    const QSet<QString> every = stills + loops + living;
+    struct Filter
+    {
+        QStringList pick;
+        // the cards shown: all of `shown` (those the grid shows first, with
+        // `some`), and at least one outside `beyond`
+        QSet<QString> shown;
+        bool some = false;
+        QSet<QString> beyond = {};
+    };
+    const Filter filters[] = {
+        {{QStringLiteral("chip2")}, loops},                    // Animées
+        {{QStringLiteral("chip1")}, living},                   // Vivantes
+        {{QStringLiteral("chip3")}, stills, true},             // Classiques
+        {{QStringLiteral("categoryMenu"), QStringLiteral("categoryMenu.entry0")}, japan, true},  // Japon
+        // every category again
+        {{QStringLiteral("categoryMenu"), QStringLiteral("categoryMenu.first")}, every, true, japan},
+        {{QStringLiteral("chip2")}, loops},
+        {{QStringLiteral("chip0")}, every, true, loops},       // Toutes
+    };
+    for (const Filter &filter : filters) {
+        SCOPED_TRACE(filter.pick.join(QLatin1String(" › ")).toStdString());
+        ASSERT_TRUE(pick(filter.pick));
+        QSet<QString> cards;
+        const bool shows = waitUntil([&] {
+            cards = shownNames(QStringLiteral("card."));
+            if (!filter.some)
+                return cards == filter.shown;
+            return !cards.isEmpty() && filter.shown.contains(cards) && (filter.beyond.isEmpty() || !filter.beyond.contains(cards));
+        }, 20s);
+        EXPECT_TRUE(shows) << QStringList(cards.values()).join(QLatin1String(", ")).toStdString();
+        closeMenus();
+    }
+}
+
+// The ambiance studio: a sound's tile switches it in the mix that is kept,
+// "Enregistrer" keeps the mix under a name that then shows among the
+// sources, and the sleep timer's entries start and stop a countdown.
+TEST_F(ActionTour, TheAmbianceStudiosControlsDoWhatTheySay)
+{
+    ASSERT_TRUE(poseFromItsPage(QStringLiteral("lac-alpin")));
+    ASSERT_TRUE(open(QStringLiteral("morivane://page/ambiance")));
+    ASSERT_TRUE(waitUntil([] { return shownItem(QStringLiteral("accessible:Pluie")).has_value(); }, 30s)) << describeShown().toStdString();
+
+    // the rain's tile, twice: in the mix, then out of it again
+    const QJsonValue before = settings().value(QStringLiteral("audio.draft"));
+    ASSERT_TRUE(pick({QStringLiteral("accessible:Pluie")}));
+    EXPECT_TRUE(waitUntil([&] { return settings().value(QStringLiteral("audio.draft")) != before; }, 10s)) << log().toStdString();
+    const QJsonValue with = settings().value(QStringLiteral("audio.draft"));
+    ASSERT_TRUE(pick({QStringLiteral("accessible:Pluie")}));
+    EXPECT_TRUE(waitUntil([&] { return settings().value(QStringLiteral("audio.draft")) != with; }, 10s));
+
+    // "Enregistrer", a name, the dialog's action
+    const QString name = QStringLiteral("soir calme");
+    ASSERT_TRUE(pick({QStringLiteral("savePill")}));
+    ASSERT_TRUE(pick({QStringLiteral("ambianceName")}));
+    // over the name it offers
+    ASSERT_TRUE(pressKey(0x61, 0xffe3));
+    ASSERT_TRUE(typeText(name));
+    ASSERT_TRUE(pick({QStringLiteral("actionButton")}));
+    EXPECT_TRUE(waitUntil([&] {
+        for (const auto &saved : savedAmbiances())
+            if (saved.toObject().value(QStringLiteral("name")).toString() == name)
+                return true;
+        return false;
+    }, 10s)) << QJsonDocument(savedAmbiances()).toJson().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return shownItem(QStringLiteral("accessible:") + name).has_value(); }, 10s))
+        << describeShown().toStdString();
+
+    // the sleep timer: 15 minutes count down on its button, "Désactivé" stops it
+    const auto timerSays = [] {
+        const auto button = shownItem(QStringLiteral("timerButton"));
+        return button ? button->accessible : QString();
+    };
+    const QString idle = timerSays();
+    ASSERT_FALSE(idle.isEmpty()) << describeShown().toStdString();
+    ASSERT_TRUE(pick({QStringLiteral("timerButton"), QStringLiteral("timer.6")}));
+    EXPECT_TRUE(waitUntil([&] { return timerSays().contains(QRegularExpression(QStringLiteral("\\d+:\\d\\d"))); }, 10s))
+        << timerSays().toStdString();
+    ASSERT_TRUE(pick({QStringLiteral("timerButton"), QStringLiteral("timer.0")}));
+    EXPECT_TRUE(waitUntil([&] { return timerSays() == idle; }, 10s)) << timerSays().toStdString();
+}
+
+// The schedule's rotation: each way of changing scenes is shown chosen and
+// kept, the interval too, and "Suivante" poses another scene.
+TEST_F(ActionTour, TheSchedulesRotationChoicesAreShownAndKept)
+{
+    ASSERT_TRUE(open(QStringLiteral("morivane://page/schedule")));
+    ASSERT_TRUE(waitUntil([] { return shownItem(QStringLiteral("mode-off")).has_value(); }, 30s)) << describeShown().toStdString();
+    spin(1500ms); // the page's fade-in, over which its pills still move
+    for (const char *mode : {"wake", "daily", "interval", "off"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(pick({QStringLiteral("mode-") + QLatin1String(mode)}));
+        EXPECT_TRUE(waitUntil([&] { return settings().value(QStringLiteral("rotationMode")).toString() == QLatin1String(mode); }, 10s))
+            << settings().value(QStringLiteral("rotationMode")).toString().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return shownItem(QStringLiteral("rotationStatus")).has_value(); }, 5s));
+    }
+    ASSERT_TRUE(pick({QStringLiteral("mode-interval"), QStringLiteral("interval-6")}));
+    EXPECT_TRUE(waitUntil([] { return settings().value(QStringLiteral("rotationHours")).toInt() == 6; }, 10s))
+        << settings().value(QStringLiteral("rotationHours")).toVariant().toString().toStdString();
+    const QString before = settings().value(QStringLiteral("currentPiece")).toString();
+    ASSERT_TRUE(pick({QStringLiteral("nextScene")}));
+    EXPECT_TRUE(waitUntil([&] { return settings().value(QStringLiteral("currentPiece")).toString() != before; }, 60s))
+        << log().toStdString();
+}
+
+// The displays page: the deck's animated filter shows the loops, and a
+// card of it clicked is posed on the chosen display.
+TEST_F(ActionTour, TheDisplaysDeckFiltersAndPosesOnTheChosenDisplay)
+{
+    ASSERT_TRUE(open(QStringLiteral("morivane://page/screens")));
+    ASSERT_TRUE(pick({QStringLiteral("monitorTile")}));
+    ASSERT_TRUE(pick({QStringLiteral("filter.animated")}));
+    const QSet<QString> loops{QStringLiteral("baie-vagues"), QStringLiteral("dunes"), QStringLiteral("chalet-feu"),
+                              QStringLiteral("anime/maison-de-the-jardin-koi")};
+    QSet<QString> deck;
+    EXPECT_TRUE(waitUntil([&] {
+        deck = shownNames(QStringLiteral("deck."));
+        return !deck.isEmpty() && loops.contains(deck);
+    }, 20s)) << QStringList(deck.values()).join(QLatin1String(", ")).toStdString();
+    QString chosen;
+    for (const QString &id : std::as_const(deck))
+        if (id != settings().value(QStringLiteral("currentPiece")).toString())
+            chosen = id;
+    ASSERT_FALSE(chosen.isEmpty());
+    ASSERT_TRUE(pick({QStringLiteral("deck.") + chosen}));
+    EXPECT_TRUE(waitUntil([&] { return settings().value(QStringLiteral("currentPiece")).toString() == chosen; }, 60s))
+        << log().toStdString();
+}
+
+// The library: a video imported through the open dialog (its path typed
+// in) becomes a tile; its menu poses it; "Ouvrir" hands the folder of the
+// copies to the desktop; the video still's instant is kept; "Retirer de mes
+// fonds…" and its confirmation take the tile away.
+TEST_F(ActionTour, TheLibrarysButtonsDoWhatTheySay)
+{
+    const QString folder = QStringLiteral("/tmp/morivane-tour-%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto removeFolder = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+    // a video of the sample content, so that the rules show the still's instants too
+    const QString path = folder + QStringLiteral("/feu.mp4");
+    ASSERT_TRUE(QFile::copy(site.folder + QStringLiteral("/v2/files/chalet-feu/loop.mp4"), path));
+
+    ASSERT_TRUE(open(QStringLiteral("morivane://page/mine")));
+    ASSERT_TRUE(pick({QStringLiteral("chooseFiles")})) << describeShown().toStdString();
+    // Qt's own dialog: Ctrl+L opens its path field, Return accepts the file typed there
+    spin(1s);
+    ASSERT_TRUE(pressKey(0x006c, 0xffe3));
+    spin(500ms);
+    ASSERT_TRUE(typeText(path));
+    spin(300ms);
+    ASSERT_TRUE(pressKey(0xff0d));
+    ASSERT_TRUE(waitUntil([] { return shownItem(QStringLiteral("libraryTile")).has_value(); }, 30s)) << describeShown().toStdString();
+
+    // its menu's "Mettre en fond d'écran"
+    const QString before = settings().value(QStringLiteral("currentPiece")).toString();
+    ASSERT_TRUE(pick({QStringLiteral("moreButton"), QStringLiteral("poseItem")}));
+    EXPECT_TRUE(waitUntil([&] { return settings().value(QStringLiteral("currentPiece")).toString() != before; }, 30s))
+        << log().toStdString();
+
+    const auto opened = opener.opened().size();
+    ASSERT_TRUE(pick({QStringLiteral("openFolder")}));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto now = opener.opened();
+        return now.size() > opened && now.last().endsWith(QLatin1String("/Morivane/mes-fonds"));
+    }, 10s)) << opener.opened().join(QLatin1Char('\n')).toStdString();
+    const QSet<QString> presets = shownNames(QStringLiteral("preset"));
+    ASSERT_FALSE(presets.isEmpty()) << describeShown().toStdString();
+    for (const QString &seconds : presets) {
+        SCOPED_TRACE(seconds.toStdString());
+        ASSERT_TRUE(pick({QStringLiteral("preset") + seconds}));
+        EXPECT_TRUE(waitUntil([&] { return settings().value(QStringLiteral("thumbSecond")).toVariant().toString() == seconds; }, 10s))
+            << settings().value(QStringLiteral("thumbSecond")).toVariant().toString().toStdString();
+    }
+
+    ASSERT_TRUE(pick({QStringLiteral("moreButton"), QStringLiteral("removeItem"), QStringLiteral("confirmRemove")}));
+    EXPECT_TRUE(waitUntil([] { return !shownItem(QStringLiteral("libraryTile")).has_value(); }, 30s)) << describeShown().toStdString();
 }

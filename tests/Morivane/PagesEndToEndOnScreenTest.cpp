@@ -1,4 +1,5 @@
 #include "ProgramRun.h"
+#include "QmlWarnings.h"
 #include "RandrMonitors.h"
 #include "RootWindow.h"
 #include "SinkRecording.h"
@@ -420,7 +421,11 @@ TEST_F(PagesEndToEnd, TheDisplaysPagePosesOnOneDisplayByClickAndByDrop)
     };
     const auto changed = [](const QImage &now, const QImage &before) { return distance(now, before) > 10; };
 
-    Running app(program(QStringLiteral("Morivane/morivane")), {});
+    Running app(program(QStringLiteral("Morivane/morivane")), {}, true, true);
+    const auto noWarnings = qScopeGuard([&] {
+        const auto warnings = qmlWarnings(QString::fromUtf8(app.output));
+        EXPECT_TRUE(warnings.isEmpty()) << "QML warnings:\n" << warnings.join(QLatin1Char('\n')).toStdString();
+    });
     Gallery gallery;
     ASSERT_TRUE(gallery.waitShown());
     ASSERT_TRUE(route(QStringLiteral("morivane://page/screens")));

@@ -6,6 +6,7 @@
 #include "Services/Catalog/Catalog.h"
 #include "Services/Catalog/ContentAddress.h"
 #include "TestEnvironment.h"
+#include "UI/Cards/SceneImageProvider.h"
 
 #include <QFile>
 #include <QImage>
@@ -151,4 +152,39 @@ TEST_F(CatalogUnavailableViewTest, LoadsFromTheOnlineCatalogue)
     EXPECT_EQ(catalog.source(), Catalog::Source::remote);
     ASSERT_TRUE(waitUntil([&] { return !catalog.isLoading(); }));
     delete view;
+}
+
+// A scene picture stays answerable while its loader or a view that shows it
+// holds it, however long after the loader moved on, and goes with the last.
+TEST(SceneImageProviderTest, APictureLivesWhileALoaderOrAViewHoldsIt)
+{
+    SceneImageProvider provider;
+    const auto filled = [](Qt::GlobalColor colour) {
+        QImage image(64, 36, QImage::Format_RGB32);
+        image.fill(colour);
+        return image;
+    };
+    const int before = SceneImageProvider::count();
+    HeldSceneImage loader;
+    loader.show(filled(Qt::red));
+    const QUrl shown = loader.source();
+    {
+        SceneImageHold view;
+        view.setSource(shown);
+        // the loader moves on, twice, and lets go
+        loader.show(filled(Qt::blue));
+        loader.show(filled(Qt::green));
+        loader.hide();
+        QSize size;
+        const QImage asked = provider.requestImage(shown.path().mid(1), &size, QSize(32, 18));
+        ASSERT_FALSE(asked.isNull());
+        EXPECT_EQ(asked.pixelColor(4, 4), QColor(Qt::red));
+        EXPECT_EQ(SceneImageProvider::count(), before + 1);
+        // the view shows another picture: the first one goes
+        view.setSource(QUrl());
+        EXPECT_TRUE(SceneImageProvider::image(shown).isNull());
+        view.setSource(shown);
+        EXPECT_EQ(SceneImageProvider::count(), before);
+    }
+    EXPECT_EQ(SceneImageProvider::count(), before);
 }

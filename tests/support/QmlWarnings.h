@@ -13,13 +13,9 @@ inline QStringList qmlWarnings(const QString &output)
         "\\.qml:\\d+(:\\d+)?: |TypeError|ReferenceError|Cannot read property|Binding loop|Unable to assign|"
         "is not a type|is not installed|No such file or directory|QQmlComponent: Component is not ready|"
         "QQmlApplicationEngine failed"));
-    // Known and not yet mended, listed here so that it is the only one let
-    // through: a scene picture view sometimes asks again for a picture its
-    // loader released a while before (seen on going back to the home page).
-    static const QRegularExpression known(QStringLiteral("SceneImageFill\\.qml:\\d+:\\d+: QML QQuickImage: Failed to get image from provider: image://scene/"));
     QStringList lines;
     for (const QString &line : output.split(QLatin1Char('\n'))) {
-        if (fault.match(line).hasMatch() && !known.match(line).hasMatch())
+        if (fault.match(line).hasMatch())
             lines.append(line);
     }
     return lines;

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -38,6 +39,7 @@ struct ShownWindow
 {
     QString name;
     QRect rect;
+    QRect screen;  // the screen it is on
     QList<ShownItem> items;
 };
 
@@ -59,7 +61,8 @@ inline QList<ShownWindow> shownWindows(QDBusConnection bus = QDBusConnection::se
         return windows;
     for (const auto &w : QJsonDocument::fromJson(answer.arguments().first().toString().toUtf8()).array()) {
         const QJsonObject window = w.toObject();
-        ShownWindow shown{window.value(QStringLiteral("window")).toString(), shownRect(window.value(QStringLiteral("rect")).toArray()), {}};
+        ShownWindow shown{window.value(QStringLiteral("window")).toString(), shownRect(window.value(QStringLiteral("rect")).toArray()),
+                          shownRect(window.value(QStringLiteral("screen")).toArray()), {}};
         for (const auto &i : window.value(QStringLiteral("items")).toArray()) {
             const QJsonObject item = i.toObject();
             ShownItem entry;
@@ -108,4 +111,28 @@ inline std::optional<ShownItem> shownItem(QString selector, const QList<ShownWin
         }
     }
     return found;
+}
+
+// What of the shown windows, menus and popups does not lie whole on its
+// screen, or, for a menu or popup drawn inside a window, inside that window:
+// one line each, empty when all do.
+inline QStringList misplacedSurfaces(const QList<ShownWindow> &windows = shownWindows())
+{
+    QStringList misplaced;
+    const auto text = [](const QRect &r) { return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
+    for (const ShownWindow &window : windows) {
+        if (!window.screen.isEmpty() && !window.screen.contains(window.rect))
+            misplaced << QStringLiteral("window %1 at %2 outside its screen %3").arg(window.name, text(window.rect), text(window.screen));
+        for (const ShownItem &item : window.items) {
+            if (item.type != QLatin1String("PopupItem"))
+                continue;
+            // the shown part is cut to the window: a whole popup shows all of itself
+            if (item.rect.width() < item.size.width() - 1 || item.rect.height() < item.size.height() - 1)
+                misplaced << QStringLiteral("popup %1 in %2 shows %3 of %4×%5")
+                                 .arg(item.name, window.name, text(item.rect))
+                                 .arg(item.size.width())
+                                 .arg(item.size.height());
+        }
+    }
+    return misplaced;
 }

@@ -186,8 +186,10 @@ QCoro::Task<std::optional<QImage>> sceneImage(Piece piece, std::optional<QUrl> s
     const QString key = sceneKey(piece, file);
     const bool exists = isLocalFile(file);
     auto &slot = sceneSlot();
+    // a copy made here: `co_return` of the remembered picture itself would
+    // move it out of its slot, and the next look would find it empty
     if (slot && slot->id == key && (slot->isFull || !exists))
-        co_return slot->image;
+        co_return std::optional<QImage>(slot->image);
 
     if (exists) {
         auto decoding = Platform::runOn(WorkerPool::images(), [file] { return image(file, scenePixels); });

@@ -130,6 +130,7 @@ Row {
                     required property var model
                     readonly property string kind: model.kind
                     readonly property bool marked: model.checked
+                    objectName: "timer." + index
                     enabled: kind === "item"
                     height: kind === "divider" ? 9 : implicitHeight
                     text: model.title

@@ -63,8 +63,7 @@ Item {
         shownIdentity = pictures.identity
         waiting = true
         // the size is taken with the picture, not bound: a resize brings a
-        // new picture from the loader, and asking again for the one shown
-        // would find it released
+        // new picture from the loader
         back.sourceSize = Qt.size(Math.ceil(root.width * root.pixelRatio), Math.ceil(root.height * root.pixelRatio))
         back.source = pictures.source
         if (back.status === Image.Ready)
@@ -94,6 +93,10 @@ Item {
         anchors.fill: parent
         color: "black"
     }
+    // each image keeps the picture it shows answerable: it asks again
+    // whenever it reloads, long after the loader may have moved on
+    SceneImageHold { source: first.source }
+    SceneImageHold { source: second.source }
     Image {
         id: first
         objectName: "firstPicture"

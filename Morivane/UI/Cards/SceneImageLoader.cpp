@@ -218,7 +218,7 @@ void SceneImageLoader::clear()
 {
     if (m_picture.isEmpty())
         return;
-    m_picture.releaseAll();
+    m_picture.hide();
     m_identity.clear();
     Q_EMIT pictureChanged();
 }

@@ -1,33 +1,24 @@
 #include "UI/Cards/SceneImageProvider.h"
 
 #include <QHash>
-#include <QList>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQmlEngine>
 
-#include <chrono>
-
 namespace {
+
+struct Held
+{
+    QImage image;
+    int holders = 1;
+};
 
 struct Store
 {
     QMutex mutex;
-    QHash<QString, QImage> images;
-    // Pictures released in the last seconds, still answered: a view asks
-    // for its picture on a loading thread, and may ask again (a new size, a
-    // window shown again), in the moment after its loader moved on.
-    struct Released
-    {
-        QString key;
-        QImage image;
-        std::chrono::steady_clock::time_point at;
-    };
-    QList<Released> released;
+    QHash<QString, Held> images;
     quint64 next = 0;
 };
-constexpr auto kReleasedFor = std::chrono::seconds(3);
-constexpr qsizetype kReleasedAtMost = 48;
 
 Store &store()
 {
@@ -60,30 +51,35 @@ QUrl SceneImageProvider::store(const QImage &image)
     auto &s = ::store();
     QMutexLocker lock(&s.mutex);
     const auto key = QString::number(++s.next);
-    s.images.insert(key, image);
+    s.images.insert(key, Held{image});
     return QUrl(QStringLiteral("image://%1/%2").arg(providerId, key));
+}
+
+bool SceneImageProvider::retain(const QUrl &address)
+{
+    auto &s = ::store();
+    QMutexLocker lock(&s.mutex);
+    const auto held = s.images.find(keyOf(address));
+    if (held == s.images.end())
+        return false;
+    ++held->holders;
+    return true;
 }
 
 void SceneImageProvider::release(const QUrl &address)
 {
     auto &s = ::store();
     QMutexLocker lock(&s.mutex);
-    const QString key = keyOf(address);
-    const QImage image = s.images.take(key);
-    if (image.isNull())
-        return;
-    const auto now = std::chrono::steady_clock::now();
-    s.released.append({key, image, now});
-    while (!s.released.isEmpty()
-           && (s.released.size() > kReleasedAtMost || now - s.released.first().at > kReleasedFor))
-        s.released.removeFirst();
+    const auto held = s.images.find(keyOf(address));
+    if (held != s.images.end() && --held->holders == 0)
+        s.images.erase(held);
 }
 
 QImage SceneImageProvider::image(const QUrl &address)
 {
     auto &s = ::store();
     QMutexLocker lock(&s.mutex);
-    return s.images.value(keyOf(address));
+    return s.images.value(keyOf(address)).image;
 }
 
 int SceneImageProvider::count()
@@ -99,11 +95,7 @@ QImage SceneImageProvider::requestImage(const QString &id, QSize *size, const QS
     {
         auto &s = ::store();
         QMutexLocker lock(&s.mutex);
-        image = s.images.value(id);
-        for (const auto &released : std::as_const(s.released)) {
-            if (image.isNull() && released.key == id)
-                image = released.image;
-        }
+        image = s.images.value(id).image;
     }
     if (!image.isNull() && requestedSize.isValid() && !requestedSize.isEmpty()) {
         // cover the size asked for, never enlarge
@@ -118,22 +110,28 @@ QImage SceneImageProvider::requestImage(const QString &id, QSize *size, const QS
 
 void HeldSceneImage::show(const QImage &image)
 {
-    SceneImageProvider::release(m_previous);
-    m_previous = m_source;
+    SceneImageProvider::release(m_source);
     m_source = SceneImageProvider::store(image);
 }
 
 void HeldSceneImage::hide()
 {
-    SceneImageProvider::release(m_previous);
-    m_previous = m_source;
+    SceneImageProvider::release(m_source);
     m_source.clear();
 }
 
-void HeldSceneImage::releaseAll()
+SceneImageHold::~SceneImageHold()
 {
     SceneImageProvider::release(m_source);
-    SceneImageProvider::release(m_previous);
-    m_source.clear();
-    m_previous.clear();
+}
+
+void SceneImageHold::setSource(const QUrl &source)
+{
+    if (source == m_source)
+        return;
+    // the new one first: both may be the same picture under one key
+    SceneImageProvider::retain(source);
+    SceneImageProvider::release(m_source);
+    m_source = source;
+    Q_EMIT sourceChanged();
 }

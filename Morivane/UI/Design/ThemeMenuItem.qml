@@ -47,6 +47,14 @@ MenuItem {
             font.pixelSize: Theme.fonts.meta.pixelSize
             color: row.gray
         }
+        Icon {
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.subMenu !== null
+            name: "chevron.right"
+            side: 12
+            color: row.ink
+        }
     }
     indicator: Icon {
         x: 6
@@ -56,15 +64,10 @@ MenuItem {
         side: 12
         color: row.ink
     }
-    arrow: Icon {
-        // (the arrow of a row being destroyed with its menu has no parent)
-        x: parent ? parent.width - width - 6 : 0
-        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-        visible: row.subMenu !== null
-        name: "chevron.right"
-        side: 12
-        color: row.ink
-    }
+    // the sub-menu arrow lies in the content, which the row lays out: as
+    // the row's own arrow item it was placed by bindings that still ran,
+    // and failed, while a menu's rows were being destroyed
+    arrow: null
     background: Rectangle {
         radius: 6
         color: row.highlighted && !row.divider ? Theme.alpha(row.alwaysDark ? Theme.colors.dark("accent") : Theme.colors.accent, 0.35)

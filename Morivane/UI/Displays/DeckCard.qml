@@ -17,6 +17,7 @@ Column {
 
     Item {
         id: holder
+        objectName: "deck." + root.modelData.id
         width: 148
         height: 92
         PieceCard {
@@ -28,7 +29,6 @@ Column {
             engine: AppServices.wallpaper
             scrolling: root.scrolling
 
-            Drag.active: dragHandler.active
             Drag.dragType: Drag.Automatic
             Drag.supportedActions: Qt.CopyAction
             Drag.mimeData: { "text/plain": root.modelData.id }
@@ -40,6 +40,11 @@ Column {
         DragHandler {
             id: dragHandler
             target: null
+            // Started here rather than bound: the desktop's drag runs its own
+            // loop, in which this handler lets go, and a binding would be
+            // written again from inside its own write. The drag sets itself
+            // inactive once dropped.
+            onActiveChanged: if (active) card.Drag.active = true
         }
         TapHandler {
             acceptedButtons: Qt.LeftButton

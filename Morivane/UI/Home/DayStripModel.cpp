@@ -21,7 +21,6 @@ DayStripModel::~DayStripModel()
 {
     ++m_generation;
     SceneImageProvider::release(m_preview);
-    SceneImageProvider::release(m_previousPreview);
 }
 
 QColor DayStripModel::skyColor(double f)
@@ -187,9 +186,8 @@ void DayStripModel::clearHoveredMoment()
     m_hovered.reset();
     m_hoveredIndex = -1;
     if (!m_preview.isEmpty()) {
-        // the previous picture stays held while the hero fades it out
-        SceneImageProvider::release(m_previousPreview);
-        m_previousPreview = m_preview;
+        // the hero holds the picture while it fades it out
+        SceneImageProvider::release(m_preview);
         m_preview.clear();
         Q_EMIT previewChanged();
     }
@@ -228,8 +226,7 @@ QCoro::Task<> DayStripModel::load(quint64 generation, Piece::Moment moment)
 
 void DayStripModel::showPreview(const QImage &image)
 {
-    SceneImageProvider::release(m_previousPreview);
-    m_previousPreview = m_preview;
+    SceneImageProvider::release(m_preview);
     m_preview = SceneImageProvider::store(image);
     Q_EMIT previewChanged();
 }

@@ -110,7 +110,6 @@ private:
     std::optional<Piece::Moment> m_hovered;
     int m_hoveredIndex = -1;
     QUrl m_preview;
-    QUrl m_previousPreview;
     quint64 m_generation = 0;
     QMetaObject::Connection m_skyWatch;
 };

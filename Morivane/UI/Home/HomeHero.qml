@@ -56,6 +56,7 @@ Item {
         visible: String(loader.source) === "" && !loader.failed && root.visible
     }
     // the hovered moment's still, faded in and out over the scene's own
+    SceneImageHold { source: preview.source }
     Image {
         id: preview
         objectName: "heroPreview"

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 
 namespace {
 
@@ -47,7 +48,9 @@ void walk(QQuickItem *item, QRectF shownArea, qreal opacity, QJsonArray &out)
     const QString name = item->objectName();
     const QVariant text = item->property("text");
     const bool hasText = text.userType() == QMetaType::QString && !text.toString().isEmpty();
-    if ((!name.isEmpty() || hasText || !accessibleName(item).isEmpty()) && !shown.isEmpty()) {
+    // a menu's or a popup's surface, named or not, so that its place can be told
+    const bool popup = item->inherits("QQuickPopupItem");
+    if ((!name.isEmpty() || hasText || popup || !accessibleName(item).isEmpty()) && !shown.isEmpty()) {
         QJsonObject entry{{QStringLiteral("name"), name},
                           {QStringLiteral("type"), typeName(item)},
                           {QStringLiteral("rect"), rectangle(shown)},
@@ -91,8 +94,10 @@ QJsonArray describe()
         if (!window || !window->isVisible())
             continue;
         const QString name = window->objectName().isEmpty() ? window->title() : window->objectName();
+        const QRect screen = window->screen() ? window->screen()->geometry() : QRect();
         windows.append(QJsonObject{{QStringLiteral("window"), name},
                                    {QStringLiteral("rect"), rectangle(QRectF(window->geometry()))},
+                                   {QStringLiteral("screen"), rectangle(QRectF(screen))},
                                    {QStringLiteral("items"), describe(window)}});
     }
     return windows;

@@ -189,6 +189,13 @@ TEST(ThumbnailsSceneImage, StandsInWithTheThumbnailUntilTheStillIsThere)
     const auto cached = Thumbnails::cachedSceneImage(p, std::nullopt);
     ASSERT_TRUE(cached.has_value());
     EXPECT_EQ(cached->size(), QSize(2800, 1575));
+    // asked for again and again (a page built anew on each visit), the
+    // remembered picture stays whole
+    for (int look = 0; look < 3; ++look) {
+        const auto again = await(Thumbnails::sceneImage(p, std::nullopt, nullptr, false));
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(again->size(), QSize(2800, 1575)) << look;
+    }
 
     const QUrl missingOther = QUrl::fromLocalFile(TestEnvironment::path("media/other.jpg"));
     EXPECT_FALSE(await(Thumbnails::sceneImage(p, missingOther, nullptr, false)).has_value());

@@ -10,6 +10,7 @@
 #include "UI/Design/InterfaceClock.h"
 #include "UI/Home/DayStripModel.h"
 #include "UI/Home/EmptyPageModel.h"
+#include "UI/Cards/SceneImageProvider.h"
 #include "UI/Home/HeroLoader.h"
 #include "UI/Home/HomeActionsModel.h"
 #include "UI/Home/HomeKeyRouter.h"
@@ -683,6 +684,21 @@ TEST_F(HeroLoaderTest, StillOnDiskOneLookNoDownload)
     loader.setKey(QStringLiteral("k2"));
     ASSERT_TRUE(waitUntil([&] { return shown.size() == 2; }));
     EXPECT_EQ(pictures.size(), 0);
+}
+
+// The home page is built anew on each visit, and its hero with it: each
+// one offers the views a picture the provider can answer with.
+TEST_F(HeroLoaderTest, EachVisitsHeroOffersThePicture)
+{
+    loadThree();
+    for (int visit = 0; visit < 3; ++visit) {
+        SCOPED_TRACE(visit);
+        HeroLoader loader;
+        QSignalSpy shown(&loader, &HeroLoader::stillShown);
+        start(loader, catalogPiece(QStringLiteral("lac")), QStringLiteral("k1"));
+        ASSERT_TRUE(waitUntil([&] { return shown.size() == 1; }));
+        EXPECT_FALSE(SceneImageProvider::image(loader.source()).isNull());
+    }
 }
 
 TEST_F(HeroLoaderTest, MissingBaseStillThumbnailFirstThenTheStillInPlace)
