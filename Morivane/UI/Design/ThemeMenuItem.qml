@@ -61,9 +61,10 @@ MenuItem {
         color: row.ink
     }
     arrow: Icon {
-        // (the arrow of a row being destroyed with its menu has no parent)
-        x: parent ? parent.width - width - 6 : 0
-        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+        // placed on the row, not on its parent: the arrow of a row being
+        // destroyed with its menu has none
+        x: row.width - width - 6
+        y: (row.height - height) / 2
         visible: row.subMenu !== null
         name: "chevron.right"
         side: 12
