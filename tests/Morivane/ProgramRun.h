@@ -8,6 +8,7 @@
 #include "LoopbackHttpServer.h"
 #include "SampleContent.h"
 #include "TestEnvironment.h"
+#include "XClient.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,9 +20,6 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
-
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -82,92 +80,28 @@ struct SampleSite
     QString catalogBaseUrl() const { return server.baseUrl().toString() + QStringLiteral("/v2"); }
 };
 
+// Synthetic input on the test display, as a hand gives it.
 inline void movePointer(QPoint to)
 {
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(to.x()), int16_t(to.y()), 0);
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    xcb_disconnect(c);
+    XClient().moveTo(to);
 }
 
 // A click of the pointer's `button` (1: left, 3: right) at `at`.
 inline void click(QPoint at, uint8_t button = 1)
 {
-    using namespace std::chrono_literals;
-    movePointer(at);
-    spin(80ms);
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    xcb_test_fake_input(c, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(c);
-    spin(40ms);
-    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    xcb_disconnect(c);
+    XClient().click(at, button);
 }
 
-// Presses the pointer at `from`, moves it in small steps to `to` and lets go:
-// slow enough for a drag and drop to find its target, as a hand would be.
 inline void drag(QPoint from, QPoint to)
 {
-    using namespace std::chrono_literals;
-    movePointer(from);
-    spin(150ms);
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(c);
-    spin(100ms);
-    for (int step = 1; step <= 30; ++step) {
-        const QPoint at = from + (to - from) * step / 30;
-        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(at.x()), int16_t(at.y()), 0);
-        xcb_flush(c);
-        spin(30ms);
-    }
-    spin(300ms);
-    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    xcb_disconnect(c);
-    spin(80ms);
+    XClient().drag(from, to);
 }
 
-// Presses and releases the key that types `keysym` in the server's keymap,
-// with the keys of `held` held down in their order (0xffe3: Ctrl, 0xffe9: Alt).
+// The key that types `keysym`, with the keys of `held` held down in their
+// order (0xffe3: Ctrl, 0xffe9: Alt); false when one of them has no key.
 inline bool pressKey(xcb_keysym_t keysym, std::initializer_list<xcb_keysym_t> held)
 {
-    using namespace std::chrono_literals;
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    const xcb_setup_t *setup = xcb_get_setup(c);
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    auto *map = xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr);
-    const auto codeOf = [&](xcb_keysym_t wanted) {
-        xcb_keycode_t code = 0;
-        const xcb_keysym_t *syms = map ? xcb_get_keyboard_mapping_keysyms(map) : nullptr;
-        for (int i = 0; syms && i < count * map->keysyms_per_keycode && !code; ++i) {
-            if (syms[i] == wanted)
-                code = xcb_keycode_t(setup->min_keycode + i / map->keysyms_per_keycode);
-        }
-        return code;
-    };
-    const xcb_keycode_t code = codeOf(keysym);
-    QList<xcb_keycode_t> modifiers;
-    for (const xcb_keysym_t modifier : held)
-        modifiers.append(codeOf(modifier));
-    std::free(map);
-    const bool found = code && !modifiers.contains(xcb_keycode_t(0));
-    if (found) {
-        for (const xcb_keycode_t modifier : modifiers)
-            xcb_test_fake_input(c, XCB_KEY_PRESS, modifier, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(c, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_flush(c);
-        spin(40ms);
-        xcb_test_fake_input(c, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        for (auto it = modifiers.crbegin(); it != modifiers.crend(); ++it)
-            xcb_test_fake_input(c, XCB_KEY_RELEASE, *it, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    }
-    xcb_disconnect(c);
-    return found;
+    return XClient().typeKey(keysym, held);
 }
 
 // The same with at most one key held (0 for none).

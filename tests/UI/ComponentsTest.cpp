@@ -1,6 +1,8 @@
 #include "DesignFixture.h"
 
 #include "Await.h"
+#include "Foundation/Defaults.h"
+#include "Services/System/Appearance.h"
 #include "UI/Design/PopupGrab.h"
 
 #include <QTest>
@@ -504,6 +506,62 @@ TEST_F(ComponentsTest, SchemeChangesRestyleLiveComponents)
     setAppearance(QStringLiteral("light"));
     desktop.setDark(true);
     EXPECT_EQ(text->property("color").value<QColor>(), named.value(QStringLiteral("ink")).light);
+}
+
+// The glass's tint and edge and a glass pill's outline pass to the other
+// scheme with the theme's colours, over the same moment, not at once; a
+// view held in the dark look stays dark meanwhile; with less motion wanted
+// they change at once.
+TEST_F(ComponentsTest, TheGlassTurnsWithTheSchemeAndAViewHeldDarkStaysDark)
+{
+    setAppearance(QStringLiteral("dark"));
+    auto *root = load(QStringLiteral(
+        "Item { width: 400; height: 300\n"
+        "  Environment.interfaceClaire: Theme.light\n"
+        "  Environment.interfaceLightness: Theme.colors.lightness\n"
+        "  LiquidPanel { objectName: \"followed\"; width: 200; height: 60 }\n"
+        "  PillStyle { objectName: \"pill\"; y: 80; kind: PillStyle.Glass; contentItem: PillLabel { title: \"Verre\" } }\n"
+        "  Item { y: 150; Environment.interfaceClaire: false\n"
+        "    LiquidPanel { objectName: \"held\"; width: 200; height: 60 } } }"));
+    ASSERT_TRUE(root);
+    const auto tint = [&](const char *panel) {
+        return child(child(root, QLatin1String(panel)), QStringLiteral("glassBack"))->childItems().first()->property("tint").value<QColor>();
+    };
+    const auto edge = [&](const char *panel) {
+        return child(child(root, QLatin1String(panel)), QStringLiteral("edge"))->property("topColor").value<QColor>();
+    };
+    const auto outline = [&] { return child(root, QStringLiteral("outline"))->property("topColor").value<QColor>(); };
+    struct Seen
+    {
+        QColor tint, edge, outline, held;
+    };
+    const auto now = [&] { return Seen{tint("followed"), edge("followed"), outline(), edge("held")}; };
+    const Seen dark = now();
+
+    QList<Seen> seen;
+    QObject::connect(theme->colors(), &ThemeColors::schemeChanged, root, [&] { seen.append(now()); });
+    Defaults::standard().set(Appearance::settingKey, QStringLiteral("light"));
+    EXPECT_EQ(edge("followed"), dark.edge) << "not a step at once";
+    ASSERT_TRUE(waitUntil([&] { return theme->colors()->lightness() == 1; }));
+    const Seen light = now();
+    EXPECT_NE(light.tint, dark.tint);
+    EXPECT_GT(light.edge.alphaF(), dark.edge.alphaF());
+    EXPECT_GT(light.outline.alphaF(), dark.outline.alphaF());
+    ASSERT_GE(seen.size(), 3);
+    // somewhere on the way each is neither scheme's
+    const auto between = [](double value, double a, double b) { return value > std::min(a, b) + 0.01 && value < std::max(a, b) - 0.01; };
+    EXPECT_TRUE(std::any_of(seen.cbegin(), seen.cend(), [&](const Seen &s) { return between(s.tint.alphaF(), dark.tint.alphaF(), light.tint.alphaF()) || between(s.tint.redF(), dark.tint.redF(), light.tint.redF()); }));
+    EXPECT_TRUE(std::any_of(seen.cbegin(), seen.cend(), [&](const Seen &s) { return between(s.edge.alphaF(), dark.edge.alphaF(), light.edge.alphaF()); }));
+    EXPECT_TRUE(std::any_of(seen.cbegin(), seen.cend(), [&](const Seen &s) { return between(s.outline.alphaF(), dark.outline.alphaF(), light.outline.alphaF()); }));
+    for (const Seen &s : std::as_const(seen))
+        EXPECT_EQ(s.held, dark.edge) << "the panel held dark turned";
+
+    // less motion: at once
+    motion.setReduceMotion(true);
+    Defaults::standard().set(Appearance::settingKey, QStringLiteral("dark"));
+    EXPECT_EQ(edge("followed"), dark.edge);
+    EXPECT_EQ(outline(), dark.outline);
+    EXPECT_EQ(tint("followed"), dark.tint);
 }
 
 // A menu in its own window opens where asked when it fits on the screen's

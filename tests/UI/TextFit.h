@@ -111,4 +111,42 @@ inline QStringList faults(QQuickItem *root, const QList<MayBeCut> &mayBeCut = {}
     return found;
 }
 
+// What is wrong with an open menu (a menu of the toolkit): its surface not
+// wholly inside its window, a row narrower than what it holds, a text that
+// runs past the surface's edge or is cut.
+inline QStringList menuFaults(QObject *menu)
+{
+    auto *content = menu->property("contentItem").value<QQuickItem *>();
+    if (!menu->property("opened").toBool() || !content || !content->parentItem() || !content->window())
+        return {QStringLiteral("the menu is not open")};
+    QStringList found;
+    QQuickItem *surface = content->parentItem();
+    const QRectF shown = surface->mapRectToScene(surface->boundingRect());
+    const QRectF window(QPointF(), content->window()->size());
+    const auto where = [](const QRectF &r) {
+        return QStringLiteral("%1,%2 %3 × %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (!window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown))
+        found << QStringLiteral("outside its window: ") + where(shown) + QStringLiteral(" in ") + where(window);
+    const int rows = menu->property("count").toInt();
+    for (int i = 0; i < rows; ++i) {
+        QQuickItem *row = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, i));
+        if (row && row->isVisible() && row->implicitWidth() > row->width() + 0.5)
+            found << QStringLiteral("row %1 \"%2\" needs %3, has %4")
+                         .arg(i)
+                         .arg(row->property("text").toString())
+                         .arg(row->implicitWidth())
+                         .arg(row->width());
+    }
+    for (const Shown &text : shownTexts(surface)) {
+        const QRectF whole = text.item->mapRectToScene(QRectF(0, 0, text.item->property("contentWidth").toReal(),
+                                                              text.item->property("contentHeight").toReal()));
+        if (!shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(whole))
+            found << QStringLiteral("past the menu's edge: ") + describe(text);
+    }
+    found += faults(surface);
+    return found;
+}
+
 } // namespace TextFit

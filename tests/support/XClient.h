@@ -220,6 +220,61 @@ public:
             fake(XCB_KEY_RELEASE, shiftCode);
         spin(150ms);
     }
+    // The key that types `keysym` in the server's keymap; 0 when none does.
+    xcb_keycode_t keyCodeOf(xcb_keysym_t keysym) const
+    {
+        const xcb_setup_t *setup = xcb_get_setup(m_c);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        auto *map = xcb_get_keyboard_mapping_reply(
+            m_c, xcb_get_keyboard_mapping(m_c, setup->min_keycode, uint8_t(count)), nullptr);
+        xcb_keycode_t code = 0;
+        const xcb_keysym_t *syms = map ? xcb_get_keyboard_mapping_keysyms(map) : nullptr;
+        for (int i = 0; syms && i < count * map->keysyms_per_keycode && !code; ++i) {
+            if (syms[i] == keysym)
+                code = xcb_keycode_t(setup->min_keycode + i / map->keysyms_per_keycode);
+        }
+        std::free(map);
+        return code;
+    }
+    // Presses and releases the key that types `keysym`, with the keys of
+    // `held` held down in their order (0xffe3: Ctrl, 0xffe9: Alt); false,
+    // and nothing pressed, when one of them has no key.
+    bool typeKey(xcb_keysym_t keysym, std::initializer_list<xcb_keysym_t> held = {}) const
+    {
+        using namespace std::chrono_literals;
+        const xcb_keycode_t code = keyCodeOf(keysym);
+        QList<xcb_keycode_t> modifiers;
+        for (const xcb_keysym_t modifier : held)
+            modifiers.append(keyCodeOf(modifier));
+        if (!code || modifiers.contains(xcb_keycode_t(0)))
+            return false;
+        for (const xcb_keycode_t modifier : modifiers)
+            fake(XCB_KEY_PRESS, modifier);
+        fake(XCB_KEY_PRESS, code);
+        spin(40ms);
+        fake(XCB_KEY_RELEASE, code);
+        for (auto it = modifiers.crbegin(); it != modifiers.crend(); ++it)
+            fake(XCB_KEY_RELEASE, *it);
+        return true;
+    }
+    // Presses at `from`, moves in small steps to `to` and lets go: slow
+    // enough for a drag and drop to find its target, as a hand would be.
+    void drag(QPoint from, QPoint to) const
+    {
+        using namespace std::chrono_literals;
+        moveTo(from);
+        spin(150ms);
+        press();
+        spin(100ms);
+        for (int step = 1; step <= 30; ++step) {
+            moveTo(from + (to - from) * step / 30);
+            spin(30ms);
+        }
+        spin(300ms);
+        release();
+        spin(80ms);
+    }
+
     void fake(uint8_t type, uint8_t detail) const
     {
         xcb_test_fake_input(m_c, type, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);

@@ -39,33 +39,26 @@ Row {
                 acceptedButtons: Qt.RightButton
                 onClicked: (mouse) => { if (pill.saved) menu.popup(pill, mouse.x, mouse.y) }
             }
-            Menu {
+            ThemeMenu {
                 id: menu
                 objectName: "ambianceMenu"
-                MenuItem {
+                minimumWidth: 200
+                ThemeMenuItem {
                     objectName: "renameItem"
                     text: qsTr("Renommer…")
                     onTriggered: sourcesModel.startRename(pill.modelData.source)
                 }
-                MenuItem {
+                ThemeMenuItem {
                     objectName: "updateItem"
                     text: qsTr("Mettre à jour avec ce qui joue")
                     onTriggered: sourcesModel.update(pill.modelData.source)
                 }
-                MenuSeparator {}
-                MenuItem {
-                    id: deleteItem
+                ThemeMenuSeparator {}
+                ThemeMenuItem {
                     objectName: "deleteItem"
                     text: qsTr("Supprimer")
+                    destructive: true
                     Accessible.description: qsTr("Action destructrice")
-                    contentItem: Text {
-                        leftPadding: deleteItem.leftPadding
-                        text: deleteItem.text
-                        textFormat: Text.PlainText
-                        font: deleteItem.font
-                        color: Theme.colors.danger
-                        verticalAlignment: Text.AlignVCenter
-                    }
                     onTriggered: sourcesModel.askDelete(pill.modelData.source)
                 }
             }

@@ -79,12 +79,7 @@ AbstractButton {
             symbol: root.menuData.firstChecked ? "checkmark" : ""
             onTriggered: root.browse.chooseMenuEntry(root.which, -1)
         }
-        MenuSeparator {
-            contentItem: Rectangle {
-                implicitHeight: 1
-                color: Theme.colors.line
-            }
-        }
+        ThemeMenuSeparator {}
         Instantiator {
             model: [11, 4, 5][root.which]
             delegate: BrowseMenuItem {

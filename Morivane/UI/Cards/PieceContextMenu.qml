@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Morivane.UI
 
 // The context menu of a scene, put inside the view it belongs to (a card,
@@ -16,7 +15,7 @@ Item {
     property QtObject library
     // both null until the menu first opens
     readonly property PieceMenuModel model: menu ? menu.model : null // qmllint disable type
-    property Menu menu: null
+    property ThemeMenu menu: null
     anchors.fill: parent
 
     function open(x, y) {
@@ -40,8 +39,9 @@ Item {
 
     Component {
         id: menuComponent
-        Menu {
+        ThemeMenu {
             objectName: "pieceMenu"
+            minimumWidth: 200
             readonly property PieceMenuModel model: PieceMenuModel {
                 id: menuModel
                 piece: root.piece
@@ -50,20 +50,20 @@ Item {
                 mixer: root.mixer
                 library: root.library
             }
-            MenuItem {
+            ThemeMenuItem {
                 objectName: "poseItem"
                 text: menuModel.poseTitle
                 enabled: menuModel.poseEnabled
                 onTriggered: menuModel.pose()
             }
-            MenuItem {
+            ThemeMenuItem {
                 objectName: "soundItem"
                 text: menuModel.soundTitle
                 enabled: menuModel.soundEnabled
                 onTriggered: menuModel.sound()
             }
-            MenuSeparator {}
-            MenuItem {
+            ThemeMenuSeparator {}
+            ThemeMenuItem {
                 objectName: "favoriteItem"
                 text: menuModel.favoriteTitle
                 visible: menuModel.showsFavorite

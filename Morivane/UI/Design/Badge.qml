@@ -13,7 +13,8 @@ Item {
 
     // the live colour is deep in the light scheme (so that its texts read
     // on light glass) and pale in the dark one
-    readonly property color foreground: kind === Badge.Glass || Theme.light ? Theme.colors.overImage : Theme.colors.onAccent
+    readonly property color foreground: kind === Badge.Glass ? Theme.colors.overImage
+                                                               : Theme.colors.mix(Theme.colors.onAccent, Theme.colors.overImage, Theme.colors.lightness)
     readonly property color fill: kind === Badge.Glass ? Qt.rgba(0, 0, 0, 0.55) : Theme.colors.live
 
     implicitHeight: 22

@@ -36,12 +36,15 @@ template<typename F>
 void Environment::whileWatching(F change)
 {
     const bool claire = interfaceClaire();
+    const double lightness = interfaceLightness();
     const bool contemplationBefore = contemplation();
     const QString rayon = rayonMontre();
     const QQuickItem *backdrop = glassBackdrop();
     change();
     if (claire != interfaceClaire())
         Q_EMIT interfaceClaireChanged();
+    if (lightness != interfaceLightness())
+        Q_EMIT interfaceLightnessChanged();
     if (contemplationBefore != contemplation())
         Q_EMIT contemplationChanged();
     if (rayon != rayonMontre())
@@ -62,6 +65,10 @@ void Environment::relink()
         m_links << connect(m_parent, &Environment::interfaceClaireChanged, this, [this] {
             if (!m_claire)
                 Q_EMIT interfaceClaireChanged();
+        });
+        m_links << connect(m_parent, &Environment::interfaceLightnessChanged, this, [this] {
+            if (!m_lightness && !m_claire)
+                Q_EMIT interfaceLightnessChanged();
         });
         m_links << connect(m_parent, &Environment::contemplationChanged, this, [this] {
             if (!m_contemplation)
@@ -93,6 +100,20 @@ void Environment::setInterfaceClaire(bool claire)
 void Environment::resetInterfaceClaire()
 {
     whileWatching([&] { m_claire.reset(); });
+}
+
+double Environment::interfaceLightness() const
+{
+    if (m_lightness)
+        return *m_lightness;
+    if (m_claire)
+        return *m_claire ? 1 : 0;
+    return m_parent ? m_parent->interfaceLightness() : 0;
+}
+
+void Environment::setInterfaceLightness(double lightness)
+{
+    whileWatching([&] { m_lightness = lightness; });
 }
 
 bool Environment::contemplation() const

@@ -13,6 +13,9 @@
 // an item that sets none sees its nearest ancestor's, or the default.
 //
 // - `interfaceClaire`: the interface is in its light look (default false).
+// - `interfaceLightness`: where the look stands between dark (0) and light
+//   (1) while the scheme turns; an item that sets `interfaceClaire` alone
+//   sets it to 0 or 1 for its subtree.
 // - `contemplation`: the full-frame mode. The item that sets it owns it and
 //   hears `contemplationWanted` when a descendant asks to change it; without
 //   such an item it reads false and asking changes nothing.
@@ -26,6 +29,7 @@ class Environment : public QObject
     QML_UNCREATABLE("Environment is only attached")
     QML_ATTACHED(Environment)
     Q_PROPERTY(bool interfaceClaire READ interfaceClaire WRITE setInterfaceClaire RESET resetInterfaceClaire NOTIFY interfaceClaireChanged)
+    Q_PROPERTY(double interfaceLightness READ interfaceLightness WRITE setInterfaceLightness NOTIFY interfaceLightnessChanged)
     Q_PROPERTY(bool contemplation READ contemplation WRITE setContemplation NOTIFY contemplationChanged)
     Q_PROPERTY(QString rayonMontre READ rayonMontre WRITE setRayonMontre RESET resetRayonMontre NOTIFY rayonMontreChanged)
     Q_PROPERTY(QQuickItem *glassBackdrop READ glassBackdrop WRITE setGlassBackdrop NOTIFY glassBackdropChanged)
@@ -37,6 +41,9 @@ public:
     bool interfaceClaire() const;
     void setInterfaceClaire(bool claire);
     void resetInterfaceClaire();
+
+    double interfaceLightness() const;
+    void setInterfaceLightness(double lightness);
 
     bool contemplation() const;
     void setContemplation(bool on);
@@ -52,6 +59,7 @@ public:
 
 Q_SIGNALS:
     void interfaceClaireChanged();
+    void interfaceLightnessChanged();
     void contemplationChanged();
     void rayonMontreChanged();
     void glassBackdropChanged();
@@ -67,6 +75,7 @@ private:
 
     QPointer<Environment> m_parent;
     std::optional<bool> m_claire;
+    std::optional<double> m_lightness;
     std::optional<bool> m_contemplation;
     std::optional<QString> m_rayon;
     std::optional<QPointer<QQuickItem>> m_backdrop;

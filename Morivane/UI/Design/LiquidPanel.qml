@@ -3,11 +3,12 @@ import Morivane.UI
 
 // The application's glass panel around its content: from back to front the
 // tint, the grain, the content and the edge highlight; light or dark after
-// `Environment.interfaceClaire`.
+// `Environment.interfaceLightness`, turning with the scheme as its colours do.
 Item {
     id: root
     property real radius: 12
-    readonly property bool clair: Environment.interfaceClaire
+    readonly property real lightness: Environment.interfaceLightness
+    function mix(dark, light) { return Theme.colors.mix(dark, light, lightness) }
     default property alias content: contentHolder.data
 
     // The tint and the grain never move: drawn once into one picture, they
@@ -20,7 +21,7 @@ Item {
         MorivaneGlass {
             anchors.fill: parent
             radius: root.radius
-            clair: root.clair
+            lightness: root.lightness
             active: true
         }
         Rectangle {
@@ -29,14 +30,14 @@ Item {
             anchors.fill: parent
             radius: root.radius
             gradient: Gradient {
-                GradientStop { position: 0; color: root.clair ? Qt.rgba(1, 1, 1, 0.22) : Qt.rgba(1, 1, 1, 0.07) }
-                GradientStop { position: 1; color: root.clair ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.10) }
+                GradientStop { position: 0; color: root.mix(Qt.rgba(1, 1, 1, 0.07), Qt.rgba(1, 1, 1, 0.22)) }
+                GradientStop { position: 1; color: root.mix(Qt.rgba(0, 0, 0, 0.10), Qt.rgba(1, 1, 1, 0.06)) }
             }
             // the baked grain over the gradient; where shaders do not run, the
             // gradient alone
             layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
             layer.effect: ShaderEffect {
-                property real amount: root.clair ? 0.028 : 0.032
+                property real amount: 0.032 - 0.004 * root.lightness
                 property size size: Qt.size(grain.width, grain.height)
                 fragmentShader: "qrc:/morivane/shaders/morivaneBrushedGrain.frag.qsb"
             }
@@ -50,8 +51,8 @@ Item {
         objectName: "edge"
         anchors.fill: parent
         radius: root.radius
-        topColor: root.clair ? Qt.rgba(1, 1, 1, 0.88) : Qt.rgba(1, 1, 1, 0.36)
-        middleColor: root.clair ? Qt.rgba(1, 1, 1, 0.42) : Qt.rgba(1, 1, 1, 0.14)
-        bottomColor: root.clair ? Qt.rgba(0, 0, 0, 0.08) : Qt.rgba(1, 1, 1, 0.06)
+        topColor: root.mix(Qt.rgba(1, 1, 1, 0.36), Qt.rgba(1, 1, 1, 0.88))
+        middleColor: root.mix(Qt.rgba(1, 1, 1, 0.14), Qt.rgba(1, 1, 1, 0.42))
+        bottomColor: root.mix(Qt.rgba(1, 1, 1, 0.06), Qt.rgba(0, 0, 0, 0.08))
     }
 }

@@ -2,15 +2,15 @@ import QtQuick
 import Morivane.UI
 
 // The glass behind a shape: the scene behind it frosted, and over it the
-// tint, light or dark. Inactive, nothing. (What lies behind the window
+// tint, from dark (`lightness` 0) to light (1). Inactive, nothing. (What lies behind the window
 // itself is not drawn: the toolkit cannot.)
 Item {
     id: root
-    property bool clair: false
+    property real lightness: 0
     property real radius: 0
     property bool active: true
-    readonly property color tint: clair ? Theme.alpha(Theme.colorFromHex(0xFAF8F5), 0.68)
-                                        : Theme.alpha(Theme.colorFromHex(0x12141A), 0.64)
+    readonly property color tint: Theme.colors.mix(Theme.alpha(Theme.colorFromHex(0x12141A), 0.64),
+                                                   Theme.alpha(Theme.colorFromHex(0xFAF8F5), 0.68), lightness)
 
     GlassBlur {
         objectName: "frost"
@@ -23,7 +23,5 @@ Item {
         visible: root.active
         radius: root.radius
         color: root.tint
-        // light and dark turn into each other as the theme's colours do
-        Behavior on color { ThemeAnimation { token: Theme.motion.easeInOut(0.45) } }
     }
 }

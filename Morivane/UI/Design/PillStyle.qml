@@ -18,7 +18,7 @@ T.AbstractButton {
     // a fraction from 0 to 1, or undefined for no bar
     property var progress: undefined
 
-    readonly property bool clair: Environment.interfaceClaire
+    readonly property real lightness: Environment.interfaceLightness
     readonly property bool small: size === PillStyle.Small
     readonly property real pillHeight: small ? 24 : 30
     readonly property real pillRadius: iconOnly ? pillHeight / 2 : (small ? 6 : 8)
@@ -78,7 +78,7 @@ T.AbstractButton {
         MorivaneGlass {
             anchors.fill: parent
             radius: control.pillRadius
-            clair: control.clair
+            lightness: control.lightness
             active: control.kind === PillStyle.Glass
         }
         Rectangle {
@@ -112,9 +112,9 @@ T.AbstractButton {
             anchors.fill: parent
             visible: control.kind === PillStyle.Glass
             radius: control.pillRadius
-            topColor: control.clair ? Qt.rgba(1, 1, 1, 0.85) : Qt.rgba(1, 1, 1, 0.34)
-            middleColor: control.clair ? Qt.rgba(1, 1, 1, 0.85 * 0.55 + 0.35 * 0.45) : Qt.rgba(1, 1, 1, 0.34 * 0.55 + 0.10 * 0.45)
-            bottomColor: control.clair ? Qt.rgba(1, 1, 1, 0.35) : Qt.rgba(1, 1, 1, 0.10)
+            topColor: Theme.colors.mix(Qt.rgba(1, 1, 1, 0.34), Qt.rgba(1, 1, 1, 0.85), control.lightness)
+            middleColor: Theme.colors.mix(Qt.rgba(1, 1, 1, 0.34 * 0.55 + 0.10 * 0.45), Qt.rgba(1, 1, 1, 0.85 * 0.55 + 0.35 * 0.45), control.lightness)
+            bottomColor: Theme.colors.mix(Qt.rgba(1, 1, 1, 0.10), Qt.rgba(1, 1, 1, 0.35), control.lightness)
         }
     }
 }

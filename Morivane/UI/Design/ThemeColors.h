@@ -18,6 +18,8 @@ class ThemeColors : public QObject
 {
     Q_OBJECT
     QML_ANONYMOUS
+    // where the colours stand between the dark scheme (0) and the light one (1)
+    Q_PROPERTY(double lightness READ lightness NOTIFY schemeChanged)
     Q_PROPERTY(QColor bg READ bg NOTIFY schemeChanged)
     Q_PROPERTY(QColor bg2 READ bg2 NOTIFY schemeChanged)
     Q_PROPERTY(QColor bgRaised READ bg2 NOTIFY schemeChanged)
@@ -87,7 +89,7 @@ public:
     // scheme has it, for the few views that are always dark.
     Q_INVOKABLE QColor dark(const QString &token) const;
     // The colour `amount` of the way from `from` to `to`, each channel and alpha.
-    static QColor mix(const QColor &from, const QColor &to, double amount);
+    Q_INVOKABLE static QColor mix(const QColor &from, const QColor &to, double amount);
 
     // The colour with its alpha multiplied by `opacity`.
     static QColor withOpacity(QColor color, double opacity);

@@ -5,10 +5,14 @@ import Morivane.UI
 // A row of a `ThemeMenu`: its text, the keys that do the same on the right,
 // a check mark when it is checked, an arrow when it opens a sub-menu. With
 // `divider` it is the hairline between two groups of rows instead.
+// `indent` leaves room for what stands before the text (the check mark);
+// a `destructive` row's text is in the danger colour.
 MenuItem {
     id: row
     property var entry: ({})
     property bool divider: false
+    property real indent: checkable ? 18 : 4
+    property bool destructive: false
     readonly property bool alwaysDark: menu !== null && menu.alwaysDark === true // qmllint disable type
     readonly property color ink: alwaysDark ? Theme.colors.dark("ink") : Theme.colors.ink
     readonly property color gray: alwaysDark ? Theme.colors.dark("gray") : Theme.colors.gray
@@ -16,7 +20,7 @@ MenuItem {
     enabled: !divider
     implicitHeight: divider ? 9 : 28
     contentItem: Item {
-        implicitWidth: row.divider ? 0 : label.implicitWidth + shortcut.implicitWidth + 48
+        implicitWidth: row.divider ? 0 : row.indent + label.implicitWidth + shortcut.implicitWidth + 44
         Rectangle {
             visible: row.divider
             anchors.verticalCenter: parent.verticalCenter
@@ -27,13 +31,13 @@ MenuItem {
         Text {
             id: label
             visible: !row.divider
-            x: row.checkable ? 18 : 4
+            x: row.indent
             anchors.verticalCenter: parent.verticalCenter
             text: row.text
             textFormat: Text.PlainText
             font.family: Theme.fonts.body.family
             font.pixelSize: Theme.fonts.body.pixelSize
-            color: row.enabled ? row.ink : Theme.alpha(row.ink, 0.4)
+            color: row.enabled ? (row.destructive ? Theme.colors.danger : row.ink) : Theme.alpha(row.ink, 0.4)
         }
         Text {
             id: shortcut

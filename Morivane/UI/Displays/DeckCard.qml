@@ -58,15 +58,16 @@ Column {
         ToolTip.visible: hover.hovered && !dragHandler.active
         ToolTip.delay: 800
         ToolTip.text: root.modelData.tooltip
-        Menu {
+        ThemeMenu {
             id: menu
             objectName: "deckCardMenu"
-            MenuItem {
+            minimumWidth: 200
+            ThemeMenuItem {
                 objectName: "openItem"
                 text: qsTr("Ouvrir la fiche")
                 onTriggered: if (root.gallery) root.gallery.selectPiece(root.modelData.id)
             }
-            MenuItem {
+            ThemeMenuItem {
                 objectName: "everywhereItem"
                 visible: root.screens.showsPoseEverywhere
                 height: visible ? implicitHeight : 0

@@ -72,7 +72,8 @@ Column {
                                 Text {
                                     id: badgeText
                                     anchors.centerIn: parent
-                                    width: Math.min(implicitWidth, parent.width - 12)
+                                    // a tight badge gives up its padding before its words
+                                    width: Math.min(implicitWidth, parent.width - 6)
                                     elide: Text.ElideRight
                                     text: tile.modelData.badge
                                     textFormat: Text.PlainText

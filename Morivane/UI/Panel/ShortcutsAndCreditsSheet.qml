@@ -3,16 +3,24 @@ import QtQuick.Controls.Basic
 import Morivane.UI
 
 // The about sheet: the keyboard shortcuts, the credits with the registry of
-// the sound recordings, and four buttons. 820 × 420 whatever it holds; only
-// Escape is bound. Shown through the gallery's sheet host; `dismiss` closes it.
+// the sound recordings, and four buttons. 820 × 420, wider and taller only
+// as much as the shortcuts need to show whole (a longer language, a larger
+// font) and the window allows; what still does not fit scrolls in the
+// shortcuts' box. Only Escape is bound. Shown through the gallery's sheet
+// host; `dismiss` closes it.
 FocusScope {
     id: sheet
     required property ShortcutsAndCreditsModel model
     signal dismiss()
 
     objectName: "shortcutsAndCreditsSheet"
-    width: 820
-    height: 420
+    // the shortcuts' natural width, and the room the window leaves
+    readonly property real shortcutsWidth: Math.max(325, Math.ceil(shortcuts.widest) + 2 * shortcuts.padding)
+    readonly property real roomWidth: Window.width > 0 ? Window.width - 40 : Infinity
+    readonly property real roomHeight: Window.height > 0 ? Window.height - 40 : Infinity
+    width: Math.max(820, Math.min(820 + shortcutsWidth - 325, roomWidth))
+    // the header, the divider and the gaps take 111 of the height
+    height: Math.max(420, Math.min(shortcuts.implicitHeight + 111, roomHeight))
     focus: true
     Keys.onEscapePressed: sheet.dismiss()
     Component.onCompleted: forceActiveFocus()
@@ -91,51 +99,73 @@ FocusScope {
             height: parent.height - 34 - 1 - 2 * 16
             spacing: 16
 
-            // the shortcuts
+            // the shortcuts: 325 wide, or as wide as its longest row needs
+            // while the credits keep their 435; taller than the sheet, it scrolls
             Rectangle {
-                width: 325
-                height: shortcuts.implicitHeight
+                id: shortcutsBox
+                objectName: "shortcutsBox"
+                width: Math.max(325, Math.min(sheet.shortcutsWidth, parent.width - 16 - 435))
+                height: Math.min(shortcuts.implicitHeight, parent.height)
                 radius: 12
                 color: Theme.alpha(Theme.colors.primary, 0.06)
-                Column {
-                    id: shortcuts
-                    width: parent.width
-                    padding: 14
-                    spacing: 8
-                    readonly property real inner: width - 2 * padding
-                    HeadingRow {
-                        width: shortcuts.inner
-                        title: qsTr("Raccourcis clavier")
-                        note: sheet.model.everywhere
-                        headingName: "shortcutsHeading"
-                        noteName: "shortcutsNote"
-                    }
-                    Repeater {
-                        model: sheet.model.globalShortcuts
-                        ShortcutLine { required property var modelData; label: modelData.label; keys: modelData.keys }
-                    }
-                    Item {
-                        width: shortcuts.inner
-                        height: 5
-                        Rectangle { anchors.centerIn: parent; width: parent.width; height: 1; color: Theme.alpha(Theme.colors.primary, 0.08) }
-                    }
-                    Text {
-                        text: qsTr("Dans la fenêtre Morivane")
-                        font.family: Theme.fonts.body.family
-                        font.pixelSize: 12
-                        font.weight: Font.DemiBold
-                        color: Theme.colors.gray
-                    }
-                    Repeater {
-                        model: sheet.model.windowShortcuts
-                        ShortcutLine { required property var modelData; label: modelData.label; keys: modelData.keys }
+                Flickable {
+                    objectName: "shortcutsScroll"
+                    anchors.fill: parent
+                    contentHeight: shortcuts.implicitHeight
+                    clip: contentHeight > height
+                    interactive: contentHeight > height
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollIndicator.vertical: ScrollIndicator {}
+                    Column {
+                        id: shortcuts
+                        width: shortcutsBox.width
+                        padding: 14
+                        spacing: 8
+                        readonly property real inner: width - 2 * padding
+                        // the natural width of the widest row
+                        readonly property real widest: {
+                            let w = 0
+                            for (let i = 0; i < children.length; ++i) {
+                                if (children[i].naturalWidth !== undefined)
+                                    w = Math.max(w, children[i].naturalWidth)
+                            }
+                            return w
+                        }
+                        HeadingRow {
+                            readonly property real naturalWidth: headingWidth
+                            width: shortcuts.inner
+                            title: qsTr("Raccourcis clavier")
+                            note: sheet.model.everywhere
+                            headingName: "shortcutsHeading"
+                            noteName: "shortcutsNote"
+                        }
+                        Repeater {
+                            model: sheet.model.globalShortcuts
+                            ShortcutLine { required property var modelData; label: modelData.label; keys: modelData.keys }
+                        }
+                        Item {
+                            width: shortcuts.inner
+                            height: 5
+                            Rectangle { anchors.centerIn: parent; width: parent.width; height: 1; color: Theme.alpha(Theme.colors.primary, 0.08) }
+                        }
+                        Text {
+                            text: qsTr("Dans la fenêtre Morivane")
+                            font.family: Theme.fonts.body.family
+                            font.pixelSize: 12
+                            font.weight: Font.DemiBold
+                            color: Theme.colors.gray
+                        }
+                        Repeater {
+                            model: sheet.model.windowShortcuts
+                            ShortcutLine { required property var modelData; label: modelData.label; keys: modelData.keys }
+                        }
                     }
                 }
             }
 
             // the credits
             Rectangle {
-                width: parent.width - 325 - 16
+                width: parent.width - shortcutsBox.width - 16
                 height: parent.height
                 radius: 12
                 color: Theme.alpha(Theme.colors.primary, 0.06)
@@ -320,7 +350,9 @@ FocusScope {
         property string note
         property string headingName
         property string noteName
-        readonly property bool beside: headingText.implicitWidth + 12 + noteText.implicitWidth <= width
+        // the heading with its note beside it
+        readonly property real headingWidth: headingText.implicitWidth + 12 + noteText.implicitWidth
+        readonly property bool beside: headingWidth <= width
         implicitHeight: beside ? headingText.implicitHeight : headingText.implicitHeight + 2 + noteText.implicitHeight
         height: implicitHeight
         Text {
@@ -349,9 +381,12 @@ FocusScope {
         id: shortcutLine
         property string label
         property var keys: []
+        // the row with its label whole
+        readonly property real naturalWidth: label.implicitWidth + 8 + caps.implicitWidth
         width: shortcuts.inner
         height: 26
         Text {
+            id: label
             objectName: "shortcutLabel"
             anchors.left: parent.left
             anchors.right: caps.left

@@ -57,17 +57,18 @@ Row {
         contentItem: PillLabel { title: qsTr("Écran"); icon: "ic-ecran" }
         Accessible.name: qsTr("Choisir l'écran")
         onClicked: menu.popup(screens, 0, screens.height + 4)
-        Menu {
+        ThemeMenu {
             id: menu
             objectName: "screenMenuItems"
-            MenuItem {
+            minimumWidth: 200
+            ThemeMenuItem {
                 text: qsTr("Tous les écrans")
                 onTriggered: root.model.poseEverywhere()
             }
-            MenuSeparator {}
+            ThemeMenuSeparator {}
             Instantiator {
                 model: root.model.screenTitles
-                delegate: MenuItem {
+                delegate: ThemeMenuItem {
                     required property string modelData
                     required property int index
                     text: modelData

@@ -1,20 +1,25 @@
 import QtQuick
 import Morivane.UI
 
-// A setting's row: its title and one line of detail, its control on the right.
+// A setting's row: its title and one line of detail, its control on the
+// right; where the texts and the control do not fit side by side (a narrow
+// column), the control goes under the texts.
 Item {
     id: root
     property string title
     property string detail
     default property alias accessory: accessoryRow.data
-    implicitHeight: Math.max(texts.implicitHeight, accessoryRow.implicitHeight)
+    readonly property bool stacked: Math.max(titleText.implicitWidth, detailText.implicitWidth) + 6 + accessoryRow.implicitWidth > width
+    implicitHeight: stacked ? texts.implicitHeight + 6 + accessoryRow.implicitHeight
+                            : Math.max(texts.implicitHeight, accessoryRow.implicitHeight)
 
     Column {
         id: texts
-        anchors.verticalCenter: parent.verticalCenter
-        width: root.width - accessoryRow.width - 6
+        y: root.stacked ? 0 : (root.height - height) / 2
+        width: root.stacked ? root.width : root.width - accessoryRow.width - 6
         spacing: 1
         Text {
+            id: titleText
             objectName: "rowTitle"
             width: parent.width
             text: root.title
@@ -27,6 +32,7 @@ Item {
             color: Theme.colors.ink
         }
         Text {
+            id: detailText
             objectName: "rowDetail"
             width: parent.width
             text: root.detail
@@ -39,8 +45,8 @@ Item {
     }
     Row {
         id: accessoryRow
-        anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
+        x: root.width - width
+        y: root.stacked ? texts.implicitHeight + 6 : (root.height - height) / 2
         spacing: 5
     }
 }

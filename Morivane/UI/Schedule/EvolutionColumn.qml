@@ -10,31 +10,13 @@ ScheduleColumnCard {
     required property ScheduleModel model
     signal navigate(string name)
 
-    Item {
+    TitleAndNote {
         width: parent.width
-        implicitHeight: header.implicitHeight
-        Text {
-            id: header
-            width: parent.width - status.implicitWidth - 8
-            text: qsTr("1 · Évolution naturelle de l'œuvre")
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font.family: Theme.fonts.body.family
-            font.pixelSize: Theme.fonts.body.pixelSize
-            font.weight: Font.Bold
-            color: Theme.colors.ink
-        }
-        Text {
-            id: status
-            objectName: "evolutionStatus"
-            anchors.right: parent.right
-            anchors.baseline: header.baseline
-            visible: root.model.hasCoordinate
-            text: root.model.evolutionStatus
-            textFormat: Text.PlainText
-            font: Theme.fonts.label
-            color: root.model.isSkyForced ? Theme.colors.accentInk : Theme.colors.live
-        }
+        title: qsTr("1 · Évolution naturelle de l'œuvre")
+        note: root.model.evolutionStatus
+        noteName: "evolutionStatus"
+        showsNote: root.model.hasCoordinate
+        noteColor: root.model.isSkyForced ? Theme.colors.accentInk : Theme.colors.live
     }
 
     // no place known

@@ -9,57 +9,22 @@ ScheduleColumnCard {
     objectName: "rotationColumnCard"
     required property RotationColumn column
 
-    Item {
+    TitleAndNote {
         width: parent.width
-        implicitHeight: header.implicitHeight
-        Text {
-            id: header
-            width: parent.width - status.implicitWidth - 8
-            text: qsTr("2 · Rotation d'œuvres")
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font.family: Theme.fonts.body.family
-            font.pixelSize: Theme.fonts.body.pixelSize
-            font.weight: Font.Bold
-            color: Theme.colors.ink
-        }
-        Text {
-            id: status
-            objectName: "rotationStatus"
-            anchors.right: parent.right
-            anchors.baseline: header.baseline
-            text: root.column.status
-            textFormat: Text.PlainText
-            font: Theme.fonts.label
-            color: Theme.colors.gray
-        }
+        title: qsTr("2 · Rotation d'œuvres")
+        note: root.column.status
+        noteName: "rotationStatus"
     }
 
     Column {
         width: parent.width
         spacing: 6
-        Item {
+        TitleAndNote {
             width: parent.width
-            implicitHeight: changeTitle.implicitHeight
-            Text {
-                id: changeTitle
-                text: qsTr("Changer d'œuvre")
-                textFormat: Text.PlainText
-                font.family: Theme.fonts.body.family
-                font.pixelSize: Theme.fonts.body.pixelSize
-                font.weight: Font.Medium
-                color: Theme.colors.ink
-            }
-            Text {
-                anchors.right: parent.right
-                anchors.baseline: changeTitle.baseline
-                width: Math.min(implicitWidth, parent.width - changeTitle.implicitWidth - 8)
-                text: qsTr("Poser une autre scène automatiquement")
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font: Theme.fonts.meta
-                color: Theme.colors.gray
-            }
+            title: qsTr("Changer d'œuvre")
+            note: qsTr("Poser une autre scène automatiquement")
+            titleFont: Theme.fonts.font(Theme.fonts.body.pixelSize, Font.Medium)
+            noteFont: Theme.fonts.meta
         }
         Flow {
             width: parent.width

@@ -101,11 +101,6 @@ ThemeMenu {
     }
     Component {
         id: separatorComponent
-        MenuSeparator {
-            contentItem: Rectangle {
-                implicitHeight: 1
-                color: Theme.colors.line
-            }
-        }
+        ThemeMenuSeparator {}
     }
 }

@@ -43,7 +43,9 @@ PressStyle {
     background: Item {
         LiquidPanel {
             anchors.fill: parent
-            visible: control.clair
+            // it comes and goes as the scheme turns
+            visible: opacity > 0
+            opacity: Environment.interfaceLightness
             radius: 12
         }
     }

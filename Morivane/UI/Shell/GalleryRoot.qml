@@ -13,6 +13,7 @@ Item {
     readonly property bool reduceMotion: Theme.reduceMotion
 
     Environment.interfaceClaire: Theme.light
+    Environment.interfaceLightness: Theme.colors.lightness
     Environment.contemplation: galleryState.contemplation
     Environment.onContemplationWanted: (on) => { galleryState.contemplation = on }
     // the glass over the pages frosts the scene behind them

@@ -320,6 +320,11 @@ TEST_F(AmbianceStudioOnScreenTest, TheStudioInBothSchemesWithItsPillsDialogsDraw
     EXPECT_TRUE(evaluate(nuit, QStringLiteral("modelData.chosen")).toBool());
     click(nuit, Qt::RightButton);
     ASSERT_TRUE(waitUntil([&] { return evaluate(nuit, QStringLiteral("menu.opened")).toBool(); }));
+    spin(300ms);
+    {
+        const QStringList faults = TextFit::menuFaults(nuit->findChild<QObject *>(QStringLiteral("ambianceMenu")));
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
     save(grab(), QStringLiteral("studio-menu.png"));
     QTest::keyClick(window.get(), Qt::Key_Escape);
     spin(200ms);

@@ -1,4 +1,5 @@
 #include "../AudioScreensFixture.h"
+#include "../TextFit.h"
 
 #include "App/Navigator.h"
 #include "Await.h"
@@ -144,22 +145,10 @@ TEST_F(AmbianceViewOnScreenTest, ThePageWithContentInBothSchemesAndInFullFrame)
     ASSERT_TRUE(menu);
     ASSERT_TRUE(waitUntil([&] { return menu->property("opened").toBool(); }));
     spin(300ms);
-    auto *content = menu->property("contentItem").value<QQuickItem *>();
-    ASSERT_TRUE(content && content->parentItem());
-    QQuickItem *surface = content->parentItem();
-    const QRectF shown = surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height()));
-    EXPECT_TRUE(QRectF(0, 0, window->width(), window->height()).contains(shown))
-        << shown.x() << ',' << shown.y() << ' ' << shown.width() << " x " << shown.height();
-    // and every row is whole inside it
-    const int rows = menu->property("count").toInt();
-    EXPECT_GE(rows, 8);
-    for (int i = 0; i < rows; ++i) {
-        QQuickItem *row = nullptr;
-        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, i));
-        ASSERT_TRUE(row);
-        const QRectF whole = row->mapRectToScene(QRectF(0, 0, row->implicitWidth(), row->height()));
-        EXPECT_LE(whole.right(), shown.right() + 0.5) << i << ' ' << row->property("text").toString().toStdString();
-    }
+    // whole inside the window, every row whole inside it
+    EXPECT_GE(menu->property("count").toInt(), 8);
+    const QStringList faults = TextFit::menuFaults(menu);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     save(grab(), QStringLiteral("ambiance-timer-menu.png"));
     QMetaObject::invokeMethod(menu, "close");
 }

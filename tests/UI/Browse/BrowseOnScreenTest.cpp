@@ -342,6 +342,58 @@ TEST_F(BrowseOnScreen, ANewOrderReplaysTheCascade)
     EXPECT_TRUE(waitUntil([&] { return cascade->property("revealed").toDouble() == 1.0; }));
 }
 
+// Every menu of the page opens whole inside the window, as wide as its
+// widest row: the order, the three discovery menus and a card's context
+// menu asked for at the window's bottom right corner, in both schemes.
+TEST_F(BrowseOnScreen, EveryMenuOfThePageOpensWholeInsideTheWindow)
+{
+    const auto check = [&](QObject *menu, const QString &picture) {
+        ASSERT_NE(menu, nullptr) << picture.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return menu->property("opened").toBool(); })) << picture.toStdString();
+        spin(300ms);
+        for (const char *scheme : {"light", "dark"}) {
+            appearance->setSetting(QString::fromLatin1(scheme));
+            spin(700ms); // (the scheme's turn)
+            const QStringList faults = TextFit::menuFaults(menu);
+            EXPECT_TRUE(faults.isEmpty()) << picture.toStdString() << ' ' << scheme << '\n' << faults.join(u'\n').toStdString();
+            const QString out = qEnvironmentVariable("MORIVANE_BUILD_DIR") + QStringLiteral("/test-output/browse/");
+            QDir().mkpath(out);
+            EXPECT_TRUE(window->grabWindow().save(out + picture + QLatin1Char('-') + QLatin1String(scheme) + QStringLiteral(".png")));
+        }
+        appearance->setSetting(QStringLiteral("light"));
+        QMetaObject::invokeMethod(menu, "close");
+        ASSERT_TRUE(waitUntil([&] { return !menu->property("visible").toBool(); }));
+    };
+    for (const char *name : {"sortMenu", "categoryMenu", "moodMenu", "colorMenu"}) {
+        SCOPED_TRACE(name);
+        click(QString::fromLatin1(name));
+        check(item(QString::fromLatin1(name))->property("menu").value<QObject *>(), QStringLiteral("menu-") + QLatin1String(name));
+    }
+
+    // the card drawn furthest right and lowest, right-clicked at its corner
+    QQuickItem *corner = nullptr;
+    QPointF far;
+    for (const auto &piece : model()->visible()) {
+        auto *c = card(piece.id);
+        if (!c || !shown(c))
+            continue;
+        const QPointF end = c->mapToScene(QPointF(c->width(), c->height()));
+        if (end.x() <= window->width() && end.y() <= window->height() && end.x() + end.y() > far.x() + far.y()) {
+            corner = c;
+            far = end;
+        }
+    }
+    ASSERT_NE(corner, nullptr);
+    EXPECT_GT(far.x(), window->width() - 250) << "no card near the right edge";
+    QTest::mouseClick(window, Qt::RightButton, {}, (far - QPointF(6, 6)).toPoint());
+    QObject *menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        menu = corner->findChild<QObject *>(QStringLiteral("pieceMenu"));
+        return menu && menu->property("opened").toBool();
+    }));
+    check(menu, QStringLiteral("menu-card"));
+}
+
 TEST_F(BrowseOnScreen, ChipsWrapInANarrowWindowAndSitInOneRowInAWideOne)
 {
     resize(1500, 800);

@@ -12,6 +12,8 @@
 #include <QSGRendererInterface>
 #include <QTest>
 
+#include <functional>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -158,6 +160,31 @@ TEST_F(ScreensOnScreen, TheDeckHeaderNamesTheDisplayThenItsScene)
         }
         save(QStringLiteral("screens-posted-") + scheme);
     }
+
+    // the menu of the deck's card furthest right, asked for at its corner,
+    // opens whole inside the window
+    QQuickItem *last = nullptr;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
+        if (!at->isVisible())
+            return;
+        if (at->objectName() == QLatin1String("deckCard")) {
+            const qreal right = at->mapToScene(QPointF(at->width(), 0)).x();
+            if (right <= window->width() && (!last || right > last->mapToScene(QPointF(last->width(), 0)).x()))
+                last = at;
+        }
+        for (auto *below : at->childItems())
+            walk(below);
+    };
+    walk(window->contentItem());
+    ASSERT_NE(last, nullptr);
+    QTest::mouseClick(window, Qt::RightButton, {}, last->mapToScene(QPointF(last->width() - 6, 40)).toPoint());
+    QObject *menu = last->findChild<QObject *>(QStringLiteral("deckCardMenu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return menu->property("opened").toBool(); }));
+    spin(300ms);
+    const QStringList faults = TextFit::menuFaults(menu);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    save(QStringLiteral("screens-card-menu"));
 }
 
 TEST_F(ScreensOnScreen, ScrollingWithoutAnyScene)

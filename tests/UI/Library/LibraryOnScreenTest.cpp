@@ -308,6 +308,10 @@ TEST_F(LibraryOnScreen, RemovingFromATileMenuAsksFirst)
         QObject *menu = tile->property("menu").value<QObject *>();
         ASSERT_NE(menu, nullptr);
         ASSERT_TRUE(waitUntil([&] { return menu->property("opened").toBool(); }, 5s)) << "no menu";
+        spin(300ms);
+        const QStringList faults = TextFit::menuFaults(menu);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        save(confirming ? QStringLiteral("mine-tile-menu") : QStringLiteral("mine-tile-menu-more"));
         QQuickItem *remove = nullptr;
         QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, remove), Q_ARG(int, 3));
         ASSERT_NE(remove, nullptr);

@@ -4,6 +4,8 @@
 #include "Services/Wallpaper/WallpaperService.h"
 
 #include "WindowFixture.h"
+#include "Foundation/AppLanguage.h"
+#include "../TextFit.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -13,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -107,6 +110,11 @@ protected:
         const QImage shot = window->grabWindow();
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(out + QStringLiteral("/onboarding-%1.png").arg(name)));
+        // every text of the sheet whole, and none over another
+        const QStringList faults = TextFit::faults(item(QStringLiteral("onboardingSheet")), {
+            {"openingCaption", "an opening tile's caption holds one line (the test's titles are long)"},
+        });
+        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << '\n' << faults.join(u'\n').toStdString();
     }
     // The sheet's rectangle in the window's picture.
     QRect sheetRect() const
@@ -186,6 +194,35 @@ TEST_F(OnboardingOnScreen, AFirstRunShowsTheSheetWhoseStepsReturnWalksAndWhoseEn
             spin(300ms);
             EXPECT_EQ(app->wallpaper().currentPieceID(), QStringLiteral("montagnes/cervin-riffelsee-aube"));
         }
+    }
+}
+
+// In English, every step's texts whole and apart too (the walk is in `save`).
+TEST_F(OnboardingOnScreen, EveryStepInEnglishShowsItsTextsWhole)
+{
+    const auto french = qScopeGuard([] {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        AppLanguage::updateTranslations();
+    });
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    AppLanguage::updateTranslations();
+    open();
+    ASSERT_TRUE(waitUntil([&] { return sheet() != nullptr; }));
+    OnboardingModel *model = sheet();
+    ASSERT_TRUE(waitUntil([&] { return model->artworkLayer() == OnboardingModel::ArtworkLayer::Picture; }));
+    for (const QString &scheme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        SCOPED_TRACE(scheme.toStdString());
+        appearance->setSetting(scheme);
+        spin(600ms);
+        for (int step = 0; step < 4; ++step) {
+            ASSERT_EQ(model->step(), step);
+            save(QStringLiteral("en-%1-%2").arg(step + 1).arg(scheme));
+            if (step < 3)
+                key(Qt::Key_Return);
+        }
+        for (int step = 3; step > 0; --step)
+            model->back();
+        ASSERT_TRUE(waitUntil([&] { return model->step() == 0; })) << model->step();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "PanelFixture.h"
 #include "../DesignFixture.h"
+#include "../TextFit.h"
 
 #include "Platform/Testing/TestTray.h"
 #include "Services/Sky/LanternClock.h"
@@ -183,7 +184,7 @@ TEST_F(PanelOnScreenTest, ALivingSceneWithANoticeAndTheNamingForm)
     EXPECT_TRUE(panel->isOpen());
 }
 
-TEST_F(PanelOnScreenTest, TheSheetIsFixedInSizeItsRegistryScrollsAndEscapeClosesIt)
+TEST_F(PanelOnScreenTest, TheRegistryScrollsWithoutResizingTheSheetAndEscapeClosesIt)
 {
     ShortcutsAndCreditsModel credits;
     credits.setCatalog(&catalog);
@@ -208,8 +209,10 @@ TEST_F(PanelOnScreenTest, TheSheetIsFixedInSizeItsRegistryScrollsAndEscapeCloses
     auto *sheet = child(top, QStringLiteral("sheet"));
     ASSERT_NE(sheet, nullptr);
     QSignalSpy dismissed(sheet, SIGNAL(dismiss()));
-    EXPECT_EQ(sheet->width(), 820);
-    EXPECT_EQ(sheet->height(), 420);
+    // 820 × 420, or wider and taller only as the shortcuts need
+    EXPECT_GE(sheet->width(), 820);
+    EXPECT_GE(sheet->height(), 420);
+    const QSizeF size = sheet->size();
     sheet->setPosition(QPointF(40, 50));
     window->show();
     ASSERT_TRUE(waitUntil([&] { return window->isExposed(); }));
@@ -232,7 +235,7 @@ TEST_F(PanelOnScreenTest, TheSheetIsFixedInSizeItsRegistryScrollsAndEscapeCloses
         spin(250ms);
         EXPECT_TRUE(grab().save(picturePath(QStringLiteral("credits-sheet-") + scheme)));
     }
-    EXPECT_EQ(sheet->height(), 420);
+    EXPECT_EQ(sheet->size(), size) << "the registry resized the sheet";
 
     // Escape closes the popover first, then the sheet
     QTest::keyClick(window.get(), Qt::Key_Escape);
@@ -262,8 +265,9 @@ TEST_F(PanelOnScreenTest, TheShortcutsHeadingAndItsNoteFitInBothLanguages)
         SCOPED_TRACE(language);
         QLocale::setDefault(locale);
         AppLanguage::updateTranslations();
+        // in the smallest gallery window
         auto *top = load(QStringLiteral("Item { ShortcutsAndCreditsSheet { objectName: 'sheet'; model: creditsModel } }"),
-                         QSize(900, 520));
+                         QSize(1024, 640));
         ASSERT_NE(top, nullptr);
         auto *heading = find(top, QStringLiteral("shortcutsHeading"));
         auto *note = find(top, QStringLiteral("shortcutsNote"));
@@ -281,6 +285,21 @@ TEST_F(PanelOnScreenTest, TheShortcutsHeadingAndItsNoteFitInBothLanguages)
         window->show();
         ASSERT_TRUE(waitUntil([&] { return window->isExposed(); }));
         spin(200ms);
+        // every text of the sheet whole and apart, the shortcut labels too;
+        // the shortcuts' box inside the sheet's inset
+        auto *sheet = find(top, QStringLiteral("sheet"));
+        const QStringList faults = TextFit::faults(sheet);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        auto *box = find(top, QStringLiteral("shortcutsBox"));
+        ASSERT_TRUE(box);
+        const QRectF boxed = box->mapRectToItem(sheet, QRectF(0, 0, box->width(), box->height()));
+        EXPECT_LE(boxed.bottom(), sheet->height() - 22 + 0.5) << boxed.bottom();
+        EXPECT_GE(boxed.width(), 325);
+        // the credits keep their width, and the shortcuts all show without scrolling
+        EXPECT_GE(sheet->width() - 44 - 16 - boxed.width(), 435 - 0.5);
+        auto *scroll = find(top, QStringLiteral("shortcutsScroll"));
+        ASSERT_TRUE(scroll);
+        EXPECT_LE(scroll->property("contentHeight").toReal(), scroll->height() + 0.5);
         EXPECT_TRUE(grab().save(picturePath(QStringLiteral("credits-sheet-") + QString::fromLatin1(language))));
         delete top;
     }

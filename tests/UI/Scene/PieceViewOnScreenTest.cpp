@@ -238,6 +238,20 @@ TEST_F(PieceViewOnScreenTest, TheCaptionAndTheVariantCardFollowExploreAndPin)
     EXPECT_TRUE(child(page, QStringLiteral("screenMenu"))->isVisible());
     spin(200ms);
     save(QStringLiteral("caption-following"));
+    {
+        // the displays' menu opens whole inside the window
+        auto *screens = child(page, QStringLiteral("screenMenu"));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, screens->mapToScene(QPointF(screens->width() / 2, screens->height() / 2)).toPoint());
+        QObject *menu = screens->findChild<QObject *>(QStringLiteral("screenMenuItems"));
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(waitUntil([&] { return menu->property("opened").toBool(); }));
+        spin(300ms);
+        const QStringList faults = TextFit::menuFaults(menu);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        save(QStringLiteral("screen-menu"));
+        QMetaObject::invokeMethod(menu, "close");
+        ASSERT_TRUE(waitUntil([&] { return !menu->property("visible").toBool(); }));
+    }
 
     explorer->chooseWeather(Weather::pluie);
     explorer->choosePosition(QStringLiteral("soir"));

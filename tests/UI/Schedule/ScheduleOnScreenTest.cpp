@@ -115,7 +115,9 @@ protected:
         std::cout << "schedule page: " << file.toStdString() << std::endl;
         if (!walked)
             return;
-        const QStringList faults = TextFit::faults(window->contentItem());
+        const QStringList faults = TextFit::faults(window->contentItem(), {
+            {"heroSubtitle", "the hero's summary holds one line"},
+        });
         EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << '\n' << faults.join(u'\n').toStdString();
     }
     void waitForThumbs()
@@ -205,8 +207,22 @@ TEST_F(ScheduleOnScreenTest, ANarrowPanelPutsTheStopsInThreeColumns)
     EXPECT_TRUE(shown(QStringLiteral("stopsGrid")));
     EXPECT_TRUE(shown(QStringLiteral("cadenceRow")));
     EXPECT_TRUE(shown(QStringLiteral("poolRow")));
-    // (a panel this narrow still cuts the columns' texts: not walked yet)
-    save(QStringLiteral("narrow-interval-light"), false);
+    save(QStringLiteral("narrow-interval-light"));
+
+    // the pool's menu opens whole inside the window, as wide as its rows
+    click(item(QStringLiteral("poolMenu")));
+    QObject *menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto *m : page->findChildren<QObject *>(QStringLiteral("poolMenuPopup"))) {
+            if (m->property("opened").toBool())
+                menu = m;
+        }
+        return menu != nullptr;
+    }));
+    spin(300ms);
+    const QStringList faults = TextFit::menuFaults(menu);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    save(QStringLiteral("narrow-pool-menu-light"), false);
 }
 
 TEST_F(ScheduleOnScreenTest, ASingleStillGetsTheNoticeAndTheClickFirstEndsEditing)

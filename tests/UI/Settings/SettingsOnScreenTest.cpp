@@ -86,8 +86,7 @@ TEST_F(SettingsOnScreen, ThePageAndItsShortcutsSheetShowEveryTextWhole)
         m->setProperty("showShortcutsAndCredits", true);
         ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("shortcutsAndCreditsSheet")) != nullptr; }, 5s));
         spin(600ms);
-        faults = TextFit::faults(item(QStringLiteral("shortcutsAndCreditsSheet")),
-                                 {{"shortcutLabel", "a shortcut's label holds one line beside its keys"}});
+        faults = TextFit::faults(item(QStringLiteral("shortcutsAndCreditsSheet")));
         EXPECT_TRUE(faults.isEmpty()) << scheme.toStdString() << " sheet\n" << faults.join(u'\n').toStdString();
         save(QStringLiteral("settings-shortcuts-") + scheme);
         m->setProperty("showShortcutsAndCredits", false);
