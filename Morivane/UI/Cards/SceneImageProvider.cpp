@@ -1,10 +1,14 @@
 #include "UI/Cards/SceneImageProvider.h"
 
+#include "Foundation/MemoryTrim.h"
+
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQmlEngine>
+#include <QTimer>
 
 #include <chrono>
 
@@ -64,19 +68,39 @@ QUrl SceneImageProvider::store(const QImage &image)
     return QUrl(QStringLiteral("image://%1/%2").arg(providerId, key));
 }
 
-void SceneImageProvider::release(const QUrl &address)
+namespace {
+
+void forgetReleased()
 {
     auto &s = ::store();
     QMutexLocker lock(&s.mutex);
-    const QString key = keyOf(address);
-    const QImage image = s.images.take(key);
-    if (image.isNull())
-        return;
     const auto now = std::chrono::steady_clock::now();
-    s.released.append({key, image, now});
     while (!s.released.isEmpty()
-           && (s.released.size() > kReleasedAtMost || now - s.released.first().at > kReleasedFor))
+           && (s.released.size() > kReleasedAtMost || now - s.released.first().at >= kReleasedFor))
         s.released.removeFirst();
+}
+
+} // namespace
+
+void SceneImageProvider::release(const QUrl &address)
+{
+    {
+        auto &s = ::store();
+        QMutexLocker lock(&s.mutex);
+        const QString key = keyOf(address);
+        const QImage image = s.images.take(key);
+        if (image.isNull())
+            return;
+        s.released.append({key, image, std::chrono::steady_clock::now()});
+    }
+    forgetReleased();
+    // and once their time is over, even when nothing else is released: the
+    // last scene's pictures are not kept until the next change
+    if (auto *app = QCoreApplication::instance())
+        QTimer::singleShot(kReleasedFor, app, [] {
+            forgetReleased();
+            MemoryTrim::soon();
+        });
 }
 
 QImage SceneImageProvider::image(const QUrl &address)
