@@ -169,7 +169,9 @@ QString NowModel::progressStart() const
         return {};
     if (progressLive())
         return liveText(std::clamp(liveNow() - progressStartSeconds(), 0.0, s->duration));
-    return s->duration > 0 ? clock(s->elapsed) : QStringLiteral("–");
+    // the engine's position never passes the track's length: an older snapshot
+    // that says otherwise shows the length, as the bar does
+    return s->duration > 0 ? clock(std::clamp(s->elapsed, 0.0, s->duration)) : QStringLiteral("–");
 }
 
 QString NowModel::progressEnd() const

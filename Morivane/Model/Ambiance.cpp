@@ -57,6 +57,8 @@ QJsonObject Ambiance::toJson() const
     };
     if (style)
         json.insert(QStringLiteral("style"), toRaw(*style));
+    if (!tracks.isEmpty())
+        json.insert(QStringLiteral("tracks"), QJsonArray::fromStringList(tracks));
     return json;
 }
 
@@ -100,6 +102,14 @@ Decoded<Ambiance> Ambiance::fromJson(const QJsonValue &json)
             return Decoded<Ambiance>::failure(family.error());
         ambiance.style = *family;
     }
+    // an addition of later versions: what an older one wrote has none, and a
+    // list that does not read costs the music its tracks, not the ambiance
+    if (const auto tracks = object.value(QStringLiteral("tracks")); tracks.isArray()) {
+        const auto list = tracks.toArray();
+        if (std::all_of(list.begin(), list.end(), [](const QJsonValue &v) { return v.isString(); }))
+            for (const auto &id : list)
+                ambiance.tracks.append(id.toString());
+    }
     return ambiance;
 }
 
@@ -107,5 +117,5 @@ size_t qHash(const Ambiance &ambiance, size_t seed) noexcept
 {
     size_t hash = qHashMulti(seed, ambiance.id, ambiance.name);
     hash = Hashing::value(ambiance.style, hash);
-    return qHashMulti(hash, ambiance.sounds, ambiance.created.toMSecsSinceEpoch());
+    return qHashMulti(hash, ambiance.sounds, ambiance.created.toMSecsSinceEpoch(), ambiance.tracks);
 }

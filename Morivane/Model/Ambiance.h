@@ -23,6 +23,11 @@ struct Ambiance
     std::optional<MusicStyle> style; // none: no music
     QList<SoundLevel> sounds;        // in the order they were added
     QDateTime created;
+    // The music it was made with, when that was more than its style: the
+    // tracks it played from, first the one heard, as catalogue ids. A scene
+    // may play tracks of another style, which its style alone no longer
+    // finds once the ambiance is saved; none for the scene's own ambiance.
+    QList<QString> tracks;
 
     // A new ambiance, with an identity of its own.
     static Ambiance make(QString name, std::optional<MusicStyle> style, QList<SoundLevel> sounds, QDateTime created);
@@ -37,10 +42,12 @@ struct Ambiance
     void remove(QStringView soundID);
 
     // The stored form: "id" upper-case, "created" in seconds since
-    // 2001-01-01 UTC, "style" left out when there is no music.
+    // 2001-01-01 UTC, "style" left out when there is no music, "tracks" when
+    // there are any.
     QJsonObject toJson() const;
-    // Every key but "style" is required; "style" may be absent or null and
-    // takes older family words. A family word that names no family fails.
+    // Every key but "style" and "tracks" is required; "style" may be absent
+    // or null and takes older family words. A family word that names no
+    // family fails; "tracks" that is not a list of texts is passed over.
     static Decoded<Ambiance> fromJson(const QJsonValue &json);
 
     friend bool operator==(const Ambiance &, const Ambiance &) = default;

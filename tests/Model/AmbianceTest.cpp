@@ -37,6 +37,16 @@ TEST(Ambiance, JsonWritesUpperCaseIdsAndSecondsSince2001AndReadsThemBack)
     EXPECT_EQ(*back, ambiance);
     EXPECT_EQ(qHash(*back), qHash(ambiance));
 
+    // the tracks it was made with go and come back in their order, and count
+    ambiance.tracks = {QStringLiteral("lofi-nuit"), QStringLiteral("aube")};
+    const auto withTracks = Ambiance::fromJson(ambiance.toJson());
+    ASSERT_TRUE(withTracks) << withTracks.error().toStdString();
+    EXPECT_EQ(withTracks->tracks, ambiance.tracks);
+    EXPECT_EQ(*withTracks, ambiance);
+    EXPECT_NE(*withTracks, *back);
+    ambiance.tracks.clear();
+    EXPECT_FALSE(ambiance.toJson().contains(QStringLiteral("tracks")));
+
     ambiance.style.reset();
     EXPECT_FALSE(ambiance.toJson().contains(QStringLiteral("style")));
 
@@ -72,6 +82,15 @@ TEST(Ambiance, ReadingTakesOlderFamilyWordsAndFailsOnAnUnknownOneOrAMissingKey)
     };
     for (const auto *json : broken)
         EXPECT_FALSE(read(json)) << json;
+
+    // tracks that do not read lose the ambiance nothing but its tracks
+    for (const char *tracks : {R"("aube")", R"(["aube", 3])", R"({"aube": 1})", "null"}) {
+        const auto odd = read((std::string(R"({"id": "6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B", "name": "n", "style": "jazz",
+                                              "sounds": [], "created": 1, "tracks": )") + tracks + "}").c_str());
+        ASSERT_TRUE(odd) << tracks;
+        EXPECT_EQ(odd->style, MusicStyle::jazz);
+        EXPECT_TRUE(odd->tracks.isEmpty()) << tracks;
+    }
 }
 
 TEST(Ambiance, LevelsAreClampedKeptInPlaceAndRemovedWithTheirDuplicates)

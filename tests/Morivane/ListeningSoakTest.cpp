@@ -41,6 +41,15 @@ int minutesAsked()
     return minutes > 0 ? minutes : 3;
 }
 
+// With --only NAME every change is that one: what one kind of change costs
+// shows in the resident memory it leaves behind.
+QString onlyChange()
+{
+    const auto arguments = QCoreApplication::arguments();
+    const auto at = arguments.indexOf(QStringLiteral("--only"));
+    return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : QString();
+}
+
 qint64 residentKiB(qint64 pid)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -194,7 +203,8 @@ TEST(ListeningSoak, TheMusicGoesOnAndEveryPlaceShowsWhereItIs)
         int changes = 0;
         double largestGap = 0;
         int compared = 0;
-        qint64 rssStart = -1, rssEnd = -1;
+        // after the first minute, once every change was made once, at the end
+        qint64 rssStart = -1, rssWarm = -1, rssEnd = -1;
         int dropouts = 0;
         QStringList failures;
         QMap<QString, int> actions, tookEffect;
@@ -364,9 +374,12 @@ TEST(ListeningSoak, TheMusicGoesOnAndEveryPlaceShowsWhereItIs)
     const qint64 begin = clock.elapsed();
     const qint64 end = begin + qint64(minutes) * 60000;
     int turn = 0;
+    const QString only = onlyChange();
+    const auto chosen = std::find_if(changes.cbegin(), changes.cend(), [&](const auto &c) { return c.first == only; });
+    ASSERT_TRUE(only.isEmpty() || chosen != changes.cend()) << "no change is named " << only.toStdString();
     for (qint64 next = begin; next < end; next += 30000, ++turn) {
         wait(std::chrono::milliseconds(std::max<qint64>(0, next - clock.elapsed())));
-        const auto &[name, change] = changes[turn % changes.size()];
+        const auto &[name, change] = only.isEmpty() ? changes[turn % changes.size()] : *chosen;
         ++f.actions[name];
         std::fprintf(stderr, "soak: %lld s: %s\n", clock.elapsed() / 1000, qUtf8Printable(name));
         if (change())
@@ -378,6 +391,10 @@ TEST(ListeningSoak, TheMusicGoesOnAndEveryPlaceShowsWhereItIs)
             check();
             if (f.rssStart < 0)
                 f.rssStart = residentKiB(pid);
+            // the first of each change fills what is kept from then on (the
+            // posed scene's picture, the windows' compiled views)
+            if (f.rssWarm < 0 && turn + 1 >= changes.size())
+                f.rssWarm = residentKiB(pid);
         }
         ASSERT_EQ(app.process.state(), QProcess::Running) << "the program stopped";
     }
@@ -398,8 +415,10 @@ TEST(ListeningSoak, TheMusicGoesOnAndEveryPlaceShowsWhereItIs)
     std::fprintf(stderr, "track changes counted:        %d\n", f.changes);
     std::fprintf(stderr, "largest gap between tracks:   %.1f s of listening\n", f.largestGap);
     std::fprintf(stderr, "positions compared:           %d\n", f.compared);
-    std::fprintf(stderr, "resident memory:              %lld KiB after the first minute, %lld KiB at the end\n",
-                 f.rssStart, f.rssEnd);
+    std::fprintf(stderr,
+                 "resident memory:              %lld KiB after the first minute, %lld KiB once each change was made, "
+                 "%lld KiB at the end\n",
+                 f.rssStart, f.rssWarm, f.rssEnd);
     std::fprintf(stderr, "underruns:                    %d told by the output, %d silent runs heard\n", log.underruns,
                  f.dropouts);
     for (auto it = f.actions.cbegin(); it != f.actions.cend(); ++it)
@@ -414,6 +433,7 @@ TEST(ListeningSoak, TheMusicGoesOnAndEveryPlaceShowsWhereItIs)
     // underruns are counted, not failed: on a machine this loaded the output
     // thread may miss its turn, which no change of the program's mends
     if (minutes >= 10) {
-        EXPECT_LE(f.rssEnd, f.rssStart * 11 / 10) << "resident memory grew";
+        ASSERT_GT(f.rssWarm, 0);
+        EXPECT_LE(f.rssEnd, f.rssWarm * 11 / 10) << "resident memory grew by more than a tenth";
     }
 }

@@ -187,7 +187,7 @@ TEST(NowModel, TheProgressIsLiveOnlyWhilePlayingATrackThatHasNotEnded)
     };
     const QList<Case> cases{
         {"no track", true, 10, 0, std::nullopt, 0, false, QStringLiteral("–"), QStringLiteral("–"), 0, 0.5},
-        {"paused past its end", false, 200, 169, std::nullopt, 0, false, QStringLiteral("3:20"), QStringLiteral("2:49"), 1, 1},
+        {"paused past its end", false, 200, 169, std::nullopt, 0, false, QStringLiteral("2:49"), QStringLiteral("2:49"), 1, 1},
         {"playing, start from updated", true, 60, 169, std::nullopt, 10, true, QStringLiteral("1:10"), QStringLiteral("2:49"), 70.0 / 169, 1},
         {"playing, start given", true, 0, 169, 30.0, 0, true, QStringLiteral("0:30"), QStringLiteral("2:49"), 30.0 / 169, 1},
         {"playing but ended", true, 100, 169, 300.0, 0, false, QStringLiteral("1:40"), QStringLiteral("2:49"), 100.0 / 169, 1},

@@ -337,6 +337,10 @@ public:
     // ---- music decks
     QList<MusicTrack> musicPool(DayMoment moment) const;
     QList<MusicTrack> declaredOrFamilyPool(DayMoment moment) const;
+    // What an ambiance made from what plays keeps of its music beyond its
+    // style (`Ambiance::tracks`): the pool heard, the track playing first
+    // when it lies outside it; none when that is just the style's tracks.
+    QList<QString> heardTracks() const;
     std::optional<MusicTrack> neighbour(const std::optional<MusicTrack> &track, int step) const;
     QCoro::Task<> startStyle();
     QCoro::Task<> startMusic(std::optional<MusicTrack> track, double seconds, bool remember);

@@ -41,15 +41,21 @@ void AudioMixer::edit(bool restartMusic, const std::function<void(Ambiance &)> &
 {
     endPreview();
     const auto previous = current();
+    // the music goes on as it was unless its style changes
+    const auto tracks = heardTracks();
     Ambiance edited = previous;
     change(edited);
+    const bool sameMusic = edited.style == previous.style;
     if (m_source.isDraft() && m_draft) {
         auto draft = *m_draft;
         draft.style = edited.style;
         draft.sounds = edited.sounds;
+        draft.tracks = sameMusic ? tracks : QList<QString>();
         setDraft(std::move(draft));
     } else {
-        setDraft(Ambiance::make(title(), edited.style, edited.sounds, m_clock.now()));
+        auto draft = Ambiance::make(title(), edited.style, edited.sounds, m_clock.now());
+        draft.tracks = sameMusic ? tracks : QList<QString>();
+        setDraft(std::move(draft));
         setDraftOrigin(m_source.isDraft() ? Source::scene() : m_source);
         setSource(Source::draft());
     }
@@ -113,7 +119,8 @@ Ambiance AudioMixer::saveCurrent(const QString &name)
     const auto cleanName = trimmed(name);
     if (!canSave() || cleanName.isEmpty())
         return playing;
-    const auto made = Ambiance::make(cleanName, playing.style, playing.sounds, m_clock.now());
+    auto made = Ambiance::make(cleanName, playing.style, playing.sounds, m_clock.now());
+    made.tracks = heardTracks();
     auto saved = m_saved;
     saved.append(made);
     setSaved(std::move(saved));
@@ -136,6 +143,7 @@ void AudioMixer::update(const Ambiance &ambiance)
     const auto playing = current();
     target->style = playing.style;
     target->sounds = playing.sounds;
+    target->tracks = heardTracks();
     setSaved(std::move(saved));
     if (m_source.isDraft()) {
         setDraft(std::nullopt);

@@ -57,7 +57,10 @@ QList<MusicTrack> AudioMixer::musicPool(DayMoment moment) const
     if (!style)
         return {};
     const auto family = m_library.music(*style);
-    const auto declared = tracksNamed(declaredIDs(leadPiece(), moment), m_library.music());
+    // without a piece, the tracks the ambiance was made with stand for the
+    // ones a piece would declare
+    const auto declared = tracksNamed(leadPiece() ? declaredIDs(leadPiece(), moment) : current().tracks,
+                                      m_library.music());
     if (declared.isEmpty())
         return family;
     const auto opposite = declaredIDs(leadPiece(), moment == DayMoment::nuit ? DayMoment::jour : DayMoment::nuit);
@@ -72,6 +75,23 @@ QList<MusicTrack> AudioMixer::musicPool(DayMoment moment) const
         if (!isDeclared(t) && opposite.contains(t.id))
             pool.append(t);
     return pool;
+}
+
+QList<QString> AudioMixer::heardTracks() const
+{
+    const auto style = current().style;
+    if (!style)
+        return {};
+    QList<QString> heard;
+    for (const auto &t : musicPool(m_moment))
+        heard.append(t.id);
+    const auto playing = m_nowPlaying ? m_nowPlaying : m_pendingTrack;
+    if (playing && !heard.contains(playing->id))
+        heard.prepend(playing->id);
+    QList<QString> family;
+    for (const auto &t : m_library.music(*style))
+        family.append(t.id);
+    return heard == family ? QList<QString>() : heard;
 }
 
 std::optional<MusicTrack> AudioMixer::neighbour(const std::optional<MusicTrack> &track, int step) const
@@ -105,7 +125,10 @@ QCoro::Task<> AudioMixer::startStyle()
 {
     const auto style = current().style;
     if (m_musicOn && style) {
-        auto starting = startMusic(SceneRules::opening(leadPiece(), style, m_library.music(), m_moment), 0, true);
+        auto opening = SceneRules::opening(leadPiece(), style, m_library.music(), m_moment);
+        if (const auto kept = tracksNamed(current().tracks, m_library.music()); !leadPiece() && !kept.isEmpty())
+            opening = kept.first();
+        auto starting = startMusic(opening, 0, true);
         co_await std::move(starting);
     } else {
         stopMusic(false);

@@ -194,6 +194,10 @@ QCoro::Task<std::optional<QImage>> sceneImage(Piece piece, std::optional<QUrl> s
     if (exists) {
         auto decoding = Platform::runOn(WorkerPool::images(), [file] { return image(file, scenePixels); });
         const auto decoded = co_await decoding;
+        // views that asked together decoded it each: they share the copy
+        // that came first, so that one scene's picture is held once
+        if (const auto &first = sceneSlot(); first && first->id == key && first->isFull)
+            co_return first->image;
         if (decoded) {
             sceneSlot() = SceneSlot{key, *decoded, true};
             co_return decoded;

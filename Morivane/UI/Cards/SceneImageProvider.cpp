@@ -1,9 +1,13 @@
 #include "UI/Cards/SceneImageProvider.h"
 
+#include "Foundation/MemoryTrim.h"
+
+#include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQmlEngine>
+#include <QThread>
 
 namespace {
 
@@ -68,11 +72,21 @@ bool SceneImageProvider::retain(const QUrl &address)
 
 void SceneImageProvider::release(const QUrl &address)
 {
-    auto &s = ::store();
-    QMutexLocker lock(&s.mutex);
-    const auto held = s.images.find(keyOf(address));
-    if (held != s.images.end() && --held->holders == 0)
-        s.images.erase(held);
+    bool dropped = false;
+    {
+        auto &s = ::store();
+        QMutexLocker lock(&s.mutex);
+        const auto held = s.images.find(keyOf(address));
+        if (held != s.images.end() && --held->holders == 0) {
+            s.images.erase(held);
+            dropped = true;
+        }
+    }
+    // a whole window's picture was freed: hand its pages back to the system
+    // (the trim is the main thread's)
+    const auto *app = QCoreApplication::instance();
+    if (dropped && app && QThread::currentThread() == app->thread())
+        MemoryTrim::soon();
 }
 
 QImage SceneImageProvider::image(const QUrl &address)

@@ -1,5 +1,6 @@
 #include "UI/MiniPlayer/QuickMiniPlayerWindow.h"
 
+#include "Foundation/MemoryTrim.h"
 #include "UI/Design/FloatingPanel.h"
 
 #include <QGuiApplication>
@@ -54,6 +55,8 @@ void QuickMiniPlayerWindow::destroy()
     m_window->hide();
     // the window may be delivering the click or the key that closes it
     m_window.release()->deleteLater();
+    // its render thread's heap is left with the window's pictures freed in it
+    MemoryTrim::soon();
 }
 
 QQuickItem *QuickMiniPlayerWindow::content() const

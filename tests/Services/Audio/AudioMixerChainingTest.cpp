@@ -1,5 +1,6 @@
 #include "MixerFixtures.h"
 
+#include "QtPrinters.h"
 #include "Services/Audio/PlayerNode.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,72 @@ TEST(MixerChaining, AScenesTrackOfAnotherStyleGoesOnOnceSavedWithASleepTimer)
         EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
         EXPECT_TRUE(m.isPlaying());
         EXPECT_EQ(m.timerMinutes(), 14);
+    }
+}
+
+// The same scenes, saved and played again after a restart: the new engine
+// reads the saved ambiances file and plays the music that was heard, though
+// no track bears the ambiance's style. A scene whose music is its style's
+// keeps the file as it was.
+TEST(MixerChaining, ASavedAmbianceReplayedAfterARestartPlaysTheMusicItWasSavedWith)
+{
+    struct Case
+    {
+        const char *name;
+        Piece scene;
+        QString heard;
+        QStringList stored; // the "tracks" the file keeps, none when empty
+    };
+    const QList<Case> cases{
+        {"led by a track of another style", piece(QStringLiteral("gare"), QStringLiteral("synthwave"), QStringLiteral("aube")),
+         QStringLiteral("aube"), {QStringLiteral("aube")}},
+        {"listing a day track of another style",
+         piece(QStringLiteral("port"), QStringLiteral("jazz"), std::nullopt,
+               QMap<QString, QList<QString>>{{QStringLiteral("jour"), {QStringLiteral("douce")}}}),
+         QStringLiteral("douce"), {QStringLiteral("douce"), QStringLiteral("j1"), QStringLiteral("j2")}},
+        {"playing its own style", piece(QStringLiteral("lac"), QStringLiteral("jazz"), std::nullopt), QStringLiteral("j1"), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // a first launch each time
+        QFile::remove(AudioMixer::defaultStore());
+        QFile::remove(TestEnvironment::path(QStringLiteral("settings.json")));
+        Harness h;
+        writeTracks(h);
+        h.load({}, {track(QStringLiteral("aube"), QStringLiteral("ambient")), track(QStringLiteral("douce"), QStringLiteral("lofi")),
+                    track(QStringLiteral("j1"), QStringLiteral("jazz")), track(QStringLiteral("j2"), QStringLiteral("jazz"))});
+        {
+            AudioMixer &m = *h.mixer;
+            m.setSource(AudioMixer::Source::scene());
+            post(m, c.scene);
+            m.play();
+            ASSERT_TRUE(waitUntil([&] { return m.nowPlaying().has_value(); }));
+            ASSERT_EQ(m.nowPlaying()->id, c.heard);
+            runFor(h, 2s);
+            m.saveCurrent(QStringLiteral("Soir"));
+            m.stop();
+        }
+        const auto file = QJsonDocument::fromJson(readFile(h.mixer->store())).array();
+        ASSERT_EQ(file.size(), 1);
+        const auto saved = file[0].toObject();
+        EXPECT_EQ(saved.value(QStringLiteral("tracks")).toVariant().toStringList(), c.stored);
+        EXPECT_EQ(saved.contains(QStringLiteral("tracks")), !c.stored.isEmpty());
+
+        // the next launch: a new engine over the same settings and file
+        h.mixer.reset();
+        h.out.clear();
+        h.mixer = std::make_unique<AudioMixer>(h.library, h.vault, h.defaults, h.clock, nullptr, true);
+        AudioMixer &next = *h.mixer;
+        ASSERT_TRUE(next.source().isSaved());
+        QStringList notices;
+        next.onError = [&](const QString &text) { notices << text; };
+        next.startAtLaunch();
+        ASSERT_TRUE(waitUntil([&] { return next.nowPlaying().has_value(); })) << "no music after the restart";
+        EXPECT_EQ(next.nowPlaying()->id, c.heard);
+        const auto seen = listen(h, 30s);
+        EXPECT_GE(seen.starts, 3) << "the music went no further";
+        EXPECT_GT(lastHeard(h, 3), 0.01) << "the music is not heard";
+        EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
     }
 }
 

@@ -205,6 +205,23 @@ TEST(ThumbnailsSceneImage, StandsInWithTheThumbnailUntilTheStillIsThere)
     EXPECT_FALSE(await(Thumbnails::sceneImage(bare, std::nullopt, nullptr, false)).has_value());
 }
 
+// Two views that show the posed scene ask for its picture at once (the home
+// page's hero and the backdrop): each decodes it, and both keep the copy
+// that came first, so that the picture is held once, not twice.
+TEST(ThumbnailsSceneImage, ViewsAskingTogetherShareOneCopy)
+{
+    const QString still = save(picture(5120, 2880), "media/together.jpg");
+    const Piece p = piece("i/j", still);
+    auto first = Thumbnails::sceneImage(p, std::nullopt, nullptr, false);
+    auto second = Thumbnails::sceneImage(p, std::nullopt, nullptr, false);
+    const auto a = await(std::move(first));
+    const auto b = await(std::move(second));
+    ASSERT_TRUE(a.has_value());
+    ASSERT_TRUE(b.has_value());
+    EXPECT_EQ(a->size(), QSize(2800, 1575));
+    EXPECT_EQ(a->cacheKey(), b->cacheKey()) << "two copies of one picture";
+}
+
 TEST(ThumbnailsImage, DecodesTurnedAndBoundedAndTakes8KSources)
 {
     const QString turned = TestEnvironment::path("turned.jpg");
