@@ -446,8 +446,9 @@ TEST_F(ComponentsTest, EnvironmentValuesReachTheSubtree)
         "LiquidPanel { id: plain; width: 50; height: 30 } }"));
     ASSERT_TRUE(root);
     auto *inner = root->property("inner").value<QQuickItem *>();
-    EXPECT_TRUE(inner->property("clair").toBool());
-    EXPECT_FALSE(root->property("toast").value<QQuickItem *>()->property("clair").toBool());
+    // the glass reads the look through the lightness that claire sets
+    EXPECT_EQ(inner->property("lightness").toDouble(), 1.0);
+    EXPECT_EQ(root->property("toast").value<QQuickItem *>()->property("lightness").toDouble(), 0.0);
     EXPECT_EQ(evaluate(inner, QStringLiteral("Environment.rayonMontre")).toString(), QStringLiteral("living"));
 
     evaluate(inner, QStringLiteral("Environment.requestContemplation(true)"));
@@ -457,10 +458,10 @@ TEST_F(ComponentsTest, EnvironmentValuesReachTheSubtree)
     root->setProperty("full", false);
     // a live value change reaches the subtree
     evaluate(root, QStringLiteral("Environment.interfaceClaire = false"));
-    EXPECT_FALSE(inner->property("clair").toBool());
+    EXPECT_EQ(inner->property("lightness").toDouble(), 0.0);
 
     auto *alone = load(QStringLiteral("LiquidPanel { width: 50; height: 30 }"));
-    EXPECT_FALSE(alone->property("clair").toBool()) << "without a setter, the dark variant";
+    EXPECT_EQ(alone->property("lightness").toDouble(), 0.0) << "without a setter, the dark variant";
     EXPECT_FALSE(evaluate(alone, QStringLiteral("Environment.contemplation")).toBool());
     evaluate(alone, QStringLiteral("Environment.requestContemplation(true)"));
     EXPECT_FALSE(evaluate(alone, QStringLiteral("Environment.contemplation")).toBool());
