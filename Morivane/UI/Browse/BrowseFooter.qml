@@ -11,7 +11,7 @@ Column {
     property real cardHeight: 170
     property int columns: 1
     readonly property int content: browse.content
-    readonly property real gridX: Math.max(0, (width - (columns * cardWidth + (columns - 1) * 16)) / 2)
+    readonly property real gridX: root.browse.centring(width, columns, cardWidth)
     spacing: 24
     // under a grid, the gap between the grid and its sections
     topPadding: content === BrowseModel.Content.Grid && (browse.showsStudio || browse.showsMine) ? 8 : 0
@@ -22,7 +22,7 @@ Column {
         visible: root.content === BrowseModel.Content.Loading
         x: root.gridX
         columns: root.columns
-        spacing: 16
+        spacing: root.browse.gap
         Accessible.role: Accessible.Grouping
         Accessible.name: qsTr("Lecture du catalogue…")
         Repeater {
@@ -80,7 +80,7 @@ Column {
         Grid {
             x: root.gridX
             columns: root.columns
-            spacing: 16
+            spacing: root.browse.gap
             Repeater {
                 model: root.browse.mineVisible
                 delegate: BrowseCell {

@@ -253,6 +253,12 @@ double BrowseModel::cardWidth(double width)
     return std::max(0.0, std::min(cardMax, (width - (n - 1) * cardGap) / n));
 }
 
+double BrowseModel::centring(double width, int columns, double cardWidth)
+{
+    const int n = std::max(1, columns);
+    return std::max(0.0, (width - (n * cardWidth + (n - 1) * cardGap)) / 2);
+}
+
 std::optional<QString> BrowseModel::moved(const QStringList &ids, const std::optional<QString> &focused,
                                           Direction direction, double gridWidth)
 {

@@ -71,6 +71,8 @@ class BrowseModel : public QObject
     Q_PROPERTY(QString sortAccessibleName READ sortAccessibleName NOTIFY sortChanged)
     Q_PROPERTY(QVariantList sortEntries READ sortEntries NOTIFY sortChanged)
     Q_PROPERTY(int columns READ columns NOTIFY gridWidthChanged)
+    // the space between two cards, across and down
+    Q_PROPERTY(double gap READ gap CONSTANT)
 
 public:
     enum class Sort { recent, name, category };
@@ -139,6 +141,10 @@ public:
     static QList<Piece> studioAnimated(const QList<Piece> &pieces, const QList<Piece> &visible);
     // The card width for a grid width: the columns share it, up to the cap.
     Q_INVOKABLE static double cardWidth(double width);
+    // What is left on either side of a row of `columns` cards of
+    // `cardWidth` in `width`: the grids of the page are centred by it.
+    Q_INVOKABLE static double centring(double width, int columns, double cardWidth);
+    static double gap() { return cardGap; }
 
     explicit BrowseModel(QObject *parent = nullptr);
 

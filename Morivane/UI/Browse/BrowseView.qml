@@ -83,14 +83,14 @@ FocusScope {
         readonly property int columns: browse.columns
         readonly property real cardWidth: browse.cardWidth(contentSpan)
         readonly property real cardHeight: Math.round(cardWidth / 1.6)
-        readonly property real centring: Math.max(0, (contentSpan - (columns * cardWidth + (columns - 1) * 16)) / 2)
+        readonly property real centring: browse.centring(contentSpan, columns, cardWidth)
 
         // the view counts its columns in the width between its margins, the
         // last column's gap included (and half a point to spare)
         leftMargin: padding + centring
-        rightMargin: padding + centring - 16.5
-        cellWidth: cardWidth + 16
-        cellHeight: cardHeight + 16
+        rightMargin: padding + centring - browse.gap - 0.5
+        cellWidth: cardWidth + browse.gap
+        cellHeight: cardHeight + browse.gap
 
         // the cards built in the first moments of a grid come in one after
         // the other; those built later, as it scrolls, are there at once

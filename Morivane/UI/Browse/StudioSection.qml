@@ -85,9 +85,9 @@ Column {
 
     Grid {
         objectName: "studioGrid"
-        x: Math.max(0, (root.width - (root.columns * root.cardWidth + (root.columns - 1) * 16)) / 2)
+        x: root.browse.centring(root.width, root.columns, root.cardWidth)
         columns: root.columns
-        spacing: 16
+        spacing: root.browse.gap
         Repeater {
             model: root.browse.studioPieces
             delegate: Item {

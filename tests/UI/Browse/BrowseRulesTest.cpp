@@ -307,6 +307,19 @@ TEST(BrowseRules, ColumnsAndCardWidths)
     }
     EXPECT_DOUBLE_EQ(BrowseModel::cardWidth(559), 520);
     EXPECT_DOUBLE_EQ(BrowseModel::cardWidth(560), 272);
+
+    // a row of capped cards sits in the middle; a full row leaves nothing
+    EXPECT_DOUBLE_EQ(BrowseModel::centring(559, 1, 520), 19.5);
+    EXPECT_DOUBLE_EQ(BrowseModel::centring(560, 2, 272), 0);
+    EXPECT_DOUBLE_EQ(BrowseModel::centring(1200, 2, 520), (1200 - 1056) / 2.0);
+    EXPECT_DOUBLE_EQ(BrowseModel::centring(100, 2, 272), 0) << "never a negative margin";
+    for (double width = 0; width <= 3000; width += 7) {
+        const int n = BrowseModel::columns(width);
+        const double card = BrowseModel::cardWidth(width);
+        EXPECT_NEAR(2 * BrowseModel::centring(width, n, card) + n * card + (n - 1) * BrowseModel::gap(), std::max(width, 0.0),
+                    0.001)
+            << width;
+    }
 }
 
 TEST(BrowseRules, ArrowsMoveWithinTheGridWithoutWrapping)
