@@ -29,6 +29,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr xcb_keysym_t kRight = 0xff53;
+constexpr xcb_keysym_t kUp = 0xff52;
+constexpr xcb_keysym_t kDown = 0xff54;
 constexpr xcb_keysym_t kReturn = 0xff0d;
 constexpr xcb_keysym_t kControl = 0xffe3;
 // the library grid's first cell at the window's first size, and the step to the next
@@ -221,7 +223,11 @@ TEST_F(PagesEndToEnd, TheSchedulePageShowsTheSeriesDayAndItsRotationPosesAndIsKe
         gallery.clickAt({1120, 748});
         spin(800ms);
         gallery.save(QStringLiteral("schedule-pool-menu"));
-        gallery.clickAt({1125, 370}); // "Tout le catalogue", the menu's first entry
+        // "Tout le catalogue", the menu's first entry, from the keyboard (the
+        // menu opens where the window has room for it)
+        ASSERT_TRUE(pressKey(kDown));
+        spin(150ms);
+        ASSERT_TRUE(pressKey(kReturn));
         spin(800ms);
 
         const QImage before = root.picture();
@@ -640,33 +646,16 @@ TEST_F(PagesEndToEnd, TheLibraryImportsPosesAndRemovesAnImportOnBothDisplays)
     gallery.save(QStringLiteral("mine-posed"));
 
     // "Retirer de mes fonds…", the menu's last item, asks first; the
-    // question's "Retirer" is in the danger colour
+    // question's "Retirer" is in the danger colour. The menu opens where the
+    // window has room for it: its last item is picked from the keyboard.
     const QColor danger = themeColor(QStringLiteral("dangerInk"), true);
-    // the menu's bottom edge, read down its right margin where no text lies
-    // (its items' height is the controls style's, so it is measured)
-    const auto menuBottom = [&]() -> std::optional<int> {
-        const QImage shot = gallery.grab();
-        const int x = tile.x() + 195;
-        int lastWhite = -1;
-        for (int y = tile.y() + 4, gap = 0; y < shot.height() && gap <= 3; ++y) {
-            if (nearColor(shot.pixelColor(x, y), Qt::white)) {
-                lastWhite = y;
-                gap = 0;
-            } else {
-                ++gap;
-            }
-        }
-        return lastWhite - tile.y() > 60 ? std::optional<int>(lastWhite) : std::nullopt;
-    };
-    ASSERT_FALSE(menuBottom());
     gallery.clickAt(tile, 3);
-    std::optional<int> bottom;
-    const bool menu = waitUntil([&] { return (bottom = menuBottom()).has_value(); }, 15s);
+    spin(800ms);
     gallery.save(QStringLiteral("mine-tile-menu-again"));
-    ASSERT_TRUE(menu) << "no menu";
-    spin(300ms);
     const int kept = filesUnder(imports);
-    gallery.clickAt(QPoint(tile.x() + 60, *bottom - 16));
+    ASSERT_TRUE(pressKey(kUp));
+    spin(150ms);
+    ASSERT_TRUE(pressKey(kReturn));
     // the question, in the middle of the page, right of the tile
     const QRect middle(400, 250, 500, 350);
     std::optional<QPoint> confirm;
