@@ -2,6 +2,7 @@
 #include "QmlWarnings.h"
 #include "RandrMonitors.h"
 #include "RootWindow.h"
+#include "ShownItems.h"
 #include "SinkRecording.h"
 #include "XWindows.h"
 #include "RecordingNotificationServer.h"
@@ -29,8 +30,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr xcb_keysym_t kRight = 0xff53;
-constexpr xcb_keysym_t kUp = 0xff52;
-constexpr xcb_keysym_t kDown = 0xff54;
 constexpr xcb_keysym_t kReturn = 0xff0d;
 constexpr xcb_keysym_t kControl = 0xffe3;
 // the library grid's first cell at the window's first size, and the step to the next
@@ -223,11 +222,11 @@ TEST_F(PagesEndToEnd, TheSchedulePageShowsTheSeriesDayAndItsRotationPosesAndIsKe
         gallery.clickAt({1120, 748});
         spin(800ms);
         gallery.save(QStringLiteral("schedule-pool-menu"));
-        // "Tout le catalogue", the menu's first entry, from the keyboard (the
-        // menu opens where the window has room for it)
-        ASSERT_TRUE(pressKey(kDown));
-        spin(150ms);
-        ASSERT_TRUE(pressKey(kReturn));
+        // "Tout le catalogue", the menu's first entry, wherever the menu found
+        // room in the window
+        std::optional<ShownItem> all;
+        ASSERT_TRUE(waitUntil([&] { return (all = shownItem(QStringLiteral("text:Tout le catalogue"))).has_value(); }, 10s));
+        click(all->centre());
         spin(800ms);
 
         const QImage before = root.picture();
@@ -647,15 +646,16 @@ TEST_F(PagesEndToEnd, TheLibraryImportsPosesAndRemovesAnImportOnBothDisplays)
 
     // "Retirer de mes fonds…", the menu's last item, asks first; the
     // question's "Retirer" is in the danger colour. The menu opens where the
-    // window has room for it: its last item is picked from the keyboard.
+    // window has room for it: its item is found where it shows.
     const QColor danger = themeColor(QStringLiteral("dangerInk"), true);
     gallery.clickAt(tile, 3);
     spin(800ms);
+    std::optional<ShownItem> remove;
+    ASSERT_TRUE(waitUntil([&] { return (remove = shownItem(QStringLiteral("text:Retirer de mes fonds…"))).has_value(); }, 10s))
+        << "no menu";
     gallery.save(QStringLiteral("mine-tile-menu-again"));
     const int kept = filesUnder(imports);
-    ASSERT_TRUE(pressKey(kUp));
-    spin(150ms);
-    ASSERT_TRUE(pressKey(kReturn));
+    click(remove->centre());
     // the question, in the middle of the page, right of the tile
     const QRect middle(400, 250, 500, 350);
     std::optional<QPoint> confirm;
