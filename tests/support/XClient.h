@@ -1,8 +1,10 @@
 #pragma once
 
-#include "Await.h"
-
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QThread>
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -201,11 +203,11 @@ public:
     {
         using namespace std::chrono_literals;
         moveTo(at);
-        spin(80ms);
+        pause(80ms);
         press(button);
-        spin(40ms);
+        pause(40ms);
         release(button);
-        spin(150ms);
+        pause(150ms);
     }
     // A key by its X key code, with Shift held when asked.
     void key(uint8_t code, bool shift = false) const
@@ -218,7 +220,7 @@ public:
         fake(XCB_KEY_RELEASE, code);
         if (shift)
             fake(XCB_KEY_RELEASE, shiftCode);
-        spin(150ms);
+        pause(150ms);
     }
     // The key that types `keysym` in the server's keymap; 0 when none does.
     xcb_keycode_t keyCodeOf(xcb_keysym_t keysym) const
@@ -251,7 +253,7 @@ public:
         for (const xcb_keycode_t modifier : modifiers)
             fake(XCB_KEY_PRESS, modifier);
         fake(XCB_KEY_PRESS, code);
-        spin(40ms);
+        pause(40ms);
         fake(XCB_KEY_RELEASE, code);
         for (auto it = modifiers.crbegin(); it != modifiers.crend(); ++it)
             fake(XCB_KEY_RELEASE, *it);
@@ -263,22 +265,35 @@ public:
     {
         using namespace std::chrono_literals;
         moveTo(from);
-        spin(150ms);
+        pause(150ms);
         press();
-        spin(100ms);
+        pause(100ms);
         for (int step = 1; step <= 30; ++step) {
             moveTo(from + (to - from) * step / 30);
-            spin(30ms);
+            pause(30ms);
         }
-        spin(300ms);
+        pause(300ms);
         release();
-        spin(80ms);
+        pause(80ms);
     }
 
     void fake(uint8_t type, uint8_t detail) const
     {
         xcb_test_fake_input(m_c, type, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         sync();
+    }
+
+    // Lets this process's event loop run for a while, as a hand takes its
+    // time: the program under test may live in this process.
+    static void pause(std::chrono::milliseconds duration)
+    {
+        const QDeadlineTimer deadline(duration);
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, int(std::max<qint64>(0, deadline.remainingTime())));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (!deadline.hasExpired())
+                QThread::msleep(5);
+        } while (!deadline.hasExpired());
     }
 
 private:
