@@ -45,8 +45,7 @@
 #include <QUuid>
 #include <QUrl>
 
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
+#include "XWindows.h"
 
 #include <algorithm>
 #include <csignal>
@@ -318,28 +317,11 @@ bool writeLibrary(const QString &dataHome, const QString &plain, int count)
 }
 
 // The top-level window of that title, and its place.
-xcb_window_t findWindow(xcb_connection_t *c, const QByteArray &title, QRect *place)
+xcb_window_t findWindow(const XWindows &x, const QByteArray &title, QRect *place)
 {
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_window_t found = XCB_NONE;
-    auto *tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
-    for (int i = 0; tree && i < xcb_query_tree_children_length(tree) && found == XCB_NONE; ++i) {
-        const xcb_window_t w = xcb_query_tree_children(tree)[i];
-        auto *attributes = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
-        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        std::free(attributes);
-        auto *name = xcb_get_property_reply(c, xcb_get_property(c, false, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 64), nullptr);
-        const bool named = name && QByteArray(static_cast<const char *>(xcb_get_property_value(name)),
-                                              xcb_get_property_value_length(name)) == title;
-        std::free(name);
-        auto *g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
-        if (viewable && named && g && g->width >= 1000) {
-            found = w;
-            *place = QRect(g->x, g->y, g->width, g->height);
-        }
-        std::free(g);
-    }
-    std::free(tree);
+    const xcb_window_t found = x.find(title, 1000);
+    if (found != XCB_NONE)
+        *place = x.geometry(found);
     return found;
 }
 
@@ -348,70 +330,44 @@ xcb_window_t findWindow(xcb_connection_t *c, const QByteArray &title, QRect *pla
 bool scroll(QProcess &process, QByteArray &output, const QByteArray &title, const View &view, bool onwards, int ms,
             int perSecond = 25)
 {
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    const XWindows x;
     QRect place;
-    if (findWindow(c, title, &place) == XCB_NONE) {
-        xcb_disconnect(c);
+    if (findWindow(x, title, &place) == XCB_NONE)
         return false;
-    }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const QPoint over = place.topLeft() + view.wheel;
-    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(over.x()), int16_t(over.y()), 0);
-    xcb_flush(c);
+    x.moveTo(place.topLeft() + view.wheel);
     QElapsedTimer timer;
     timer.start();
     const uint8_t button = onwards ? view.onwards : view.back;
     for (qint64 notch = 0; timer.elapsed() < ms; ++notch) {
-        xcb_test_fake_input(c, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(c, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_flush(c);
+        x.press(button);
+        x.release(button);
         const qint64 next = (notch + 1) * 1000 / perSecond;
         pass(process, output, int(std::max<qint64>(1, next - timer.elapsed())));
     }
-    xcb_disconnect(c);
     return true;
 }
 
 // A click at `at` in the window `title`.
 bool clickIn(const QByteArray &title, QPoint at)
 {
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    const XWindows x;
     QRect place;
-    const bool found = findWindow(c, title, &place) != XCB_NONE;
-    if (found) {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        const QPoint where = place.topLeft() + at;
-        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(where.x()), int16_t(where.y()), 0);
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-        QThread::msleep(300);
-        xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-        QThread::msleep(100);
-        xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    }
-    xcb_disconnect(c);
-    return found;
+    if (findWindow(x, title, &place) == XCB_NONE)
+        return false;
+    x.moveTo(place.topLeft() + at);
+    QThread::msleep(300);
+    x.press();
+    QThread::msleep(100);
+    x.release();
+    return true;
 }
 
 // The window `title` as it shows, saved to `path`.
 void savePicture(const QByteArray &title, const QString &path)
 {
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    QRect place;
-    const xcb_window_t w = findWindow(c, title, &place);
-    auto *reply = w == XCB_NONE ? nullptr
-                                : xcb_get_image_reply(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, uint16_t(place.width()),
-                                                                       uint16_t(place.height()), ~0u),
-                                                      nullptr);
-    if (reply) {
-        QImage image(place.size(), QImage::Format_RGB32);
-        std::memcpy(image.bits(), xcb_get_image_data(reply),
-                    std::min<size_t>(size_t(image.sizeInBytes()), size_t(xcb_get_image_data_length(reply))));
-        image.save(path);
-        std::free(reply);
-    }
-    xcb_disconnect(c);
+    const XWindows x;
+    if (const xcb_window_t w = x.find(title, 1000); w != XCB_NONE)
+        x.grab(w).save(path);
 }
 
 struct Frames
