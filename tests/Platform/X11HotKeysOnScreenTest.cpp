@@ -11,7 +11,6 @@
 #include <QSignalSpy>
 
 #include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
 #include <X11/keysym.h>
@@ -35,7 +34,6 @@ class OtherClient : public XClient
 {
 public:
     OtherClient()
-        : m_symbols(xcb_key_symbols_alloc(connection()))
     {
         // key events go to whatever holds the pointer's screen
         xcb_set_input_focus(connection(), XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
@@ -47,16 +45,9 @@ public:
             tap(XK_Caps_Lock);
         xcb_ungrab_key(connection(), XCB_GRAB_ANY, root(), XCB_MOD_MASK_ANY);
         sync();
-        xcb_key_symbols_free(m_symbols);
     }
 
-    xcb_keycode_t code(xcb_keysym_t keysym) const
-    {
-        auto *codes = xcb_key_symbols_get_keycode(m_symbols, keysym);
-        const xcb_keycode_t first = codes ? codes[0] : 0;
-        std::free(codes);
-        return first;
-    }
+    xcb_keycode_t code(xcb_keysym_t keysym) const { return keyCodeOf(keysym); }
 
     // Grabs Ctrl+Alt+<key> with the lock state `locks`; false when someone holds it.
     bool grab(xcb_keysym_t keysym, uint16_t locks = 0)
@@ -122,9 +113,6 @@ public:
         std::free(reply);
         return reply != nullptr;
     }
-
-private:
-    xcb_key_symbols_t *m_symbols;
 };
 
 // Waits until the X server has handled what this application sent it: the
