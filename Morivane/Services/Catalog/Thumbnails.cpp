@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPointer>
@@ -39,6 +40,18 @@ std::optional<SceneSlot> &sceneSlot()
 {
     static std::optional<SceneSlot> slot;
     return slot;
+}
+
+// The scene picture being decoded now, that later askers for it wait on.
+struct SceneDecoding
+{
+    QString id;
+    QFuture<std::optional<QImage>> future;
+};
+std::optional<SceneDecoding> &sceneDecoding()
+{
+    static std::optional<SceneDecoding> decoding;
+    return decoding;
 }
 
 QString sceneKey(const Piece &piece, const QUrl &source)
@@ -192,12 +205,15 @@ QCoro::Task<std::optional<QImage>> sceneImage(Piece piece, std::optional<QUrl> s
         co_return std::optional<QImage>(slot->image);
 
     if (exists) {
-        auto decoding = Platform::runOn(WorkerPool::images(), [file] { return image(file, scenePixels); });
+        // views that ask together wait on one decoding and share its picture,
+        // so that one scene's picture is decoded and held once
+        auto &pending = sceneDecoding();
+        if (!pending || pending->id != key)
+            pending = SceneDecoding{key, Platform::runOn(WorkerPool::images(), [file] { return image(file, scenePixels); })};
+        auto decoding = pending->future;
         const auto decoded = co_await decoding;
-        // views that asked together decoded it each: they share the copy
-        // that came first, so that one scene's picture is held once
-        if (const auto &first = sceneSlot(); first && first->id == key && first->isFull)
-            co_return first->image;
+        if (auto &done = sceneDecoding(); done && done->id == key)
+            done.reset();
         if (decoded) {
             sceneSlot() = SceneSlot{key, *decoded, true};
             co_return decoded;
